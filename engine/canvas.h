@@ -1,0 +1,43 @@
+// An offscreen drawing target that is also a node showing what was drawn into it.
+// Between begin() and end(), Node::visit() draws a subtree into it, design points mapping to the
+// canvas's pixels at the frame's pixels-per-point with the origin bottom-left. saveToFile copies the
+// pixels at once and encodes on a worker thread; `done` runs later on the main thread, inside a tick.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "engine/node.h"
+#include "engine/render.h"
+
+namespace eng {
+
+class Canvas : public Node {
+public:
+    [[nodiscard]] static Ref<Canvas> create(int widthPixels, int heightPixels);
+    Canvas(int widthPixels, int heightPixels);
+
+    void begin();
+    void end();
+    void clear(Color4B colour);
+    // While on, drawing changes only the alpha channel (premultiplied: the erase result).
+    void setAlphaOnlyWrite(bool on) { alphaOnly_ = on; }
+    [[nodiscard]] bool alphaOnlyWrite() const { return alphaOnly_; }
+    [[nodiscard]] const Surface& surface() const { return surface_; }
+    [[nodiscard]] Surface& surface() { return surface_; }
+
+    // Saves a PNG with alpha as `fileName` in the writable folder. Returns false at once (with a log
+    // line) if the save cannot start; otherwise `done(ok, path)` reports the outcome later.
+    using SaveDone = std::function<void(bool ok, const std::filesystem::path& path)>;
+    bool saveToFile(std::string_view fileName, SaveDone done = {});
+
+    void draw(RenderContext& ctx, const Affine& world) const override;
+    [[nodiscard]] std::string_view kind() const override { return "Canvas"; }
+
+private:
+    Surface surface_;
+    bool alphaOnly_ = false;
+};
+
+}  // namespace eng

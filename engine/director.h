@@ -1,0 +1,94 @@
+// The director runs one scene at a time and owns the frame: Director::tick(dt) does, in order,
+// (1) dispatch input queued since the last frame, (2) fire due timers, (3) advance actions,
+// (4) apply a requested scene change, (5) draw. Scene changes at once or behind a fade; from the
+// request on the old scene is frozen and no input reaches anyone until the fade ends. A second
+// request during a fade finishes the first at once. Main thread only; one director per process.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/layer.h"
+#include "engine/math.h"
+#include "engine/render.h"
+
+namespace eng {
+
+struct DirectorOptions {
+    Size visibleSize{768, 1024};  // points; the scenes' scale factors follow from it
+    float pixelsPerPoint = 1;     // the frame's pixel size is visibleSize * pixelsPerPoint
+    bool drawFrames = true;       // benchmarks of logic alone may turn drawing off
+    // Wait at the start of every frame for snapshot files started earlier, so that their
+    // completion is seen at a repeatable frame (tests and scripted runs).
+    bool finishSavesEachFrame = false;
+    float dpi = 160;              // device dots per inch, for widget thresholds given in inches
+};
+
+struct DirectorObserver {
+    std::function<void(Scene&)> sceneHanded;                // runWithScene / replaceScene
+    std::function<void(const std::filesystem::path&)> fileSaved;  // a canvas file is complete
+};
+
+class Director {
+public:
+    [[nodiscard]] static Director& get();
+
+    // Drops every scene, timer, action and queued input, then starts over with these options.
+    void reset(const DirectorOptions& options = {});
+    [[nodiscard]] const DirectorOptions& options() const { return options_; }
+
+    [[nodiscard]] static constexpr Size designSize() { return {768, 1024}; }
+    [[nodiscard]] Size visibleSize() const { return options_.visibleSize; }
+    [[nodiscard]] Vec2 visibleOrigin() const { return {0, 0}; }
+    [[nodiscard]] int frameWidth() const;   // pixels
+    [[nodiscard]] int frameHeight() const;  // pixels
+    [[nodiscard]] float dpi() const { return options_.dpi; }
+
+    void runWithScene(Ref<Scene> scene);
+    // fadeSeconds 0: at once (at step 4 of the frame); otherwise behind a fade through black.
+    void replaceScene(Ref<Scene> scene, float fadeSeconds = 0);
+    // The scene that gets timers and actions: the newest one handed over, even during its fade-in.
+    [[nodiscard]] Scene* runningScene() const;
+    [[nodiscard]] bool isFading() const;
+
+    // Input, queued until the next tick. Points are design points.
+    void touchBegan(int id, Vec2 p);
+    void touchMoved(int id, Vec2 p);
+    void touchEnded(int id, Vec2 p);
+    void touchCancelled(int id, Vec2 p);
+    void keyReleased(int keyCode);
+
+    void tick(float dt);
+    [[nodiscard]] double time() const { return time_; }      // seconds ticked since reset
+    [[nodiscard]] std::uint64_t frames() const { return frames_; }
+    [[nodiscard]] const Surface& frame() const;               // the last drawn frame
+
+    // The frame loop's switch (background / foreground); the runners stop ticking while it is off.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    [[nodiscard]] bool isAnimating() const { return animating_; }
+
+    void setObserver(DirectorObserver observer);
+    [[nodiscard]] const DirectorObserver& observer() const;
+    // Blocks until every pending canvas save has finished and reports them (main thread).
+    void finishPendingSaves();
+
+    struct Impl;
+    [[nodiscard]] Impl& impl() { return *impl_; }
+
+private:
+    Director();
+    ~Director();
+    std::unique_ptr<Impl> impl_;
+    DirectorOptions options_;
+    double time_ = 0;
+    std::uint64_t frames_ = 0;
+    bool animating_ = true;
+};
+
+[[nodiscard]] inline Director& director() { return Director::get(); }
+
+}  // namespace eng

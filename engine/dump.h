@@ -1,0 +1,15 @@
+// The node dump: the running scene's tree as JSON, in drawing order, for scripted runs and tests.
+#pragma once
+
+#include <string>
+
+#include "engine/layer.h"
+
+namespace eng {
+
+// {"scene":NAME,"root":{"kind":...,"picture":...,"x":...,"box":[minX,minY,maxX,maxY],"children":[...]}}
+[[nodiscard]] std::string dumpScene(const Scene& scene);
+// Escapes a string for a JSON string literal (without the quotes).
+[[nodiscard]] std::string jsonEscape(std::string_view text);
+
+}  // namespace eng

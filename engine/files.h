@@ -1,0 +1,31 @@
+// Where files come from and where they go: an ordered list of asset folders searched by file name,
+// and one writable folder for what the game saves. Asset names are relative paths such as
+// "fonts/arial.ttf"; names that are absolute or climb out with ".." are refused, because particle
+// descriptions name their own texture files and must not reach outside the asset folders.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng::files {
+
+void setSearchPaths(std::vector<std::filesystem::path> folders);
+void addSearchPath(std::filesystem::path folder);
+[[nodiscard]] const std::vector<std::filesystem::path>& searchPaths();
+
+// The first existing file of that name in the search folders.
+[[nodiscard]] std::optional<std::filesystem::path> fullPath(std::string_view name);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+// Reads any file by path (the writable folder's own files, for example).
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path);
+
+// Creates the folder when needed and checks that it can be written; false (with a log line) if not,
+// in which case the previous folder stays.
+[[nodiscard]] bool setWritableFolder(const std::filesystem::path& folder);
+[[nodiscard]] const std::filesystem::path& writableFolder();
+
+}  // namespace eng::files

@@ -1,0 +1,173 @@
+// The scene-graph node: placement, children, actions, timers and an optional touch listener.
+// A parent holds its children (reference counted); the director holds the running scene. Code that
+// keeps a Node* later is an observer and never deletes. Removing or adding nodes, or replacing the
+// scene, from inside a touch handler, timer or action call-back is allowed: the director finishes the
+// current traversal over a snapshot, and removed nodes get no further events.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/touch.h"
+
+namespace eng {
+
+class RenderContext;
+class Scene;
+
+using TimerFn = std::function<void(float elapsed)>;
+
+class Node : public RefCounted {
+public:
+    [[nodiscard]] static Ref<Node> create();
+    Node();
+    ~Node() override;
+
+    // --- tree
+    // Adds a child drawn at z-order z (equal z keep the order they were added) and returns it.
+    template <class T>
+    T* addChild(Ref<T> child, int z = 0) {
+        T* raw = child.get();
+        addChildNode(Ref<Node>(std::move(child)), z);
+        return raw;
+    }
+    void removeChild(Node* child);
+    void removeFromParent();
+    void removeAllChildren();
+    [[nodiscard]] Node* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<Ref<Node>>& children() const { return children_; }
+    // The scene this node is in, or null while it is not in one.
+    [[nodiscard]] Scene* scene() const;
+    void setTag(int tag) { tag_ = tag; }
+    [[nodiscard]] int tag() const { return tag_; }
+    [[nodiscard]] Node* childByTag(int tag) const;
+    void setName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& name() const { return name_; }
+
+    // --- placement (see the engine's space rules: anchor is a fraction of the content size,
+    // rotation in degrees clockwise, flipX mirrors the picture but not the bounding box)
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    [[nodiscard]] Vec2 position() const { return position_; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    [[nodiscard]] Vec2 anchorPoint() const { return anchor_; }
+    void setContentSize(Size s) { contentSize_ = s; }
+    [[nodiscard]] Size contentSize() const { return contentSize_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    [[nodiscard]] float scaleX() const { return scaleX_; }
+    [[nodiscard]] float scaleY() const { return scaleY_; }
+    void setRotation(float degrees) { rotation_ = degrees; }
+    [[nodiscard]] float rotation() const { return rotation_; }
+    void setZOrder(int z);
+    [[nodiscard]] int zOrder() const { return z_; }
+    void setVisible(bool v) { visible_ = v; }
+    [[nodiscard]] bool isVisible() const { return visible_; }
+    // Not passed on to children.
+    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    [[nodiscard]] std::uint8_t opacity() const { return opacity_; }
+    void setFlipX(bool f) { flipX_ = f; }
+    [[nodiscard]] bool flipX() const { return flipX_; }
+
+    // --- geometry
+    [[nodiscard]] Affine nodeToParent() const;
+    [[nodiscard]] Affine nodeToWorld() const;
+    [[nodiscard]] Affine worldToNode() const;
+    // The content rectangle under nodeToParent, axis-aligned, in the parent's space.
+    [[nodiscard]] Rect boundingBox() const;
+    // The same in the space of the scene (design points).
+    [[nodiscard]] Rect worldBoundingBox() const;
+    [[nodiscard]] Vec2 convertToNodeSpace(Vec2 world) const;
+    [[nodiscard]] Vec2 convertToWorldSpace(Vec2 local) const;
+
+    // --- actions
+    Action* runAction(ActionRef action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    [[nodiscard]] std::size_t runningActionCount() const;
+
+    // --- timers (see the director's frame order). Scheduling a key that is still pending replaces
+    // it and starts the wait again. Timers fire only while the node is in the active scene.
+    template <class T>
+    void scheduleOnce(void (T::*fn)(float), float delay) {
+        scheduleTimer(keyOf(fn), delay, 0, false, [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
+    }
+    template <class T>
+    void schedule(void (T::*fn)(float), float interval) {
+        scheduleTimer(keyOf(fn), interval, interval, true, [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
+    }
+    template <class T>
+    void unschedule(void (T::*fn)(float)) { unscheduleTimer(keyOf(fn)); }
+    template <class T>
+    [[nodiscard]] bool isScheduled(void (T::*fn)(float)) const { return hasTimer(keyOf(fn)); }
+    // The same with a named call-back.
+    void scheduleOnce(std::string_view key, float delay, TimerFn fn) { scheduleTimer(std::string(key), delay, 0, false, std::move(fn)); }
+    void schedule(std::string_view key, float interval, TimerFn fn) { scheduleTimer(std::string(key), interval, interval, true, std::move(fn)); }
+    void unschedule(std::string_view key) { unscheduleTimer(std::string(key)); }
+    [[nodiscard]] bool isScheduled(std::string_view key) const { return hasTimer(std::string(key)); }
+    void unscheduleAll();
+
+    // --- input
+    void setTouchListener(TouchListener listener);
+    void clearTouchListener();
+    [[nodiscard]] const TouchListener* touchListener() const { return touch_.get(); }
+
+    // --- drawing
+    // Draws this node's subtree into the canvas that is between begin() and end(), under the node's
+    // own world transform. Does nothing outside begin/end.
+    void visit();
+    // Draws the subtree into ctx; parentWorld maps the parent's space to design points.
+    void visitInto(RenderContext& ctx, const Affine& parentWorld) const;
+    // Draws this node alone; `world` maps its space to design points.
+    virtual void draw(RenderContext& ctx, const Affine& world) const;
+
+    // --- description for the node dump: the kind ("Sprite"), the picture shown (empty if none) and
+    // extra JSON fields such as ,"text":"..." appended by subclasses.
+    [[nodiscard]] virtual std::string_view kind() const { return "Node"; }
+    [[nodiscard]] virtual std::string picture() const { return {}; }
+    virtual void appendDumpFields(std::string& json) const;
+
+    // Children in drawing order (ascending z, equal z in insertion order).
+    [[nodiscard]] const std::vector<Node*>& childrenInDrawOrder() const;
+
+private:
+    void addChildNode(Ref<Node> child, int z);
+    void scheduleTimer(std::string key, float delay, float interval, bool repeat, TimerFn fn);
+    void unscheduleTimer(const std::string& key);
+    [[nodiscard]] bool hasTimer(const std::string& key) const;
+    template <class F>
+    static std::string keyOf(F fn) {
+        static_assert(sizeof(F) <= 32);
+        std::string key(1 + sizeof(F), '\0');  // a leading NUL keeps these apart from named keys
+        std::memcpy(key.data() + 1, &fn, sizeof(F));
+        return key;
+    }
+
+    Node* parent_ = nullptr;
+    std::vector<Ref<Node>> children_;
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderDirty_ = false;
+    std::uint64_t arrival_ = 0;  // insertion order among siblings
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    int z_ = 0, tag_ = -1;
+    std::string name_;
+    std::uint8_t opacity_ = 255;
+    bool visible_ = true, flipX_ = false;
+    std::unique_ptr<TouchListener> touch_;
+    friend class Director;
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+// Drawing targets and the compositor. A Surface is a premultiplied ARGB32 pixman image (the frame
+// or a canvas). A RenderContext draws textures into one surface with a blend function, an opacity
+// and a transform from design points to the surface's pixels (y up in points, y down in pixels).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/texture.h"
+
+namespace eng {
+
+enum class Blend {
+    Normal,    // premultiplied source over destination
+    Additive,  // source added to destination
+    Erase,     // destination scaled by one minus source alpha
+};
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height);
+    Surface(Surface&&) noexcept;
+    Surface& operator=(Surface&&) noexcept;
+    ~Surface();
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] pixman_image_t* image() const { return image_; }
+    [[nodiscard]] std::uint32_t* data() { return pixels_.data(); }
+    [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
+    void clear(Color4B colour);
+    // Premultiplied ARGB32 at (x, y), (0, 0) the top-left pixel.
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const;
+    // The straight-alpha colour at (x, y).
+    [[nodiscard]] Color4B colourAt(int x, int y) const;
+    // Synchronous PNG write, as writePng.
+    [[nodiscard]] bool savePng(const std::filesystem::path& path) const;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    pixman_image_t* image_ = nullptr;
+};
+
+class RenderContext {
+public:
+    // pointsToPixels maps design points (y up) to the target's pixels (y down).
+    RenderContext(Surface& target, const Affine& pointsToPixels);
+
+    [[nodiscard]] Surface& target() { return target_; }
+    [[nodiscard]] const Affine& pointsToPixels() const { return pointsToPixels_; }
+    // Writes only the alpha channel of the target (and, premultiplied, the colour with it).
+    void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
+    [[nodiscard]] bool alphaOnly() const { return alphaOnly_; }
+
+    // Draws the pixels `source` of the texture onto the rectangle `localDest` of a node's space
+    // (points, y up) placed by `nodeToWorld`. Only the part inside the texture's opaque bounds costs
+    // anything; untransformed draws take the fast path. flipX mirrors inside localDest.
+    void drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
+                     const Affine& nodeToWorld, std::uint8_t opacity, Blend blend, bool flipX,
+                     Color3B tint = {});
+    void fill(Color4B colour);
+
+private:
+    Surface& target_;
+    Affine pointsToPixels_;
+    bool alphaOnly_ = false;
+};
+
+}  // namespace eng

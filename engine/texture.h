@@ -1,0 +1,74 @@
+// Decoded pictures. A Texture holds premultiplied ARGB32 pixels in a pixman image, its size in
+// pixels (one pixel per design point), and the rectangle that holds its non-transparent pixels,
+// measured once at load so drawing can skip the transparent border.
+// The TextureCache shares textures by file name; purgeUnused() drops those that only the cache holds.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ref.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace eng {
+
+// Pictures larger than this on either side are refused as corrupt or hostile.
+inline constexpr int kMaxTextureSide = 8192;
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;  // y counts down from the top row
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+};
+
+class Texture : public RefCounted {
+public:
+    // Takes premultiplied ARGB32 pixels (top row first, stride = width * 4).
+    [[nodiscard]] static Ref<Texture> fromPremultiplied(int width, int height,
+                                                        std::vector<std::uint32_t> pixels,
+                                                        std::string name = {});
+    ~Texture() override;
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] Size size() const { return {float(width_), float(height_)}; }
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const PixelRect& opaqueBounds() const { return opaque_; }
+    [[nodiscard]] pixman_image_t* image() const { return image_; }
+    [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
+    // Premultiplied ARGB of one pixel, (0, 0) the top-left.
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+
+private:
+    Texture() = default;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<std::uint32_t> pixels_;
+    PixelRect opaque_;
+    pixman_image_t* image_ = nullptr;
+};
+
+// PNG decoding and encoding through libpng. Failures log one line naming the file and return empty.
+[[nodiscard]] Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view name);
+// Writes straight-alpha RGBA from premultiplied ARGB32 into a temporary file beside `path`, then
+// renames it into place, so readers see the old file, the new one or none, never half of one.
+[[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
+                            const std::uint32_t* premultipliedArgb);
+
+namespace textures {
+// The cached texture of an asset picture, loading it on first use; null (logged once) on failure.
+[[nodiscard]] Ref<Texture> get(std::string_view picture);
+// Loads into the cache ahead of use; false when the picture cannot be loaded.
+bool preload(std::string_view picture);
+// Drops every texture nothing but the cache holds.
+void purgeUnused();
+void clear();
+[[nodiscard]] bool contains(std::string_view picture);
+[[nodiscard]] std::size_t count();
+}  // namespace textures
+
+}  // namespace eng

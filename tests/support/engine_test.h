@@ -1,0 +1,70 @@
+// The fixture every test builds on: a fresh director on virtual time at a chosen visible size, the
+// generated asset pack on the search path, a fresh writable folder, recording audio, a fixed seed
+// and the log captured. Helpers feed input in design points and advance time in 1/60 s frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+
+namespace vn::test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// The folder of the generated asset pack (the build's, unless VN_ASSETS is set).
+[[nodiscard]] std::filesystem::path assetFolder();
+// The folder of hand-made test files (pictures, plists) beside the tests.
+[[nodiscard]] std::filesystem::path fixtureFolder();
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts over at another visible size (points) and pixel density; call before running a scene.
+    void setVisibleSize(eng::Size size, float pixelsPerPoint = 1);
+
+    // Hands the scene to the director and runs one frame.
+    void run(eng::Ref<eng::Scene> scene);
+    void frame();                  // one tick of 1/60 s
+    void advance(float seconds);  // whole frames covering `seconds`
+    void tap(float x, float y);    // began, one frame, ended, one frame
+    void down(float x, float y);   // each phase then one frame
+    void move(float x, float y);
+    void up(float x, float y);
+    // Began at a, `moves` evenly spaced moves over `seconds`, ended at b.
+    void drag(eng::Vec2 a, eng::Vec2 b, float seconds, int moves = 10);
+    void key(int code);
+
+    [[nodiscard]] eng::Scene* scene() const;
+    // The running scene's layer as its class (null when it is another class).
+    template <class T>
+    [[nodiscard]] T* layerAs() const {
+        eng::Scene* s = scene();
+        return s ? dynamic_cast<T*>(s->layer()) : nullptr;
+    }
+    [[nodiscard]] std::string sceneName() const;
+    // Straight-alpha colour of the last frame at design point p.
+    [[nodiscard]] eng::Color4B framePixel(eng::Vec2 p) const;
+    // Log lines seen since SetUp, as "tag: text".
+    [[nodiscard]] const std::vector<std::string>& logs() const { return logs_; }
+    [[nodiscard]] bool logged(std::string_view fragment) const;
+
+    eng::RecordingAudio audio;
+    std::filesystem::path writable;
+    std::uint32_t seed = 12345;
+
+private:
+    void startDirector(eng::Size size, float pixelsPerPoint);
+    std::vector<std::string> logs_;
+    int touchId_ = 0;
+};
+
+}  // namespace vn::test
