@@ -127,7 +127,8 @@ public:
     // own world transform. Does nothing outside begin/end.
     void visit();
     // Draws the subtree into ctx; parentWorld maps the parent's space to design points.
-    void visitInto(RenderContext& ctx, const Affine& parentWorld) const;
+    // Subclasses that clip or draw their children specially (the scroll view) override it.
+    virtual void visitInto(RenderContext& ctx, const Affine& parentWorld) const;
     // Draws this node alone; `world` maps its space to design points.
     virtual void draw(RenderContext& ctx, const Affine& world) const;
 

@@ -1,0 +1,52 @@
+// Particle systems read from Particle Designer property lists (XML plist): gravity and radius
+// emitters, colours, sizes and spins with variances, blend functions, a texture from a file or
+// embedded (base64, optionally gzip, PNG or TIFF). A finite system stops emitting after its duration
+// and removes itself from its parent once its last particle has died; an endless one goes on.
+// Bad files log one line and give a system with sane defaults, capped in count and texture size.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/node.h"
+#include "engine/texture.h"
+
+namespace eng {
+
+inline constexpr int kMaxParticles = 10000;
+inline constexpr std::size_t kMaxEmbeddedTextureBytes = 16u << 20;
+
+class ParticleSystem : public Node {
+public:
+    // Null (with a log line) when the file is missing or unreadable as a property list.
+    [[nodiscard]] static Ref<ParticleSystem> create(std::string_view plistFile);
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    // Replaces the particle picture.
+    void setTexture(Ref<Texture> texture);
+    bool setTexture(std::string_view picture);
+    [[nodiscard]] Texture* texture() const;
+
+    [[nodiscard]] int aliveCount() const;
+    [[nodiscard]] int maxParticles() const;
+    [[nodiscard]] float duration() const;  // -1 for endless
+    [[nodiscard]] bool isActive() const;   // still emitting
+    void stopSystem();
+    void resetSystem();
+
+    // Advances the simulation; a per-frame timer on the system calls it.
+    void update(float dt);
+
+    void draw(RenderContext& ctx, const Affine& world) const override;
+    [[nodiscard]] std::string_view kind() const override { return "ParticleSystem"; }
+    [[nodiscard]] std::string picture() const override;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace eng
