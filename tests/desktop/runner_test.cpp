@@ -57,7 +57,7 @@ TEST(Runner, AScriptThatEndsExitsZeroAndTracesTheLaunch) {
 TEST(Runner, EveryTraceLineHasTheTimeWithThreeDecimalsAndAKnownType) {
     const ScriptRun run = runScriptText("wait 1\ntap 384 512\nkey back\nwait 1\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    const std::regex line(R"(^\{"t":[0-9]+\.[0-9]{3},"type":"(scene|music|sound|host|file|log)"(,"[a-z]+":.*)?\}$)");
+    const std::regex line(R"re(^\{"t":[0-9]+\.[0-9]{3},"type":"(scene|music|sound|host|file|log)"(,"[a-z]+":.*)?\}$)re");
     double last = 0;
     for (const std::string& l : run.trace) {
         EXPECT_TRUE(std::regex_match(l, line)) << l;

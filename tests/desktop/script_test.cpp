@@ -111,7 +111,7 @@ TEST(Script, AnEmptyScriptHasNoCommandsAndNoError) {
 
 TEST(Script, AFileThatCannotBeReadIsAnErrorNamingIt) {
     const auto folder = std::filesystem::temp_directory_path();
-    for (const std::string path : {(folder / "vn-no-such-script.txt").string(), folder.string()}) {
+    for (const std::string& path : {(folder / "vn-no-such-script.txt").string(), folder.string()}) {
         const Script script = loadScript(path);
         ASSERT_TRUE(script.error) << path;
         EXPECT_EQ(script.error->line, 0);
