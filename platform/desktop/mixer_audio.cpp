@@ -33,14 +33,20 @@ MixerAudio::~MixerAudio() {
     for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::open() {
     if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        eng::logLine("audio", std::string("no sound device (") + SDL_GetError() + "); the game plays silently");
+        return false;
+    }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         eng::logLine("audio", std::string("no sound device (") + Mix_GetError() + "); the game plays silently");
         Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kEffectChannels);

@@ -1,7 +1,7 @@
 // The window runner's sound: SDL2_mixer plays the background tune (looping, with volume, pause and
 // resume) and the effects (once each, on any free channel). Files are found through the engine's
 // asset search path; a file that cannot be opened or decoded is logged once and then skipped.
-// open() needs SDL's audio subsystem; the object closes the device when it goes. Main thread only.
+// Silent until open() succeeds; the object closes the device when it goes. Main thread only.
 #pragma once
 
 #include <map>
@@ -23,7 +23,7 @@ public:
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
-    // Opens the sound device; false (with a log line) when there is none.
+    // Starts SDL's audio and opens the sound device; false (with a log line) when there is none.
     [[nodiscard]] bool open();
 
     void playMusic(std::string_view file, bool loop) override;

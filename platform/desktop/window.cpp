@@ -67,12 +67,12 @@ private:
             return 2;
         }
         MixerAudio mixer;
-        eng::RecordingAudio silence;
-        const bool sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        TracingAudio audio(sound && mixer.open() ? static_cast<eng::Audio&>(mixer) : silence, trace);
+        TracingAudio audio(mixer, trace);
         vn::DesktopHost desktopHost([this] { running_ = false; });
         TracingHost host(desktopHost, trace);
         GameSession session({.options = options_, .audio = audio, .host = host, .trace = trace});
+        // Opened once the session's log is in place, so that a missing sound device is traced too.
+        (void)mixer.open();
 
         const eng::Size frame{float(eng::director().frameWidth()), float(eng::director().frameHeight())};
         const eng::Size size = initialWindowSize(frame);
@@ -186,15 +186,12 @@ private:
         Application* app = vn::application();
         switch (e.event) {
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
                 if (!background_ && app) {
                     background_ = true;
                     app->applicationDidEnterBackground();
                 }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_EXPOSED:
                 if (background_ && app) {
                     background_ = false;
                     app->applicationWillEnterForeground();

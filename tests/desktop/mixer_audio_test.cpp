@@ -41,7 +41,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         writeWav(writable / "tune.wav", 22050 * 5);
         writeWav(writable / "tap.wav", 2205);
         std::ofstream(writable / "broken.mp3") << "this is not a sound";
@@ -51,7 +50,6 @@ protected:
     }
     void TearDown() override {
         mixer.reset();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         EngineTest::TearDown();
     }
     std::size_t logsMentioning(std::string_view name) const {
@@ -94,6 +92,21 @@ TEST_F(Mixer, AMissingOrBrokenFileIsLoggedOnceAndSkipped) {
     // The game goes on: a good file still plays afterwards.
     mixer->playMusic("tune.wav", true);
     EXPECT_TRUE(mixer->musicPlaying());
+}
+
+class NoSoundDevice : public vn::test::EngineTest {};
+
+TEST_F(NoSoundDevice, TheGamePlaysSilentlyAfterOneLogLine) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    MixerAudio mixer;
+    EXPECT_FALSE(mixer.open());
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mixer.playMusic("BG_Sound.mp3", true);
+    mixer.setMusicVolume(0.3f);
+    mixer.playEffect("tapbutton.mp3");
+    EXPECT_FALSE(mixer.musicPlaying());
+    ASSERT_EQ(logs().size(), 1u);
+    EXPECT_NE(logs()[0].find("no sound device"), std::string::npos) << logs()[0];
 }
 
 }  // namespace
