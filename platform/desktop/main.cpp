@@ -1,4 +1,6 @@
 // velvet-notebook: the game in a window, or a script played without one (--headless --script FILE).
+#include <SDL.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
@@ -28,5 +30,11 @@ int main(int argc, char** argv) {
         if (!parsed.options.seed) parsed.options.seed = 1;
         return runHeadless(parsed.options, std::cerr);
     }
-    return runWindow(parsed.options);
+    int result = 0;
+    {
+        WindowRunner window(parsed.options, std::cerr);
+        result = window.run();
+    }
+    SDL_Quit();
+    return result;
 }

@@ -6,36 +6,14 @@
 #include <sstream>
 
 #include "engine/director.h"
-#include "engine/sprite.h"
 #include "platform/desktop/headless.h"
+#include "tests/desktop/probe.h"
 #include "tests/support/engine_test.h"
 
 namespace vn::desktop {
 namespace {
 
-struct Seen {
-    char phase;  // b(egan) m(oved) e(nded) c(ancelled) k(ey)
-    eng::Vec2 at;
-    std::uint64_t frame;
-    int detail;  // touch id, or the key code
-};
-
-class Probe : public eng::Layer {
-public:
-    Probe() {
-        enableTouch();
-        enableKeys();
-    }
-    bool onTouchBegan(const eng::Touch& t) override { return note('b', t), true; }
-    void onTouchMoved(const eng::Touch& t) override { note('m', t); }
-    void onTouchEnded(const eng::Touch& t) override { note('e', t); }
-    void onTouchCancelled(const eng::Touch& t) override { note('c', t); }
-    void onKeyReleased(int code) override { seen.push_back({'k', {}, eng::director().frames(), code}); }
-    std::vector<Seen> seen;
-
-private:
-    void note(char phase, const eng::Touch& t) { seen.push_back({phase, t.location, eng::director().frames(), t.id}); }
-};
+using vn::test::Probe;
 
 class Player : public vn::test::EngineTest {
 protected:
@@ -84,9 +62,7 @@ TEST_F(Player, TapIsBeganAndEndedAtThePointOneFrameApart) {
 TEST_F(Player, DownMoveUpAreOneTouchAndEachTakesAFrame) {
     EXPECT_EQ(play("down 10 10\nmove 20 30\nmove 40 50\nup 60 70\ntap 1 1").exitCode, kExitDone);
     ASSERT_EQ(probe->seen.size(), 6u);
-    const std::string phases{probe->seen[0].phase, probe->seen[1].phase, probe->seen[2].phase,
-                             probe->seen[3].phase};
-    EXPECT_EQ(phases, "bmme");
+    EXPECT_EQ(probe->phases(), "bmmebe");
     EXPECT_EQ(probe->seen[3].at, (eng::Vec2{60, 70}));
     for (int i = 1; i < 4; ++i) EXPECT_EQ(probe->seen[i].detail, probe->seen[0].detail);
     EXPECT_NE(probe->seen[4].detail, probe->seen[0].detail) << "a new press is a new touch";
