@@ -2,7 +2,7 @@
 // with the mouse as the one finger, Escape or Backspace as the back key, minimising as going to the
 // background, SDL_mixer sound and the host calls printed on standard error. run() opens everything,
 // plays until the window is closed or the game leaves through the host, and returns the exit code.
-// The steps of the loop are public so that tests can drive them on SDL's offscreen video driver.
+// The steps of the loop are public so that tests can drive them on SDL's dummy video driver.
 #pragma once
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
-// The window runner on SDL's offscreen video driver: mouse, keys, minimising, the letterboxed frame.
+// The window runner on SDL's dummy video driver (windows in memory, drawn by software): mouse,
+// keys, minimising, the letterboxed frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,10 +23,9 @@ constexpr float kFrame = 1.0f / 60;
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The offscreen driver would draw with GL, whose surfaces keep their first size.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The offscreen display's GL surfaces keep their first size; software drawing follows resizes.
-        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
         const auto folder = vn::test::freshRunFolder();
         options.assets = folder / "assets";
         options.writable = folder / "writable";
