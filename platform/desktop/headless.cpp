@@ -1,7 +1,9 @@
 #include "platform/desktop/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "app/host/host.h"
 #include "engine/audio.h"
@@ -16,12 +18,10 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 // Whole frames covering `seconds` (a hair under a whole number of frames counts as that number).
-int framesFor(float seconds) {
-    return std::max(0, int(std::ceil(double(seconds) * 60.0 - 1e-3)));
-}
+int framesFor(float seconds) { return std::max(0, int(std::ceil(double(seconds) * 60.0 - 1e-3))); }
 
 class Player {
-public:
+  public:
     explicit Player(std::string_view name) : name_(name) {}
 
     ScriptOutcome play(const Script& script) {
@@ -34,7 +34,7 @@ public:
         return {};
     }
 
-private:
+  private:
     static void frames(int count) {
         for (int i = 0; i < count; ++i) eng::director().tick(kScriptFrame);
     }
@@ -43,7 +43,9 @@ private:
     std::optional<std::string> run(const ScriptCommand& c) {
         eng::Director& d = eng::director();
         switch (c.kind) {
-            case Kind::Wait: frames(framesFor(c.seconds)); break;
+            case Kind::Wait:
+                frames(framesFor(c.seconds));
+                break;
             case Kind::Tap:
                 d.touchBegan(++touch_, c.from);
                 frames(1);
@@ -62,7 +64,9 @@ private:
                 d.touchEnded(touch_, c.from);
                 frames(1);
                 break;
-            case Kind::Drag: drag(c); break;
+            case Kind::Drag:
+                drag(c);
+                break;
             case Kind::Key:
                 d.keyReleased(c.keyCode);
                 frames(1);
@@ -70,12 +74,14 @@ private:
             case Kind::Capture:
                 if (!d.frame().savePng(c.argument)) return "cannot write the capture " + c.argument;
                 break;
-            case Kind::Dump: return dump(c.argument);
+            case Kind::Dump:
+                return dump(c.argument);
             case Kind::ExpectScene: {
                 const eng::Scene* scene = d.runningScene();
                 const std::string running = scene ? scene->name() : std::string("no scene");
                 if (running != c.argument)
-                    return "expect-scene " + c.argument + " failed: the running scene is " + running;
+                    return "expect-scene " + c.argument + " failed: the running scene is " +
+                           running;
                 break;
             }
         }
@@ -116,7 +122,9 @@ private:
 
 }  // namespace
 
-ScriptOutcome playScript(const Script& script, std::string_view name) { return Player(name).play(script); }
+ScriptOutcome playScript(const Script& script, std::string_view name) {
+    return Player(name).play(script);
+}
 
 int runHeadless(const RunOptions& options, std::ostream& err) {
     const std::string name = options.script.string();
@@ -137,7 +145,10 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
     TracingHost host(recordingHost, trace);
     ScriptOutcome outcome;
     {
-        GameSession session({.options = options, .audio = audio, .host = host, .trace = trace,
+        GameSession session({.options = options,
+                             .audio = audio,
+                             .host = host,
+                             .trace = trace,
                              .repeatableSaves = true});
         if (!session.launch()) {
             err << "the game did not launch\n";

@@ -26,7 +26,8 @@ struct ScriptOutcome {
 // Plays the commands on the game the director runs now; `name` prefixes the messages.
 [[nodiscard]] ScriptOutcome playScript(const Script& script, std::string_view name);
 
-// The whole headless run: reads the script, sets the session up, launches, plays; messages go to `err`.
+// The whole headless run: reads the script, sets the session up, launches, plays; messages go to
+// `err`.
 [[nodiscard]] int runHeadless(const RunOptions& options, std::ostream& err);
 
 }  // namespace vn::desktop

@@ -6,7 +6,8 @@ namespace vn::desktop {
 
 Letterbox fitFrame(eng::Size window, eng::Size frame, float pixelsPerPoint) {
     Letterbox box{{}, frame, pixelsPerPoint};
-    if (frame.width <= 0 || frame.height <= 0 || window.width <= 0 || window.height <= 0) return box;
+    if (frame.width <= 0 || frame.height <= 0 || window.width <= 0 || window.height <= 0)
+        return box;
     const float scale = std::min(window.width / frame.width, window.height / frame.height);
     const eng::Size shown = frame * scale;
     box.picture = {{(window.width - shown.width) / 2, (window.height - shown.height) / 2}, shown};

@@ -1,6 +1,7 @@
-// Where the frame goes in the window: the largest rectangle of the frame's shape that fits, centred,
-// with bars on the other sides; and the way back from a window position to the scene's points.
-// Pure arithmetic, in whatever unit the window size is given (window coordinates or pixels).
+// Where the frame goes in the window: the largest rectangle of the frame's shape that fits,
+// centred, with bars on the other sides; and the way back from a window position to the scene's
+// points. Pure arithmetic, in whatever unit the window size is given (window coordinates or
+// pixels).
 #pragma once
 
 #include <optional>

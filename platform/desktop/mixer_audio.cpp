@@ -18,7 +18,8 @@ constexpr int kEffectChannels = 16;
 std::optional<std::string> soundPath(std::string_view file) {
     auto path = eng::files::fullPath(file);
     if (!path) {
-        eng::logOnce("audio", file, "cannot find the sound " + std::string(file) + "; it is skipped");
+        eng::logOnce("audio", file,
+                     "cannot find the sound " + std::string(file) + "; it is skipped");
         return std::nullopt;
     }
     return path->string();
@@ -39,12 +40,14 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
     if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        eng::logLine("audio", std::string("no sound device (") + SDL_GetError() + "); the game plays silently");
+        eng::logLine("audio", std::string("no sound device (") + SDL_GetError() +
+                                  "); the game plays silently");
         return false;
     }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        eng::logLine("audio", std::string("no sound device (") + Mix_GetError() + "); the game plays silently");
+        eng::logLine("audio", std::string("no sound device (") + Mix_GetError() +
+                                  "); the game plays silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -68,7 +71,10 @@ void MixerAudio::playMusic(std::string_view file, bool loop) {
     auto path = soundPath(file);
     if (path) music_ = Mix_LoadMUS(path->c_str());
     if (!music_) {
-        if (path) eng::logOnce("audio", file, "cannot decode the music " + std::string(file) + " (" + Mix_GetError() + "); it is skipped");
+        if (path)
+            eng::logOnce("audio", file,
+                         "cannot decode the music " + std::string(file) + " (" + Mix_GetError() +
+                             "); it is skipped");
         unplayable_.emplace(file);
         return;
     }
@@ -100,13 +106,17 @@ void MixerAudio::playEffect(std::string_view file) {
         auto path = soundPath(file);
         if (path) chunk = Mix_LoadWAV(path->c_str());
         if (!chunk) {
-            if (path) eng::logOnce("audio", file, "cannot decode the sound " + std::string(file) + " (" + Mix_GetError() + "); it is skipped");
+            if (path)
+                eng::logOnce("audio", file,
+                             "cannot decode the sound " + std::string(file) + " (" +
+                                 Mix_GetError() + "); it is skipped");
             unplayable_.emplace(file);
             return;
         }
         effects_.emplace(std::string(file), chunk);
     }
-    // All channels busy: the effect is dropped, as a short tap sound would be stale by the time one frees.
+    // All channels busy: the effect is dropped, as a short tap sound would be stale by the time one
+    // frees.
     Mix_PlayChannel(-1, chunk, 0);
 }
 

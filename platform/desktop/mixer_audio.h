@@ -17,7 +17,7 @@ struct Mix_Chunk;
 namespace vn::desktop {
 
 class MixerAudio : public eng::Audio {
-public:
+  public:
     MixerAudio() = default;
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] bool musicPlaying() const;
     [[nodiscard]] std::size_t effectsLoaded() const { return effects_.size(); }
 
-private:
+  private:
     void freeMusic();
     bool open_ = false;
     _Mix_Music* music_ = nullptr;

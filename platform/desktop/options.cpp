@@ -50,7 +50,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
         } else if (option == "--script" || option == "--assets" || option == "--writable" ||
                    option == "--trace") {
             auto v = values(1);
-            if (v.empty() || v[0].empty()) return fail(std::string(option) + " needs a file or folder");
+            if (v.empty() || v[0].empty())
+                return fail(std::string(option) + " needs a file or folder");
             std::filesystem::path path(v[0]);
             if (option == "--script") o.script = path;
             if (option == "--assets") o.assets = path;
@@ -65,7 +66,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
             auto v = values(2);
             auto w = v.empty() ? std::nullopt : positiveNumber(v[0]);
             auto h = v.empty() ? std::nullopt : positiveNumber(v[1]);
-            if (!w || !h) return fail("--visible needs a width and a height in points, both above 0");
+            if (!w || !h)
+                return fail("--visible needs a width and a height in points, both above 0");
             o.visible = {*w, *h};
         } else {
             return fail("unknown option \"" + std::string(option) + "\"");
@@ -80,8 +82,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
 std::string usage() {
     return "usage: velvet-notebook [--headless --script FILE] [--assets DIR] [--writable DIR]\n"
            "                       [--seed N] [--visible W H] [--trace FILE]\n"
-           "  without --headless the game opens a window (mouse = finger, Escape/Backspace = back)\n"
-           "  --headless --script FILE  plays FILE in virtual time; exit 0 done, 1 an expect failed,\n"
+           "  without --headless the game opens a window (mouse = finger, Escape/Backspace = "
+           "back)\n"
+           "  --headless --script FILE  plays FILE in virtual time; exit 0 done, 1 an expect "
+           "failed,\n"
            "                            2 the script (or an option) cannot be read\n";
 }
 

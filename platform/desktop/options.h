@@ -31,10 +31,12 @@ struct ParsedOptions {
 };
 
 // args excludes the program name.
-[[nodiscard]] ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions defaults);
+[[nodiscard]] ParsedOptions parseOptions(const std::vector<std::string_view>& args,
+                                         RunOptions defaults);
 [[nodiscard]] std::string usage();
 // $XDG_DATA_HOME/velvet-notebook, else $HOME/.local/share/velvet-notebook, else a folder under the
 // system's temporary folder. Either variable may be null or empty.
-[[nodiscard]] std::filesystem::path defaultWritableFolder(const char* xdgDataHome, const char* home);
+[[nodiscard]] std::filesystem::path defaultWritableFolder(const char* xdgDataHome,
+                                                          const char* home);
 
 }  // namespace vn::desktop

@@ -139,7 +139,8 @@ Script parseScript(std::string_view text) {
             if (f.name == words[0]) form = &f;
         if (!form) {
             script.commands.clear();
-            script.error = ScriptError{lineNumber, "unknown command \"" + std::string(words[0]) + "\""};
+            script.error =
+                ScriptError{lineNumber, "unknown command \"" + std::string(words[0]) + "\""};
             return script;
         }
         ScriptCommand command;
@@ -147,7 +148,8 @@ Script parseScript(std::string_view text) {
         command.line = lineNumber;
         if (auto problem = readArguments(*form, words, command)) {
             script.commands.clear();
-            script.error = ScriptError{lineNumber, *problem + " (expected: " + std::string(form->usage) + ")"};
+            script.error =
+                ScriptError{lineNumber, *problem + " (expected: " + std::string(form->usage) + ")"};
             return script;
         }
         script.commands.push_back(std::move(command));

@@ -1,6 +1,6 @@
-// Scripts for the headless runner: one command a line, `#` starts a comment, blank lines are skipped.
-// parseScript turns the text into commands or stops at the first malformed line, naming it by its
-// number (1-based). Pure functions of the text; nothing here touches the engine.
+// Scripts for the headless runner: one command a line, `#` starts a comment, blank lines are
+// skipped. parseScript turns the text into commands or stops at the first malformed line, naming it
+// by its number (1-based). Pure functions of the text; nothing here touches the engine.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,8 @@
 // One run of the game, shared by both runners: resets the director to the run's visible size, sets
 // the asset folder, the writable folder and the seed, installs the audio and host backends, sends
-// scene hand-overs, finished files and log lines to the trace, fills the scene table and launches the
-// application. The destructor takes the backends, observer and log sink out again. The session does
-// not own the backends or the trace; they must outlive it.
+// scene hand-overs, finished files and log lines to the trace, fills the scene table and launches
+// the application. The destructor takes the backends, observer and log sink out again. The session
+// does not own the backends or the trace; they must outlive it.
 #pragma once
 
 #include "app/host/host.h"
@@ -17,14 +17,15 @@ struct SessionSetup {
     eng::Audio& audio;
     vn::Host& host;
     Trace& trace;
-    // Scripted runs wait for snapshot files at each frame, so their trace lines come at a repeatable time.
+    // Scripted runs wait for snapshot files at each frame, so their trace lines come at a
+    // repeatable time.
     bool repeatableSaves = false;
     // Log lines also go to standard error.
     bool echoLog = true;
 };
 
 class GameSession {
-public:
+  public:
     explicit GameSession(const SessionSetup& setup);
     ~GameSession();
     GameSession(const GameSession&) = delete;

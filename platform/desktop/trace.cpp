@@ -42,12 +42,24 @@ void Trace::audio(const eng::AudioEvent& e) {
             write("music", ",\"op\":\"play\",\"file\":" + jsonString(e.file) +
                                ",\"loop\":" + (e.loop ? "true" : "false"));
             break;
-        case Kind::MusicVolume: write("music", ",\"op\":\"volume\",\"value\":" + number(e.value)); break;
-        case Kind::MusicPause: write("music", ",\"op\":\"pause\""); break;
-        case Kind::MusicResume: write("music", ",\"op\":\"resume\""); break;
-        case Kind::MusicStop: write("music", ",\"op\":\"stop\""); break;
-        case Kind::Effect: write("sound", ",\"file\":" + jsonString(e.file)); break;
-        case Kind::StopAllEffects: write("sound", ",\"op\":\"stopAll\""); break;
+        case Kind::MusicVolume:
+            write("music", ",\"op\":\"volume\",\"value\":" + number(e.value));
+            break;
+        case Kind::MusicPause:
+            write("music", ",\"op\":\"pause\"");
+            break;
+        case Kind::MusicResume:
+            write("music", ",\"op\":\"resume\"");
+            break;
+        case Kind::MusicStop:
+            write("music", ",\"op\":\"stop\"");
+            break;
+        case Kind::Effect:
+            write("sound", ",\"file\":" + jsonString(e.file));
+            break;
+        case Kind::StopAllEffects:
+            write("sound", ",\"op\":\"stopAll\"");
+            break;
     }
 }
 
@@ -61,7 +73,9 @@ void Trace::host(std::string_view call, const std::vector<std::string>& args) {
     write("host", fields);
 }
 
-void Trace::file(const std::filesystem::path& path) { write("file", ",\"path\":" + jsonString(path.string())); }
+void Trace::file(const std::filesystem::path& path) {
+    write("file", ",\"path\":" + jsonString(path.string()));
+}
 
 void Trace::log(std::string_view text) { write("log", ",\"text\":" + jsonString(text)); }
 

@@ -17,7 +17,7 @@
 namespace vn::desktop {
 
 class Trace {
-public:
+  public:
     using Clock = std::function<double()>;
 
     // Writes nothing.
@@ -33,7 +33,7 @@ public:
     void file(const std::filesystem::path& path);
     void log(std::string_view text);
 
-private:
+  private:
     // `fields` continues the object after "type", starting with a comma (or empty).
     void write(std::string_view type, std::string_view fields);
 

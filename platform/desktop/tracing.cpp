@@ -58,8 +58,8 @@ void TracingHost::exitByBackKey() {
 
 void TracingHost::share(std::string_view title, std::string_view link, std::string_view text1,
                         std::string_view text2, std::string_view path) {
-    trace_.host("Share", {std::string(title), std::string(link), std::string(text1), std::string(text2),
-                          std::string(path)});
+    trace_.host("Share", {std::string(title), std::string(link), std::string(text1),
+                          std::string(text2), std::string(path)});
     backend_.share(title, link, text1, text2, path);
 }
 

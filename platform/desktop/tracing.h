@@ -11,7 +11,7 @@
 namespace vn::desktop {
 
 class TracingAudio : public eng::Audio {
-public:
+  public:
     TracingAudio(eng::Audio& backend, Trace& trace) : backend_(backend), trace_(trace) {}
 
     void playMusic(std::string_view file, bool loop) override;
@@ -22,13 +22,13 @@ public:
     void playEffect(std::string_view file) override;
     void stopAllEffects() override;
 
-private:
+  private:
     eng::Audio& backend_;
     Trace& trace_;
 };
 
 class TracingHost : public vn::Host {
-public:
+  public:
     TracingHost(vn::Host& backend, Trace& trace) : backend_(backend), trace_(trace) {}
 
     void exitByBackKey() override;
@@ -36,7 +36,7 @@ public:
                std::string_view text2, std::string_view path) override;
     void openURL(std::string_view text) override;
 
-private:
+  private:
     vn::Host& backend_;
     Trace& trace_;
 };

@@ -18,7 +18,8 @@ constexpr Uint32 kFrameMilliseconds = 16;
 eng::Size initialWindowSize(eng::Size frame) {
     SDL_Rect usable{0, 0, int(frame.width), int(frame.height)};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return frame;
-    const float scale = std::min({1.0f, 0.9f * float(usable.w) / frame.width, 0.9f * float(usable.h) / frame.height});
+    const float scale = std::min(
+        {1.0f, 0.9f * float(usable.w) / frame.width, 0.9f * float(usable.h) / frame.height});
     return frame * scale;
 }
 
@@ -44,7 +45,8 @@ int WindowRunner::fail(const char* what) {
 }
 
 int WindowRunner::open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot open a window");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail("cannot open a window");
     sdlStarted_ = true;
     if (!options_.trace.empty() && !trace_.openFile(options_.trace, directorClock)) {
         err_ << "velvet-notebook: cannot write the trace " << options_.trace.string() << '\n';
@@ -55,13 +57,16 @@ int WindowRunner::open() {
     // Opened once the session's log is in place, so that a missing sound device is traced too.
     (void)mixer_.open();
 
-    const eng::Size frame{float(eng::director().frameWidth()), float(eng::director().frameHeight())};
+    const eng::Size frame{float(eng::director().frameWidth()),
+                          float(eng::director().frameHeight())};
     const eng::Size size = initialWindowSize(frame);
-    window_ = SDL_CreateWindow(VN_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width),
-                               int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(VN_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width),
+                         int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("cannot open a window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("cannot draw into the window");
     if (!session_->launch()) {
@@ -93,7 +98,8 @@ void WindowRunner::loop() {
         frame(dt);
         // Without vertical sync (a virtual display) the loop keeps to about 60 frames a second.
         const Uint32 spent = SDL_GetTicks() - started;
-        if (eng::director().isAnimating() && spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+        if (eng::director().isAnimating() && spent < kFrameMilliseconds)
+            SDL_Delay(kFrameMilliseconds - spent);
     }
 }
 
@@ -121,8 +127,8 @@ void WindowRunner::drawFrame() {
     if (frame.width() <= 0 || frame.height() <= 0) return;
     if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     frame.width(), frame.height());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
         if (!texture_) return;
         // The frame is opaque; its alpha is not blended with the bars.
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -141,7 +147,9 @@ void WindowRunner::drawFrame() {
 void WindowRunner::handle(const SDL_Event& e) {
     eng::Director& d = eng::director();
     switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
+        case SDL_QUIT:
+            running_ = false;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !pressed_) {
                 if (auto p = letterbox(false).toPoints({float(e.button.x), float(e.button.y)})) {
@@ -151,12 +159,15 @@ void WindowRunner::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (pressed_) d.touchMoved(touch_, letterbox(false).toPointsClamped({float(e.motion.x), float(e.motion.y)}));
+            if (pressed_)
+                d.touchMoved(touch_, letterbox(false).toPointsClamped(
+                                         {float(e.motion.x), float(e.motion.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
                 pressed_ = false;
-                d.touchEnded(touch_, letterbox(false).toPointsClamped({float(e.button.x), float(e.button.y)}));
+                d.touchEnded(touch_, letterbox(false).toPointsClamped(
+                                         {float(e.button.x), float(e.button.y)}));
             }
             break;
         case SDL_KEYUP:
@@ -164,8 +175,11 @@ void WindowRunner::handle(const SDL_Event& e) {
                 e.key.keysym.sym == SDLK_AC_BACK)
                 d.keyReleased(eng::kKeyBack);
             break;
-        case SDL_WINDOWEVENT: windowEvent(e.window); break;
-        default: break;
+        case SDL_WINDOWEVENT:
+            windowEvent(e.window);
+            break;
+        default:
+            break;
     }
 }
 
@@ -190,10 +204,12 @@ void WindowRunner::windowEvent(const SDL_WindowEvent& e) {
                 pressed_ = false;
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                eng::director().touchCancelled(touch_, letterbox(false).toPointsClamped({float(x), float(y)}));
+                eng::director().touchCancelled(
+                    touch_, letterbox(false).toPointsClamped({float(x), float(y)}));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -23,7 +23,7 @@ namespace vn::desktop {
 inline constexpr int kExitNoWindow = 1;
 
 class WindowRunner {
-public:
+  public:
     // Messages (no display, no renderer) go to `err`, which must outlive the runner.
     explicit WindowRunner(const RunOptions& options, std::ostream& err);
     ~WindowRunner();
@@ -47,7 +47,7 @@ public:
     // The frame's place in the window, in window coordinates (those of mouse events) or pixels.
     [[nodiscard]] Letterbox letterbox(bool inPixels) const;
 
-private:
+  private:
     void loop();
     void windowEvent(const SDL_WindowEvent& e);
     int fail(const char* what);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/desktop/letterbox.h"
+
+#include <gtest/gtest.h>
 
 namespace vn::desktop {
 namespace {
@@ -17,12 +17,13 @@ TEST_P(Fits, CentreTheWholeFrameWithBars) {
     EXPECT_EQ(box.picture, GetParam().picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Fits, ::testing::Values(
-    Fit{{768, 1024}, {{0, 0}, {768, 1024}}},
-    Fit{{384, 512}, {{0, 0}, {384, 512}}},
-    Fit{{1000, 1024}, {{116, 0}, {768, 1024}}},   // wider: bars left and right
-    Fit{{768, 1224}, {{0, 100}, {768, 1024}}},    // taller: bars above and below
-    Fit{{1536, 1024}, {{384, 0}, {768, 1024}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Fits,
+    ::testing::Values(Fit{{768, 1024}, {{0, 0}, {768, 1024}}},
+                      Fit{{384, 512}, {{0, 0}, {384, 512}}},
+                      Fit{{1000, 1024}, {{116, 0}, {768, 1024}}},  // wider: bars left and right
+                      Fit{{768, 1224}, {{0, 100}, {768, 1024}}},   // taller: bars above and below
+                      Fit{{1536, 1024}, {{384, 0}, {768, 1024}}}));
 
 TEST(Letterbox, WindowPositionsBecomeScenePointsWithYUp) {
     const Letterbox box = fitFrame({1000, 512}, {768, 1024}, 1);  // picture 384 x 512 at x 308

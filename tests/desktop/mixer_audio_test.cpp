@@ -1,15 +1,15 @@
 // The SDL_mixer backend on SDL's dummy sound device: real decoding, no speakers needed.
-#include <gtest/gtest.h>
+#include "platform/desktop/mixer_audio.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
 #include "engine/files.h"
-#include "platform/desktop/mixer_audio.h"
 #include "tests/support/engine_test.h"
 
 namespace vn::desktop {
@@ -37,7 +37,7 @@ void writeWav(const std::filesystem::path& path, int samples) {
 }
 
 class Mixer : public vn::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -53,8 +53,9 @@ protected:
         EngineTest::TearDown();
     }
     std::size_t logsMentioning(std::string_view name) const {
-        return std::size_t(std::count_if(logs().begin(), logs().end(),
-                                         [&](const std::string& l) { return l.find(name) != std::string::npos; }));
+        return std::size_t(std::count_if(logs().begin(), logs().end(), [&](const std::string& l) {
+            return l.find(name) != std::string::npos;
+        }));
     }
     std::unique_ptr<MixerAudio> mixer;
 };

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/desktop/options.h"
+
+#include <gtest/gtest.h>
 
 namespace vn::desktop {
 namespace {
@@ -24,9 +24,10 @@ TEST(Options, NoArgumentsOpenTheWindowWithTheDefaults) {
 }
 
 TEST(Options, EveryOptionIsRead) {
-    const ParsedOptions p = parseOptions({"--headless", "--script", "s.txt", "--assets", "a", "--writable", "w",
-                                          "--seed", "4294967295", "--visible", "1536", "2048.5", "--trace", "t.jsonl"},
-                                         defaults());
+    const ParsedOptions p =
+        parseOptions({"--headless", "--script", "s.txt", "--assets", "a", "--writable", "w",
+                      "--seed", "4294967295", "--visible", "1536", "2048.5", "--trace", "t.jsonl"},
+                     defaults());
     ASSERT_FALSE(p.error) << *p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.script, "s.txt");
@@ -50,18 +51,19 @@ TEST_P(BadOptions, AreRefusedWithAReason) {
     EXPECT_NE(p.error->find(GetParam().reason), std::string::npos) << *p.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Mistakes, BadOptions, ::testing::Values(
-    BadArguments{{"--fullscreen"}, "unknown option \"--fullscreen\""},
-    BadArguments{{"--headless"}, "--headless needs --script"},
-    BadArguments{{"--script", "s.txt"}, "only with --headless"},
-    BadArguments{{"--headless", "--script"}, "--script needs"},
-    BadArguments{{"--assets"}, "--assets needs"},
-    BadArguments{{"--seed", "-1"}, "--seed needs"},
-    BadArguments{{"--seed", "4294967296"}, "--seed needs"},
-    BadArguments{{"--seed"}, "--seed needs"},
-    BadArguments{{"--visible", "768"}, "--visible needs"},
-    BadArguments{{"--visible", "0", "1024"}, "--visible needs"},
-    BadArguments{{"--visible", "wide", "1024"}, "--visible needs"}));
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BadOptions,
+    ::testing::Values(BadArguments{{"--fullscreen"}, "unknown option \"--fullscreen\""},
+                      BadArguments{{"--headless"}, "--headless needs --script"},
+                      BadArguments{{"--script", "s.txt"}, "only with --headless"},
+                      BadArguments{{"--headless", "--script"}, "--script needs"},
+                      BadArguments{{"--assets"}, "--assets needs"},
+                      BadArguments{{"--seed", "-1"}, "--seed needs"},
+                      BadArguments{{"--seed", "4294967296"}, "--seed needs"},
+                      BadArguments{{"--seed"}, "--seed needs"},
+                      BadArguments{{"--visible", "768"}, "--visible needs"},
+                      BadArguments{{"--visible", "0", "1024"}, "--visible needs"},
+                      BadArguments{{"--visible", "wide", "1024"}, "--visible needs"}));
 
 TEST(Options, TheWritableFolderIsUnderTheUsersDataFolder) {
     EXPECT_EQ(defaultWritableFolder("/data", "/home/me"), "/data/velvet-notebook");

@@ -16,7 +16,7 @@ namespace {
 using vn::test::Probe;
 
 class Player : public vn::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto layer = eng::make<Probe>();
@@ -40,8 +40,8 @@ TEST_F(Player, WaitRunsWholeFramesOfASixtiethCoveringTheTime) {
         std::string_view script;
         std::uint64_t frames;
     };
-    for (const Case& c : {Case{"wait 1", 60}, Case{"wait 0.1", 6}, Case{"wait 0.01", 1}, Case{"wait 0", 0},
-                          Case{"wait 0.5\nwait 0.5", 60}}) {
+    for (const Case& c : {Case{"wait 1", 60}, Case{"wait 0.1", 6}, Case{"wait 0.01", 1},
+                          Case{"wait 0", 0}, Case{"wait 0.5\nwait 0.5", 60}}) {
         const std::uint64_t before = eng::director().frames();
         EXPECT_EQ(play(c.script).exitCode, kExitDone);
         EXPECT_EQ(eng::director().frames() - before, c.frames) << c.script;
@@ -100,16 +100,19 @@ TEST_F(Player, KeysAreReleasedByCode) {
 
 TEST_F(Player, ExpectSceneFailsWithTheLineAndBothNames) {
     EXPECT_EQ(play("expect-scene Probe").exitCode, kExitDone);
-    const ScriptOutcome outcome = play("wait 1\nexpect-scene Probe\n\nexpect-scene HelloWorld\ntap 1 1");
+    const ScriptOutcome outcome =
+        play("wait 1\nexpect-scene Probe\n\nexpect-scene HelloWorld\ntap 1 1");
     EXPECT_EQ(outcome.exitCode, kExitExpectFailed);
-    EXPECT_EQ(outcome.message, "probe.txt:4: expect-scene HelloWorld failed: the running scene is Probe");
+    EXPECT_EQ(outcome.message,
+              "probe.txt:4: expect-scene HelloWorld failed: the running scene is Probe");
     EXPECT_TRUE(probe->seen.empty()) << "nothing after the failing line is played";
 }
 
 TEST_F(Player, CaptureAndDumpWriteFilesAndFailWhenTheyCannot) {
     const auto png = writable / "frame.png";
     const auto json = writable / "tree.json";
-    EXPECT_EQ(play("wait 0.1\ncapture " + png.string() + "\ndump " + json.string()).exitCode, kExitDone);
+    EXPECT_EQ(play("wait 0.1\ncapture " + png.string() + "\ndump " + json.string()).exitCode,
+              kExitDone);
     EXPECT_GT(std::filesystem::file_size(png), 0u);
     std::ifstream in(json);
     std::stringstream text;
@@ -118,7 +121,8 @@ TEST_F(Player, CaptureAndDumpWriteFilesAndFailWhenTheyCannot) {
 
     const ScriptOutcome capture = play("wait 1\ncapture /nonexistent-folder/frame.png");
     EXPECT_EQ(capture.exitCode, kExitExpectFailed);
-    EXPECT_EQ(capture.message, "probe.txt:2: cannot write the capture /nonexistent-folder/frame.png");
+    EXPECT_EQ(capture.message,
+              "probe.txt:2: cannot write the capture /nonexistent-folder/frame.png");
     const ScriptOutcome dump = play("dump /nonexistent-folder/tree.json");
     EXPECT_EQ(dump.exitCode, kExitExpectFailed);
     EXPECT_EQ(dump.message, "probe.txt:1: cannot write the dump /nonexistent-folder/tree.json");

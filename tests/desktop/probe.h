@@ -20,14 +20,15 @@ struct Seen {
 };
 
 class Probe : public eng::Layer {
-public:
+  public:
     static constexpr std::uint32_t kBackground = 0xff2060c0;  // opaque premultiplied ARGB
 
     Probe() {
         const eng::Size visible = eng::director().visibleSize();
         const int w = int(visible.width), h = int(visible.height);
         auto background = eng::Sprite::create(eng::Texture::fromPremultiplied(
-            w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h), kBackground), "probe-background"));
+            w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h), kBackground),
+            "probe-background"));
         background->setPosition(visible.width / 2, visible.height / 2);
         addChild(std::move(background));
         enableTouch();
@@ -37,7 +38,9 @@ public:
     void onTouchMoved(const eng::Touch& t) override { note('m', t); }
     void onTouchEnded(const eng::Touch& t) override { note('e', t); }
     void onTouchCancelled(const eng::Touch& t) override { note('c', t); }
-    void onKeyReleased(int code) override { seen.push_back({'k', {}, eng::director().frames(), code}); }
+    void onKeyReleased(int code) override {
+        seen.push_back({'k', {}, eng::director().frames(), code});
+    }
 
     [[nodiscard]] std::string phases() const {
         std::string p;
@@ -46,8 +49,10 @@ public:
     }
     std::vector<Seen> seen;
 
-private:
-    void note(char phase, const eng::Touch& t) { seen.push_back({phase, t.location, eng::director().frames(), t.id}); }
+  private:
+    void note(char phase, const eng::Touch& t) {
+        seen.push_back({phase, t.location, eng::director().frames(), t.id});
+    }
 };
 
 }  // namespace vn::test

@@ -24,10 +24,10 @@ extern char** environ;
 namespace vn::test {
 
 struct ScriptRun {
-    int exitCode = -1;                // the process's exit status; -1 when it did not exit normally
-    std::vector<std::string> trace;   // one JSON object a line
-    std::string errors;               // standard error
-    std::filesystem::path folder;     // the run's work folder (writable folder is folder/"writable")
+    int exitCode = -1;               // the process's exit status; -1 when it did not exit normally
+    std::vector<std::string> trace;  // one JSON object a line
+    std::string errors;              // standard error
+    std::filesystem::path folder;    // the run's work folder (writable folder is folder/"writable")
 
     // The trace lines whose "type" is `type`.
     [[nodiscard]] std::vector<std::string> ofType(std::string_view type) const {
@@ -40,7 +40,9 @@ struct ScriptRun {
     // The line with every field but "t", for comparing lines without their times.
     [[nodiscard]] static std::string withoutTime(const std::string& line) {
         const auto comma = line.find(',');
-        return line.rfind("{\"t\":", 0) == 0 && comma != std::string::npos ? "{" + line.substr(comma + 1) : line;
+        return line.rfind("{\"t\":", 0) == 0 && comma != std::string::npos
+                   ? "{" + line.substr(comma + 1)
+                   : line;
     }
 };
 
@@ -54,16 +56,18 @@ struct ScriptRun {
 }
 
 [[nodiscard]] inline std::filesystem::path freshRunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vn-script-run-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vn-script-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }
 
 // Runs the executable with `args` (the program name is added) and environment changes: a value
 // sets a variable, nothing unsets it. Standard error is collected into run.errors.
-[[nodiscard]] inline ScriptRun runExecutable(const std::vector<std::string>& args,
-                                             const std::map<std::string, std::optional<std::string>>& env = {},
-                                             std::filesystem::path folder = {}) {
+[[nodiscard]] inline ScriptRun runExecutable(
+    const std::vector<std::string>& args,
+    const std::map<std::string, std::optional<std::string>>& env = {},
+    std::filesystem::path folder = {}) {
     ScriptRun run;
     run.folder = folder.empty() ? freshRunFolder() : folder;
     const std::filesystem::path errors = run.folder / "stderr.txt";
@@ -86,10 +90,12 @@ struct ScriptRun {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         run.errors = "cannot start " + program;
@@ -112,8 +118,13 @@ struct ScriptRun {
                                              std::filesystem::path folder = {}) {
     if (folder.empty()) folder = freshRunFolder();
     const std::filesystem::path trace = folder / "trace.jsonl";
-    std::vector<std::string> args{"--headless", "--script", script.string(), "--trace", trace.string(),
-                                  "--writable", (folder / "writable").string()};
+    std::vector<std::string> args{"--headless",
+                                  "--script",
+                                  script.string(),
+                                  "--trace",
+                                  trace.string(),
+                                  "--writable",
+                                  (folder / "writable").string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     ScriptRun run = runExecutable(args, {}, folder);
     std::ifstream in(trace);
@@ -122,7 +133,8 @@ struct ScriptRun {
 }
 
 // The same with the script given as text; it is written to the run's folder as script.txt.
-[[nodiscard]] inline ScriptRun runScriptText(std::string_view text, const std::vector<std::string>& extraArgs = {}) {
+[[nodiscard]] inline ScriptRun runScriptText(std::string_view text,
+                                             const std::vector<std::string>& extraArgs = {}) {
     const std::filesystem::path folder = freshRunFolder();
     const std::filesystem::path script = folder / "script.txt";
     std::ofstream(script) << text;

@@ -1,9 +1,9 @@
+#include "platform/desktop/script.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/desktop/script.h"
 
 namespace vn::desktop {
 namespace {
@@ -39,22 +39,22 @@ TEST_P(GoodLines, ReadAsTheirCommand) {
     EXPECT_EQ(c.argument, want.argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, GoodLines, ::testing::Values(
-    GoodLine{"wait 2.5", Kind::Wait, {}, {}, 2.5f},
-    GoodLine{"wait 0", Kind::Wait},
-    GoodLine{"tap 384 512", Kind::Tap, {384, 512}},
-    GoodLine{"  tap\t-10.5   20  ", Kind::Tap, {-10.5f, 20}},
-    GoodLine{"down 1 2", Kind::Down, {1, 2}},
-    GoodLine{"move 3 4", Kind::Move, {3, 4}},
-    GoodLine{"up 5 6", Kind::Up, {5, 6}},
-    GoodLine{"drag 100 200 300 400 1.5", Kind::Drag, {100, 200}, {300, 400}, 1.5f},
-    GoodLine{"drag 100 200 300 400 1.5 4", Kind::Drag, {100, 200}, {300, 400}, 1.5f, 4},
-    GoodLine{"key back", Kind::Key, {}, {}, 0, 10, 6},
-    GoodLine{"key 82", Kind::Key, {}, {}, 0, 10, 82},
-    GoodLine{"capture frames/menu.png", Kind::Capture, {}, {}, 0, 10, 0, "frames/menu.png"},
-    GoodLine{"dump tree.json  # the menu", Kind::Dump, {}, {}, 0, 10, 0, "tree.json"},
-    GoodLine{"expect-scene HelloWorld", Kind::ExpectScene, {}, {}, 0, 10, 0, "HelloWorld"},
-    GoodLine{"wait 1\r", Kind::Wait, {}, {}, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Commands, GoodLines,
+    ::testing::Values(
+        GoodLine{"wait 2.5", Kind::Wait, {}, {}, 2.5f}, GoodLine{"wait 0", Kind::Wait},
+        GoodLine{"tap 384 512", Kind::Tap, {384, 512}},
+        GoodLine{"  tap\t-10.5   20  ", Kind::Tap, {-10.5f, 20}},
+        GoodLine{"down 1 2", Kind::Down, {1, 2}}, GoodLine{"move 3 4", Kind::Move, {3, 4}},
+        GoodLine{"up 5 6", Kind::Up, {5, 6}},
+        GoodLine{"drag 100 200 300 400 1.5", Kind::Drag, {100, 200}, {300, 400}, 1.5f},
+        GoodLine{"drag 100 200 300 400 1.5 4", Kind::Drag, {100, 200}, {300, 400}, 1.5f, 4},
+        GoodLine{"key back", Kind::Key, {}, {}, 0, 10, 6},
+        GoodLine{"key 82", Kind::Key, {}, {}, 0, 10, 82},
+        GoodLine{"capture frames/menu.png", Kind::Capture, {}, {}, 0, 10, 0, "frames/menu.png"},
+        GoodLine{"dump tree.json  # the menu", Kind::Dump, {}, {}, 0, 10, 0, "tree.json"},
+        GoodLine{"expect-scene HelloWorld", Kind::ExpectScene, {}, {}, 0, 10, 0, "HelloWorld"},
+        GoodLine{"wait 1\r", Kind::Wait, {}, {}, 1}));
 
 struct BadLine {
     std::string_view text;
@@ -73,29 +73,24 @@ TEST_P(BadLines, StopTheScriptAtTheirLine) {
     EXPECT_TRUE(script.commands.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Mistakes, BadLines, ::testing::Values(
-    BadLine{"jump 1 2", "unknown command \"jump\""},
-    BadLine{"Wait 1", "unknown command"},
-    BadLine{"wait", "too few arguments"},
-    BadLine{"wait -1", "seconds"},
-    BadLine{"wait soon", "seconds"},
-    BadLine{"wait inf", "seconds"},
-    BadLine{"wait 1 2", "too many arguments"},
-    BadLine{"tap 10", "too few arguments"},
-    BadLine{"tap 10 y", "not a number"},
-    BadLine{"tap 10 20 30", "too many arguments"},
-    BadLine{"tap 1e999 2", "not a number"},
-    BadLine{"drag 1 2 3 4", "too few arguments"},
-    BadLine{"drag 1 2 3 4 1 0", "moves"},
-    BadLine{"drag 1 2 3 4 1 2.5", "moves"},
-    BadLine{"key", "too few arguments"},
-    BadLine{"key home", "neither \"back\" nor an integer"},
-    BadLine{"capture", "too few arguments"},
-    BadLine{"capture a.png b.png", "too many arguments"},
-    BadLine{"expect-scene", "expected: expect-scene NAME"}));
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BadLines,
+    ::testing::Values(
+        BadLine{"jump 1 2", "unknown command \"jump\""}, BadLine{"Wait 1", "unknown command"},
+        BadLine{"wait", "too few arguments"}, BadLine{"wait -1", "seconds"},
+        BadLine{"wait soon", "seconds"}, BadLine{"wait inf", "seconds"},
+        BadLine{"wait 1 2", "too many arguments"}, BadLine{"tap 10", "too few arguments"},
+        BadLine{"tap 10 y", "not a number"}, BadLine{"tap 10 20 30", "too many arguments"},
+        BadLine{"tap 1e999 2", "not a number"}, BadLine{"drag 1 2 3 4", "too few arguments"},
+        BadLine{"drag 1 2 3 4 1 0", "moves"}, BadLine{"drag 1 2 3 4 1 2.5", "moves"},
+        BadLine{"key", "too few arguments"}, BadLine{"key home", "neither \"back\" nor an integer"},
+        BadLine{"capture", "too few arguments"},
+        BadLine{"capture a.png b.png", "too many arguments"},
+        BadLine{"expect-scene", "expected: expect-scene NAME"}));
 
 TEST(Script, NumbersEveryCommandByItsLineAndSkipsCommentsAndBlanks) {
-    const Script script = parseScript("# start\n\nwait 1\n   # indented comment\ntap 1 2 # inline\n\nkey back");
+    const Script script =
+        parseScript("# start\n\nwait 1\n   # indented comment\ntap 1 2 # inline\n\nkey back");
     ASSERT_FALSE(script.error);
     ASSERT_EQ(script.commands.size(), 3u);
     EXPECT_EQ(script.commands[0].line, 3);

@@ -1,4 +1,6 @@
 // The session in process: what reaches the trace from the director, the canvas saves and the log.
+#include "platform/desktop/session.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,7 +9,6 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "platform/desktop/session.h"
 #include "platform/desktop/tracing.h"
 #include "tests/desktop/script_run.h"
 
@@ -15,7 +16,7 @@ namespace vn::desktop {
 namespace {
 
 class Session : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         options.assets = freshFolder / "assets";
         options.writable = freshFolder / "writable";
@@ -35,21 +36,29 @@ protected:
 };
 
 TEST_F(Session, SetsTheDirectorUpAndTracesTheFirstScene) {
-    GameSession session({.options = options, .audio = audio, .host = host, .trace = trace, .echoLog = false});
+    GameSession session(
+        {.options = options, .audio = audio, .host = host, .trace = trace, .echoLog = false});
     EXPECT_EQ(eng::director().visibleSize(), (eng::Size{384, 512}));
     EXPECT_EQ(eng::files::writableFolder(), options.writable);
     ASSERT_TRUE(session.launch());
     ASSERT_NE(eng::director().runningScene(), nullptr);
     const std::string name = eng::director().runningScene()->name();
-    EXPECT_NE(traced().find(R"({"t":0.000,"type":"scene","name":")" + name + R"("})"), std::string::npos) << traced();
-    EXPECT_NE(traced().find("the asset folder " + options.assets.string() + " does not exist"), std::string::npos);
+    EXPECT_NE(traced().find(R"({"t":0.000,"type":"scene","name":")" + name + R"("})"),
+              std::string::npos)
+        << traced();
+    EXPECT_NE(traced().find("the asset folder " + options.assets.string() + " does not exist"),
+              std::string::npos);
     EXPECT_EQ(&eng::audio(), &audio);
     EXPECT_EQ(&vn::host(), &host);
 }
 
 TEST_F(Session, ACompleteSnapshotFileIsTracedWithItsPath) {
-    GameSession session({.options = options, .audio = audio, .host = host, .trace = trace,
-                         .repeatableSaves = true, .echoLog = false});
+    GameSession session({.options = options,
+                         .audio = audio,
+                         .host = host,
+                         .trace = trace,
+                         .repeatableSaves = true,
+                         .echoLog = false});
     ASSERT_TRUE(session.launch());
     auto canvas = eng::Canvas::create(8, 8);
     canvas->clear({255, 0, 0, 255});
@@ -58,12 +67,14 @@ TEST_F(Session, ACompleteSnapshotFileIsTracedWithItsPath) {
     eng::director().tick(1.0f / 60);
     const std::string path = (options.writable / "screenshot1.png").string();
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_NE(traced().find(R"("type":"file","path":")" + path + R"("})"), std::string::npos) << traced();
+    EXPECT_NE(traced().find(R"("type":"file","path":")" + path + R"("})"), std::string::npos)
+        << traced();
 }
 
 TEST_F(Session, LeavingTakesItsBackendsAndLogOut) {
     {
-        GameSession session({.options = options, .audio = audio, .host = host, .trace = trace, .echoLog = false});
+        GameSession session(
+            {.options = options, .audio = audio, .host = host, .trace = trace, .echoLog = false});
         ASSERT_TRUE(session.launch());
     }
     EXPECT_NE(&eng::audio(), &audio);

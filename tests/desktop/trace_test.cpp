@@ -1,8 +1,9 @@
+#include "platform/desktop/trace.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/desktop/trace.h"
 #include "platform/desktop/tracing.h"
 
 namespace vn::desktop {
@@ -16,7 +17,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 class TraceLines : public ::testing::Test {
-protected:
+  protected:
     double now = 0;
     std::ostringstream out;
     Trace trace{out, [this] { return now; }};
@@ -43,21 +44,23 @@ TEST_F(TraceLines, EveryEventIsOneJsonObjectWithTimeAndType) {
     trace.file("/w/screenshot1.png");
     trace.log("texture: cannot load \"a\\b.png\"");
 
-    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{
-        R"({"t":0.000,"type":"scene","name":"LoadingScreen"})",
-        R"({"t":10.000,"type":"music","op":"play","file":"BG_Sound.mp3","loop":true})",
-        R"({"t":10.000,"type":"music","op":"volume","value":0.3})",
-        R"({"t":10.000,"type":"music","op":"pause"})",
-        R"({"t":10.000,"type":"music","op":"resume"})",
-        R"({"t":10.000,"type":"music","op":"stop"})",
-        R"({"t":12.500,"type":"sound","file":"tapbutton.mp3"})",
-        R"({"t":12.500,"type":"sound","op":"stopAll"})",
-        R"({"t":12.500,"type":"host","call":"openURL","args":["moreshow"]})",
-        R"({"t":12.500,"type":"host","call":"Share","args":["Velvet Notebook","https://store","text one","text two","/w/screenshot1.png"]})",
-        R"({"t":12.500,"type":"host","call":"exitByBackKey","args":[]})",
-        R"({"t":12.500,"type":"file","path":"/w/screenshot1.png"})",
-        R"({"t":12.500,"type":"log","text":"texture: cannot load \"a\\b.png\""})",
-    }));
+    EXPECT_EQ(
+        lines(out.str()),
+        (std::vector<std::string>{
+            R"({"t":0.000,"type":"scene","name":"LoadingScreen"})",
+            R"({"t":10.000,"type":"music","op":"play","file":"BG_Sound.mp3","loop":true})",
+            R"({"t":10.000,"type":"music","op":"volume","value":0.3})",
+            R"({"t":10.000,"type":"music","op":"pause"})",
+            R"({"t":10.000,"type":"music","op":"resume"})",
+            R"({"t":10.000,"type":"music","op":"stop"})",
+            R"({"t":12.500,"type":"sound","file":"tapbutton.mp3"})",
+            R"({"t":12.500,"type":"sound","op":"stopAll"})",
+            R"({"t":12.500,"type":"host","call":"openURL","args":["moreshow"]})",
+            R"({"t":12.500,"type":"host","call":"Share","args":["Velvet Notebook","https://store","text one","text two","/w/screenshot1.png"]})",
+            R"({"t":12.500,"type":"host","call":"exitByBackKey","args":[]})",
+            R"({"t":12.500,"type":"file","path":"/w/screenshot1.png"})",
+            R"({"t":12.500,"type":"log","text":"texture: cannot load \"a\\b.png\""})",
+        }));
 }
 
 TEST_F(TraceLines, CallsStillReachTheBackends) {

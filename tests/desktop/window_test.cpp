@@ -1,15 +1,15 @@
 // The window runner on SDL's dummy video driver (windows in memory, drawn by software): mouse,
 // keys, minimising, the letterboxed frame.
-#include <gtest/gtest.h>
+#include "platform/desktop/window.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "app/host/host.h"
 #include "engine/director.h"
-#include "platform/desktop/window.h"
 #include "tests/desktop/probe.h"
 #include "tests/desktop/script_run.h"
 
@@ -21,7 +21,7 @@ using vn::test::Probe;
 constexpr float kFrame = 1.0f / 60;
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The offscreen driver would draw with GL, whose surfaces keep their first size.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -161,7 +161,9 @@ TEST_F(Window, TheFrameIsShownWholeBetweenBlackBars) {
     auto pixel = [&](int x, int y) {
         Uint32 argb = 0;
         const SDL_Rect r{x, y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(runner->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4), 0) << SDL_GetError();
+        EXPECT_EQ(SDL_RenderReadPixels(runner->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4),
+                  0)
+            << SDL_GetError();
         return argb;
     };
     // Inside the picture, away from its edges where scaling blends with the bars.
