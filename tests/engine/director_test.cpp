@@ -135,8 +135,9 @@ TEST_F(DirectorTest, ASecondRequestDuringAFadeFinishesTheFirst) {
     frame();
     EXPECT_TRUE(eng::director().isFading());
     EXPECT_EQ(sceneName(), "Third");
-    advance(0.5f);
+    advance(0.25f);
     EXPECT_EQ(second->ticks, secondTicks) << "the second scene is frozen from the second request";
+    advance(0.25f);
     EXPECT_FALSE(eng::director().isFading());
     EXPECT_EQ(Counted::alive, 2);
     EXPECT_EQ(handed, (std::vector<std::string>{"First", "Second", "Third"}));
