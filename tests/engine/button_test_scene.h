@@ -1,5 +1,5 @@
 // The stage of the widget tests: a grey background under a layer that records the touches it is
-// given, the fixture folder on the search path, and item pictures of 130 x 105 points in six colours.
+// given, and the fixture item pictures of 130 x 105 points in six colours.
 #pragma once
 
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/button.h"
-#include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "tests/support/engine_test.h"
@@ -49,7 +48,6 @@ class WidgetTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::files::addSearchPath(fixtureFolder());
         auto layer = eng::make<TouchRecorder>();
         layer->enableTouch();
         const std::uint32_t grey = 0xff000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
