@@ -161,6 +161,25 @@ TEST_F(DirectorTest, AReplacementAskedForInsideATouchHandlerTakesEffectAfterTheH
     EXPECT_EQ(sceneName(), "Second");
 }
 
+TEST_F(DirectorTest, FromTheRequestOnTheOldSceneGetsNoTimersOrActions) {
+    Probe *first = nullptr, *second = nullptr;
+    run(makeScene("First", {255, 255, 255, 255}, &first));
+    Ref<Scene> next = makeScene("Second", {0, 0, 0, 255}, &second);
+    int laterTimer = 0;
+    first->scheduleOnce("replace", 0.1f, [next](float) { eng::director().replaceScene(next); });
+    first->scheduleOnce("later", 0.1f, [&](float) { ++laterTimer; });
+    Node* mover = first->addChild(Node::create());
+    Ref<Node> keepMover = mover;
+    mover->runAction(act::moveBy(1, {60, 0}));
+    next = nullptr;
+    advance(0.1f - kFrame);
+    const float x = mover->position().x;
+    frame();
+    EXPECT_EQ(sceneName(), "Second");
+    EXPECT_EQ(laterTimer, 0) << "due in the same frame, but after the request";
+    EXPECT_EQ(keepMover->position().x, x) << "the old scene's actions did not advance in that frame";
+}
+
 TEST_F(DirectorTest, KeyReleasesReachEveryKeysEnabledLayer) {
     Probe* top = nullptr;
     run(makeScene("Top", {0, 0, 0, 255}, &top));
