@@ -98,6 +98,7 @@ public:
 
     // --- timers (see the director's frame order). Scheduling a key that is still pending replaces
     // it and starts the wait again. Timers fire only while the node is in the active scene.
+    // A call-back is handed its interval, or the frame's time when the interval is 0.
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
         scheduleTimer(keyOf(fn), delay, 0, false, [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
@@ -168,6 +169,18 @@ private:
     std::uint8_t opacity_ = 255;
     bool visible_ = true, flipX_ = false;
     std::unique_ptr<TouchListener> touch_;
+
+    struct Timer {
+        std::string key;
+        double remaining = 0;  // seconds until it is next due
+        float period = 0;      // the interval, or the delay of a one-shot
+        bool repeat = false;
+        std::shared_ptr<TimerFn> fn;  // shared so a firing survives the timer being replaced
+        std::uint64_t id = 0;         // scheduling order; a replaced timer gets a new id
+        std::uint64_t armedFrame = 0; // the director frame it was scheduled in
+    };
+    std::vector<Timer> timers_;
+    std::vector<ActionRef> actions_;
     friend class Director;
 };
 
