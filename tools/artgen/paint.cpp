@@ -103,8 +103,12 @@ void fillOutlined(cairo_t* cr, Color fill, double outline, double top, double bo
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     if (top < 0 && bottom < 0) {
-        top = y1;
-        bottom = y2;
+        // Light at the top as seen on the picture, also where the space is turned y up.
+        double ax = x1, ay = y1, bx = x1, by = y2;
+        cairo_user_to_device(cr, &ax, &ay);
+        cairo_user_to_device(cr, &bx, &by);
+        top = ay <= by ? y1 : y2;
+        bottom = ay <= by ? y2 : y1;
     }
     cairo_pattern_t* grad = cairo_pattern_create_linear(0, top, 0, bottom);
     Color hi = lighter(fill, 0.5), lo = darker(fill, 0.08);
