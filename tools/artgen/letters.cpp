@@ -360,7 +360,13 @@ Picture cardSwatch(int kind, int n) {
     roundedRectPath(cr, 5, 4, 106, 88, 22);
     fillOutlined(cr, pal::cream, 4);
     cairo_save(cr);
-    if (kind <= 3 || kind == 6) {
+    if (kind == 6) {
+        // The stamp itself, larger than it sits on the card.
+        cairo_translate(cr, 58, 48);
+        cairo_scale(cr, 0.56, 0.56);
+        cairo_translate(cr, -(kCardW - 96.0), -104);
+        stamp(cr, n);
+    } else if (kind <= 3) {
         double s = 80.0 / kCardH;
         cairo_translate(cr, 58 - kCardW * s / 2, 8);
         cairo_scale(cr, s, s);
@@ -369,12 +375,6 @@ Picture cardSwatch(int kind, int n) {
         if (kind == 1) shade(cr, n);
         if (kind == 2) border(cr, n);
         if (kind == 3) pattern(cr, n);
-        if (kind == 6) {
-            cairo_translate(cr, -150, 200);
-            cairo_scale(cr, 1.6, 1.6);
-            cairo_translate(cr, -kCardW + 160, -40);
-            stamp(cr, n);
-        }
     } else {
         Picture item = kind == 4 ? tag(n) : kind == 5 ? seal(n) : kiss(n);
         double s = std::min(96.0 / item.width(), 78.0 / item.height());
