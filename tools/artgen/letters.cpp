@@ -175,10 +175,10 @@ void pattern(cairo_t* cr, int n) {
             switch (n) {
             case 1: cairo_arc(cr, x, y, 11, 0, 2 * M_PI); fillFlat(cr, c); break;
             case 2: if (x == (row % 2) * 30) { cairo_rectangle(cr, 0, y, kCardW, 22); fillFlat(cr, c); } break;
-            case 3: heart(cr, x, y, 28, c, 0); break;
-            case 4: star(cr, x, y, 28, c, 0); break;
+            case 3: heart(cr, x, y, 40, c, 0); break;
+            case 4: star(cr, x, y, 42, c, 0); break;
             case 5: if ((x / 30 + row) % 2 == 0) { cairo_rectangle(cr, x - 30, y - 30, 30, 30); fillFlat(cr, withAlpha(kAccent[n], 0.45)); } break;
-            default: flowerPath(cr, x, y, 14, 5); fillFlat(cr, c); break;
+            default: flowerPath(cr, x, y, 22, 5); fillFlat(cr, c); break;
             }
         }
     cairo_restore(cr);
@@ -258,8 +258,13 @@ Picture seal(int n) {
     Picture pic(170, 170);
     cairo_t* cr = pic.cr();
     Color c = n % 2 ? pal::red : kAccent[n];
-    flowerPath(cr, 85, 85, 78, 12);
-    fillOutlined(cr, c, 4);
+    // One outline round the wavy rim: a wide stroke under the filled petals.
+    flowerPath(cr, 85, 85, 76, 12);
+    setColor(cr, darker(c, 0.5));
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    flowerPath(cr, 85, 85, 76, 12);
+    fillOutlined(cr, c, 0);
     cairo_arc(cr, 85, 85, 52, 0, 2 * M_PI);
     fillOutlined(cr, darker(c, 0.12), 3);
     Color emblem = lighter(c, 0.55);
