@@ -1,0 +1,161 @@
+// The diary writing page: its timing (the level map about 29 s after it starts), the pen's lines,
+// skip and the back key, and the reveal: the text shows above the eraser and stays covered below.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/texture.h"
+#include "tests/shell/scene_probe.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+using vn::test::GameTest;
+
+constexpr eng::Vec2 kSkip{685, 870};
+
+class WritingPageTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        runNamed("WrittingPage");
+    }
+    eng::Node* showing(std::string_view picture) { return vn::test::nodeShowing(scene(), picture); }
+};
+
+TEST_F(WritingPageTest, TheLevelMapFollowsAboutTwentyNineSecondsLaterWithoutAFade) {
+    advance(29.0f);
+    EXPECT_EQ(sceneName(), "WrittingPage");
+    advance(0.3f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    EXPECT_FALSE(eng::director().isFading());
+    EXPECT_TRUE(hostCalls.calls.empty());
+}
+
+TEST_F(WritingPageTest, ThePenWritesLinesFiftyFivePointsApartUntilItIsBelowThePage) {
+    eng::Node* pen = showing("Writting_pen.png");
+    ASSERT_NE(pen, nullptr);
+    std::set<float, std::greater<>> lineHeights;
+    while (sceneName() == "WrittingPage") {
+        frame();
+        lineHeights.insert(std::round(pen->position().y));
+    }
+    std::set<float, std::greater<>> expected;
+    for (float y = 617; y > -44; y -= 55) expected.insert(y);
+    EXPECT_EQ(lineHeights, expected);
+}
+
+TEST_F(WritingPageTest, ThePenStopsAfterItsLastLine) {
+    eng::Node* pen = showing("Writting_pen.png");
+    advance(28);
+    EXPECT_EQ(pen->runningActionCount(), 0u);
+    EXPECT_LT(pen->position().y, 0);
+    const eng::Vec2 stopped = pen->position();
+    advance(0.5f);
+    EXPECT_EQ(pen->position(), stopped);
+}
+
+TEST_F(WritingPageTest, EachLineRunsFromTheLeftMarginToTheRightInTwoSeconds) {
+    eng::Node* pen = showing("Writting_pen.png");
+    advance(0.05f);
+    EXPECT_NEAR(pen->position().y, 617, 0.01f);
+    EXPECT_LT(pen->position().x, 250);
+    advance(1.0f);
+    EXPECT_NEAR(pen->position().x, 236 + (600 - 236) * 0.5f, 12);
+    advance(0.95f);
+    EXPECT_NEAR(pen->position().x, 600, 0.01f);
+    EXPECT_EQ(pen->rotation(), 30);
+}
+
+TEST_F(WritingPageTest, SkipWorksFromTheFirstFrameAndLeavesWithoutAFade) {
+    tap(kSkip.x, kSkip.y);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    EXPECT_FALSE(eng::director().isFading());
+    EXPECT_EQ(audio.effects(), std::vector<std::string>{"tapbutton.mp3"});
+}
+
+TEST_F(WritingPageTest, SkipIsSilentWithTheSoundOff) {
+    MUSIC = 0;
+    runNamed("WrittingPage");
+    tap(kSkip.x, kSkip.y);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    EXPECT_TRUE(audio.effects().empty());
+}
+
+TEST_F(WritingPageTest, TheBackKeyFadesToTheLevelMapAndOtherKeysDoNothing) {
+    LevelNo = 3;
+    key(4);
+    EXPECT_EQ(sceneName(), "WrittingPage");
+    key(eng::kKeyBack);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    EXPECT_TRUE(eng::director().isFading());
+    EXPECT_EQ(LevelNo, 3);
+}
+
+TEST_F(WritingPageTest, TouchesBesideSkipAreClaimedAndChangeNothing) {
+    tap(384, 512);
+    advance(1);
+    EXPECT_EQ(sceneName(), "WrittingPage");
+    EXPECT_TRUE(audio.events().empty());
+}
+
+// Points where the diary text has ink that differs clearly from the covered page under it.
+std::vector<eng::Vec2> inkPoints(const std::vector<eng::Color4B>& covered, const std::vector<eng::Vec2>& candidates,
+                                 const std::vector<eng::Color4B>& ink) {
+    std::vector<eng::Vec2> found;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const int difference = std::abs(covered[i].r - ink[i].r) + std::abs(covered[i].g - ink[i].g) +
+                               std::abs(covered[i].b - ink[i].b);
+        if (difference > 90) found.push_back(candidates[i]);
+    }
+    return found;
+}
+
+int colourDistance(eng::Color4B a, eng::Color4B b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST_F(WritingPageTest, TheTextShowsAboveTheEraserAndStaysCoveredBelowIt) {
+    eng::Ref<eng::Texture> text = eng::textures::get("WrittingPage_text.png");
+    ASSERT_TRUE(text);
+    // The text hangs from (384, 819) by its top edge's midpoint, unscaled at this visible size.
+    const float left = 384 - text->width() / 2.0f, top = 819;
+    std::vector<eng::Vec2> candidates;
+    std::vector<eng::Color4B> ink;
+    for (int py = 2; py < text->height(); py += 3) {
+        for (int px = 2; px < text->width(); px += 3) {
+            const std::uint32_t argb = text->pixel(px, py);
+            if ((argb >> 24) != 255) continue;
+            candidates.push_back({left + px + 0.5f, top - py - 0.5f});
+            ink.push_back({std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), 255});
+        }
+    }
+    std::vector<eng::Color4B> covered;
+    for (eng::Vec2 p : candidates) covered.push_back(framePixel(p));
+    const std::vector<eng::Vec2> points = inkPoints(covered, candidates, ink);
+    ASSERT_GT(points.size(), 20u) << "the text picture needs ink that stands out from the page";
+
+    advance(14);
+    const float eraserY = showing("CloseNormal.png")->position().y;
+    ASSERT_LT(eraserY, 500);
+    ASSERT_GT(eraserY, 400);
+    const float reach = showing("CloseNormal.png")->boundingBox().size.height;
+    int above = 0, below = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const eng::Vec2 p = candidates[i];
+        if (colourDistance(covered[i], ink[i]) <= 90) continue;
+        const eng::Color4B now = framePixel(p);
+        if (p.y > eraserY + reach && p.y < 800) {
+            EXPECT_LE(colourDistance(now, ink[i]), 12) << "text hidden at " << p.x << "," << p.y;
+            ++above;
+        } else if (p.y < eraserY - reach) {
+            EXPECT_LE(colourDistance(now, covered[i]), 12) << "text showing at " << p.x << "," << p.y;
+            ++below;
+        }
+    }
+    EXPECT_GT(above, 10);
+    EXPECT_GT(below, 10);
+}
+
+}  // namespace
