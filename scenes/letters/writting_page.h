@@ -28,11 +28,6 @@ public:
     bool onTouchBegan(const eng::Touch& touch) override;
     void onKeyReleased(int keyCode) override;
 
-    [[nodiscard]] eng::Sprite* pen() const { return pen_; }
-    [[nodiscard]] eng::Sprite* eraser() const { return eraser_; }
-    [[nodiscard]] eng::Sprite* diaryText() const { return text_; }
-    [[nodiscard]] eng::Canvas* canvas() const { return canvas_; }
-
 private:
     void startPenLine();
 

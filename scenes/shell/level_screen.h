@@ -28,9 +28,6 @@ public:
     bool onTouchBegan(const eng::Touch& touch) override;
     void onKeyReleased(int keyCode) override;
 
-    // Level button i (1-5).
-    [[nodiscard]] eng::Sprite* levelButton(int i) const { return levelButtons_[std::size_t(i)]; }
-
 private:
     ScreenScale scale_;
     bool moreGamesEnabled_ = true;

@@ -23,8 +23,6 @@ public:
 
     bool onTouchBegan(const eng::Touch&) override { return true; }
 
-    [[nodiscard]] std::int32_t shownPercentage() const { return shownPercentage_; }
-
 private:
     eng::ProgressBar* bar_ = nullptr;
     eng::Label* label_ = nullptr;
