@@ -1,8 +1,6 @@
 #include "scenes/letters/writting_page.h"
 
-#include "app/game_state.h"
 #include "app/scene_registry.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/texture.h"
 
@@ -16,7 +14,6 @@ constexpr float kPenLineSeconds = 2;
 constexpr float kPenLineInterval = 2.001f;
 constexpr float kLineSpacing = 55;
 constexpr float kPenLeft = 236, kPenRight = 600;
-constexpr float kBackFadeSeconds = 0.5f;
 constexpr int kTextZ = 2;
 constexpr int kCanvasZ = 3;
 constexpr int kEraserZ = -100;  // behind the opaque background: only ever drawn into the canvas
@@ -24,26 +21,19 @@ constexpr int kFrontZ = 100;
 
 }  // namespace
 
-eng::Ref<eng::Scene> WrittingPage::createScene() {
-    auto layer = eng::make<WrittingPage>();
-    if (!layer->init()) return eng::Scene::create();
-    return eng::Scene::create(std::move(layer), "WrittingPage");
-}
+WrittingPage::WrittingPage() : LevelScene(levels::writtingPage) {}
 
-bool WrittingPage::init() {
+eng::Ref<eng::Scene> WrittingPage::createScene() { return createLevelScene<WrittingPage>(); }
+
+void WrittingPage::buildContent() {
     const eng::Director& director = eng::director();
-    const eng::Size visible = director.visibleSize();
-    sx_ = visible.width / 768;
-    sy_ = visible.height * 0.0009765625f;
-
     auto add = [&](std::string_view picture, float x, float y, int z) {
         eng::Sprite* sprite = addChild(eng::Sprite::create(picture), z);
-        sprite->setPosition(x * sx_, y * sy_);
-        sprite->setScale(sx_, sy_);
+        sprite->setPosition(x * sx, y * sy);
+        sprite->setScale(sx, sy);
         return sprite;
     };
-    background_ = add("Writtingpage_bg.png", 384, 512, 0);
-    background_->setPosition(visible.width / 2, visible.height / 2);
+    background_ = add("Writtingpage_bg.png", 384, 512, 0);  // the centre of the visible size
     dotLines_ = add("WrittingPage_Dot.png", 384, 819, 0);
     dotLines_->setAnchorPoint({0.5f, 1});
     text_ = add("WrittingPage_text.png", 384, 819, 0);
@@ -51,10 +41,10 @@ bool WrittingPage::init() {
     text_->setVisible(false);
 
     canvas_ = addChild(eng::Canvas::create(director.frameWidth(), director.frameHeight()), kCanvasZ);
-    canvas_->setPosition(384 * sx_, 512 * sy_);
+    canvas_->setPosition(384 * sx, 512 * sy);
 
     eraser_ = add("CloseNormal.png", 384, 810, kEraserZ);
-    eraser_->setScale(20 * sx_, sy_);
+    eraser_->setScale(20 * sx, sy);
     eraser_->setBlend(eng::Blend::Erase);
 
     clearTexture();
@@ -66,13 +56,6 @@ bool WrittingPage::init() {
     schedule(&WrittingPage::MoveBackBrush, kEraserStepSeconds);
     startPenLine();
     schedule(&WrittingPage::MovePen, kPenLineInterval);
-    enableTouch();
-    enableKeys();
-    return true;
-}
-
-void WrittingPage::TapSound() {
-    if (MUSIC == 1) eng::audio().playEffect("tapbutton.mp3");
 }
 
 void WrittingPage::clearTexture() {
@@ -97,9 +80,9 @@ void WrittingPage::drawTexture() {
 
 void WrittingPage::startPenLine() {
     // Each line starts at the left margin one line below the last; the actions apply next frame.
-    const float y = pen_->position().y - kLineSpacing * sy_;
-    pen_->runAction(eng::act::sequence(eng::act::moveTo(0, {kPenLeft * sx_, y}),
-                                       eng::act::moveTo(kPenLineSeconds, {kPenRight * sx_, y})));
+    const float y = pen_->position().y - kLineSpacing * sy;
+    pen_->runAction(eng::act::sequence(eng::act::moveTo(0, {kPenLeft * sx, y}),
+                                       eng::act::moveTo(kPenLineSeconds, {kPenRight * sx, y})));
 }
 
 void WrittingPage::MovePen(float) {
@@ -112,28 +95,20 @@ void WrittingPage::MovePen(float) {
 
 void WrittingPage::MoveBackBrush(float) {
     text_->setVisible(true);
-    eraser_->runAction(eng::act::moveBy(0, {0, -kEraserStep * sy_}));
+    eraser_->runAction(eng::act::moveBy(0, {0, -kEraserStep * sy}));
     drawTexture();
-    if (eraser_->position().y < kEraserEnd * sy_) {
+    if (eraser_->position().y < kEraserEnd * sy) {
         unschedule(&WrittingPage::MoveBackBrush);
         eng::director().replaceScene(createSceneNamed("LevelScreen"));
     }
 }
 
-bool WrittingPage::onTouchBegan(const eng::Touch& touch) {
-    const eng::Vec2 at = convertToNodeSpace(touch.location);
-    if (skip_->boundingBox().contains(at)) {
+void WrittingPage::sceneTouchBegan(eng::Vec2 location) {
+    if (skip_->boundingBox().contains(location)) {
         TapSound();
-        skip_->runAction(eng::act::sequence(eng::act::scaleTo(0.2f, 0.9f * sx_, 0.9f * sy_),
-                                            eng::act::scaleTo(0.2f, sx_, sy_)));
+        skip_->runAction(eng::act::sequence(eng::act::scaleTo(0.2f, 0.9f * sx, 0.9f * sy),
+                                            eng::act::scaleTo(0.2f, sx, sy)));
         eng::director().replaceScene(createSceneNamed("LevelScreen"));
-    }
-    return true;
-}
-
-void WrittingPage::onKeyReleased(int keyCode) {
-    if (keyCode == eng::kKeyBack) {
-        eng::director().replaceScene(createSceneNamed("LevelScreen"), kBackFadeSeconds);
     }
 }
 

@@ -1,21 +1,21 @@
 // The diary writing page, shown after the main menu's lock opens: a pen glides along the page line
 // by line while the finished diary text is uncovered from the top down, by erasing a strip at a time
 // out of an opaque canvas that covers it. About 29 s later the level map follows; skip or the back
-// key leave earlier. The scene keeps the canvas and the eraser strip alive through its node tree.
+// key leave earlier (the back key is the level frame's). The scene keeps the canvas and the eraser
+// strip alive through its node tree.
 #pragma once
 
 #include "engine/canvas.h"
-#include "engine/layer.h"
 #include "engine/sprite.h"
+#include "scenes/kit/level_scene.h"
 
 namespace vn {
 
-class WrittingPage : public eng::Layer {
+class WrittingPage : public LevelScene {
 public:
+    WrittingPage();
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
-    bool init();
 
-    void TapSound();
     // Covers the page again: the canvas holds the background and dot lines, the text is hidden.
     void clearTexture();
     // Erases the strip's shape out of the canvas's alpha, uncovering the text beneath it.
@@ -25,13 +25,13 @@ public:
     // Sinks the eraser strip one step and erases under it; at the bottom, on to the level map.
     void MoveBackBrush(float);
 
-    bool onTouchBegan(const eng::Touch& touch) override;
-    void onKeyReleased(int keyCode) override;
+protected:
+    void buildContent() override;
+    void sceneTouchBegan(eng::Vec2 location) override;
 
 private:
     void startPenLine();
 
-    float sx_ = 1, sy_ = 1;
     eng::Sprite* background_ = nullptr;
     eng::Sprite* dotLines_ = nullptr;
     eng::Sprite* text_ = nullptr;
