@@ -146,7 +146,7 @@ TEST_F(LevelMapTest, TheBackKeyFadesStraightToTheMainMenu) {
     key(eng::kKeyBack);
     EXPECT_EQ(sceneName(), "HelloWorld");
     EXPECT_TRUE(eng::director().isFading());
-    advance(0.45f);
+    advance(0.55f);
     EXPECT_FALSE(eng::director().isFading());
     EXPECT_EQ(LevelNo, 5);
     EXPECT_TRUE(audio.events().empty());

@@ -173,8 +173,8 @@ TEST_F(MainMenuTest, TheSoundButtonPulsesWhenPressed) {
 TEST_F(MainMenuTest, AMenuBuiltWithTheSoundOffShowsTheMutePicture) {
     MUSIC = 0;
     runNamed("HelloWorld");
-    EXPECT_NE(showing("mute.png"), nullptr);
-    EXPECT_EQ(showing("sound.png"), nullptr);
+    EXPECT_EQ(vn::test::nodesShowing(scene(), "mute.png").size(), 1u);
+    EXPECT_TRUE(vn::test::nodesShowing(scene(), "sound.png").empty());
     tap(kKey.x, kKey.y);
     EXPECT_TRUE(audio.effects().empty());
 }

@@ -2,6 +2,8 @@
 // their kind, depth first in drawing order.
 #pragma once
 
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +26,11 @@ inline void collectNodes(eng::Node* node, std::vector<eng::Node*>& out) {
     return found;
 }
 
+// The first node showing `picture`; throws (failing the test) when there is none.
 [[nodiscard]] inline eng::Node* nodeShowing(eng::Node* root, std::string_view picture) {
     const std::vector<eng::Node*> found = nodesShowing(root, picture);
-    return found.empty() ? nullptr : found.front();
+    if (found.empty()) throw std::runtime_error("no node shows " + std::string(picture));
+    return found.front();
 }
 
 [[nodiscard]] inline std::vector<eng::Node*> nodesOfKind(eng::Node* root, std::string_view kind) {

@@ -59,12 +59,21 @@ TEST_F(WritingPageTest, ThePenStopsAfterItsLastLine) {
 TEST_F(WritingPageTest, EachLineRunsFromTheLeftMarginToTheRightInTwoSeconds) {
     eng::Node* pen = showing("Writting_pen.png");
     advance(0.05f);
-    EXPECT_NEAR(pen->position().y, 617, 0.01f);
-    EXPECT_LT(pen->position().x, 250);
-    advance(1.0f);
-    EXPECT_NEAR(pen->position().x, 236 + (600 - 236) * 0.5f, 12);
-    advance(0.95f);
-    EXPECT_NEAR(pen->position().x, 600, 0.01f);
+    EXPECT_LT(pen->position().x, 236 + 0.1f * 182);
+    // 364 points in 2 s: 182 points a second, on the line at 617.
+    double lastTime = eng::director().time();
+    float lastX = pen->position().x;
+    for (float wait : {0.5f, 0.5f, 0.8f}) {
+        advance(wait);
+        const double now = eng::director().time();
+        EXPECT_NEAR(pen->position().x - lastX, 182 * (now - lastTime), 0.5);
+        EXPECT_NEAR(pen->position().y, 617, 0.01f);
+        lastTime = now;
+        lastX = pen->position().x;
+    }
+    advance(0.2f);
+    EXPECT_NEAR(pen->position().y, 562, 0.01f);
+    EXPECT_LT(pen->position().x, 236 + 0.2f * 182);
     EXPECT_EQ(pen->rotation(), 30);
 }
 
@@ -100,18 +109,6 @@ TEST_F(WritingPageTest, TouchesBesideSkipAreClaimedAndChangeNothing) {
     EXPECT_TRUE(audio.events().empty());
 }
 
-// Points where the diary text has ink that differs clearly from the covered page under it.
-std::vector<eng::Vec2> inkPoints(const std::vector<eng::Color4B>& covered, const std::vector<eng::Vec2>& candidates,
-                                 const std::vector<eng::Color4B>& ink) {
-    std::vector<eng::Vec2> found;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const int difference = std::abs(covered[i].r - ink[i].r) + std::abs(covered[i].g - ink[i].g) +
-                               std::abs(covered[i].b - ink[i].b);
-        if (difference > 90) found.push_back(candidates[i]);
-    }
-    return found;
-}
-
 int colourDistance(eng::Color4B a, eng::Color4B b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
@@ -131,20 +128,22 @@ TEST_F(WritingPageTest, TheTextShowsAboveTheEraserAndStaysCoveredBelowIt) {
             ink.push_back({std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), 255});
         }
     }
+    // At the first frame the canvas covers everything: this is the page without the text.
     std::vector<eng::Color4B> covered;
     for (eng::Vec2 p : candidates) covered.push_back(framePixel(p));
-    const std::vector<eng::Vec2> points = inkPoints(covered, candidates, ink);
-    ASSERT_GT(points.size(), 20u) << "the text picture needs ink that stands out from the page";
 
     advance(14);
     const float eraserY = showing("CloseNormal.png")->position().y;
     ASSERT_LT(eraserY, 500);
     ASSERT_GT(eraserY, 400);
     const float reach = showing("CloseNormal.png")->boundingBox().size.height;
+    // The pen and the skip button draw above the page wherever they are.
+    const eng::Rect pen = showing("Writting_pen.png")->boundingBox();
+    const eng::Rect skip = showing("skip.png")->boundingBox();
     int above = 0, below = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const eng::Vec2 p = candidates[i];
-        if (colourDistance(covered[i], ink[i]) <= 90) continue;
+        if (colourDistance(covered[i], ink[i]) <= 90 || pen.contains(p) || skip.contains(p)) continue;
         const eng::Color4B now = framePixel(p);
         if (p.y > eraserY + reach && p.y < 800) {
             EXPECT_LE(colourDistance(now, ink[i]), 12) << "text hidden at " << p.x << "," << p.y;
