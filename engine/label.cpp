@@ -1,5 +1,6 @@
 // Labels: a UTF-8 line laid out with the font's advances and kerning and rendered by FreeType into
-// a texture in the label's colour. Fonts are read once per name and kept for the process.
+// a texture in the label's colour. Fonts are read once per name and kept for the process; a font
+// that cannot be read is tried again next time (and logged once).
 #include "engine/label.h"
 
 #include <ft2build.h>
@@ -38,7 +39,7 @@ FT_Library freeType() {
 // The face of an asset font, or null (logged once) when it cannot be read.
 FT_Face fontFace(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
-    if (auto it = fonts.find(name); it != fonts.end()) return it->second ? it->second->face : nullptr;
+    if (auto it = fonts.find(name); it != fonts.end()) return it->second->face;
     auto font = std::make_unique<Font>();
     auto bytes = files::readAsset(name);
     const char* problem = nullptr;
@@ -55,7 +56,6 @@ FT_Face fontFace(const std::string& name) {
     }
     if (problem) {
         logOnce("label", name, std::string("cannot load font ") + name + ": " + problem);
-        fonts.emplace(name, nullptr);
         return nullptr;
     }
     return fonts.emplace(name, std::move(font)).first->second->face;

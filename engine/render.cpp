@@ -119,8 +119,14 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     if (std::fabs(toTarget.determinant()) < 1e-9f) return false;
     const Rect corners = toTarget.applyRect({{float(visible.x), float(visible.y)},
                                              {float(visible.width), float(visible.height)}});
-    const int x0 = int(std::floor(corners.minX())), y0 = int(std::floor(corners.minY()));
-    const int x1 = int(std::ceil(corners.maxX())), y1 = int(std::ceil(corners.maxY()));
+    // Scaled or mirrored pictures cover the pixels whose centres they hold and sample their edge
+    // pixels padded, so a scaled opaque picture stays opaque to its edge. Rotated ones cover every
+    // pixel they touch and fade out at their edges.
+    const bool axisAligned = near(toTarget.b, 0) && near(toTarget.c, 0);
+    const int x0 = int(axisAligned ? std::lround(corners.minX()) : std::floor(corners.minX()));
+    const int y0 = int(axisAligned ? std::lround(corners.minY()) : std::floor(corners.minY()));
+    const int x1 = int(axisAligned ? std::lround(corners.maxX()) : std::ceil(corners.maxX()));
+    const int y1 = int(axisAligned ? std::lround(corners.maxY()) : std::ceil(corners.maxY()));
     placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
     if (placement.box.empty()) return false;
 
@@ -150,6 +156,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
                             nearInteger(toTarget.ty);
     pixman_image_set_filter(placement.source, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                             nullptr, 0);
+    pixman_image_set_repeat(placement.source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     return true;
 }
 
