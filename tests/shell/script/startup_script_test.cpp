@@ -45,8 +45,10 @@ TEST_F(StartupScriptTest, TheScenesFollowEachOtherAtTheirTimes) {
     };
     ASSERT_EQ(names, expected);
     EXPECT_NEAR(timeOf(scenes[1]), 10.1, 0.1) << "a hundred steps of 0.1 s";
-    EXPECT_NEAR(timeOf(scenes[2]) - timeOf(scenes[1]), 11.0 + 1.0 / 60 + 1 + 3.3, 0.2)
-        << "the wait, the tap, the drag, then 3.3 s of unlocking";
+    // The key is picked up (its tap sound) as the one-second drag begins; 3.3 s of unlocking follow.
+    const std::vector<std::string> sounds = run->ofType("sound");
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_NEAR(timeOf(scenes[2]) - timeOf(sounds[0]), 1 + 3.3, 0.1);
     EXPECT_NEAR(timeOf(scenes[3]) - timeOf(scenes[2]), 29.2, 0.1) << "146 eraser steps of 0.2 s";
 }
 
