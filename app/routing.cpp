@@ -11,8 +11,8 @@ namespace vn {
 namespace {
 
 constexpr std::array<std::string_view, 7> kSceneForLevel = {
-    "HelloWorld",    "KneetingSelection", "MakeupView", "Level3Hair",
-    "DressupView",   "CardDecoration",    "LevelScreen",
+    "HelloWorld",  "KneetingSelection", "MakeupView",  "Level3Hair",
+    "DressupView", "CardDecoration",    "LevelScreen",
 };
 
 }  // namespace

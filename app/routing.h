@@ -1,6 +1,6 @@
-// The routing step at the end of the loading screen: the code in LevelNo names the next scene, which
-// replaces the running one behind a 1 s fade. Code 0 (the main menu) also starts the background
-// tune. Called on the main thread, from a timer of the loading screen.
+// The routing step at the end of the loading screen: the code in LevelNo names the next scene,
+// which replaces the running one behind a 1 s fade. Code 0 (the main menu) also starts the
+// background tune. Called on the main thread, from a timer of the loading screen.
 #pragma once
 
 #include <optional>

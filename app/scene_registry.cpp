@@ -20,7 +20,7 @@ std::vector<SceneEntry>& table() {
 // Stands in for a class that is not built (yet): says which one on a pastel page; the back key
 // leads to the level map like every level scene's.
 class Placeholder : public eng::Layer {
-public:
+  public:
     explicit Placeholder(std::string_view className) {
         const eng::Size visible = eng::director().visibleSize();
         constexpr std::uint32_t kPastelPink = 0xfff6dce8;  // premultiplied ARGB, opaque
@@ -30,8 +30,8 @@ public:
         background->setScale(visible.width, visible.height);
         addChild(std::move(background));
 
-        auto label =
-            eng::Label::create(std::string(className) + " \u2014 coming soon", "fonts/arial.ttf", 40);
+        auto label = eng::Label::create(std::string(className) + " \u2014 coming soon",
+                                        "fonts/arial.ttf", 40);
         label->setColor({120, 70, 110});
         label->setPosition(visible.width / 2, visible.height / 2);
         label->setScale(visible.width / 768, visible.height / 1024);
@@ -40,7 +40,8 @@ public:
     }
 
     void onKeyReleased(int keyCode) override {
-        if (keyCode == eng::kKeyBack) eng::director().replaceScene(createSceneNamed("LevelScreen"), 0.5f);
+        if (keyCode == eng::kKeyBack)
+            eng::director().replaceScene(createSceneNamed("LevelScreen"), 0.5f);
     }
 };
 
@@ -63,7 +64,8 @@ eng::Ref<eng::Scene> createSceneNamed(std::string_view name) {
     for (const SceneEntry& e : table()) {
         if (e.name == name && e.create) return e.create();
     }
-    eng::logOnce("scenes", name, "no scene class \"" + std::string(name) + "\"; showing a placeholder");
+    eng::logOnce("scenes", name,
+                 "no scene class \"" + std::string(name) + "\"; showing a placeholder");
     return eng::Scene::create(eng::make<Placeholder>(name), "Placeholder");
 }
 

@@ -21,7 +21,8 @@ struct SceneEntry {
 // Registering a name again replaces its factory, so filling the table twice is harmless.
 void registerScene(std::string_view name, SceneFactory create);
 [[nodiscard]] const std::vector<SceneEntry>& registeredScenes();
-// A new instance of the named class; a clearly labelled placeholder scene when the class is unknown.
+// A new instance of the named class; a clearly labelled placeholder scene when the class is
+// unknown.
 [[nodiscard]] eng::Ref<eng::Scene> createSceneNamed(std::string_view name);
 
 }  // namespace vn

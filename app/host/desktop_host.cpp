@@ -10,7 +10,8 @@ namespace vn {
 namespace {
 
 // One line: host: Method("arg", ...), the texts escaped so a path cannot break the line.
-void print(std::ostream& out, std::string_view method, std::initializer_list<std::string_view> args) {
+void print(std::ostream& out, std::string_view method,
+           std::initializer_list<std::string_view> args) {
     std::string line = "host: ";
     line += method;
     line += '(';

@@ -11,7 +11,7 @@
 namespace vn {
 
 class DesktopHost : public Host {
-public:
+  public:
     explicit DesktopHost(std::function<void()> quit, std::ostream* out = nullptr);
 
     void exitByBackKey() override;
@@ -19,7 +19,7 @@ public:
                std::string_view text2, std::string_view path) override;
     void openURL(std::string_view text) override;
 
-private:
+  private:
     std::function<void()> quit_;
     std::ostream* out_;
 };

@@ -46,7 +46,8 @@ void callStatic(JavaVM* vm, const std::string& classPath, const char* name, cons
     bool complete = true;
     for (std::string_view text : texts) {
         const std::u16string utf16 = utf8ToUtf16(text);
-        jstring s = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), jsize(utf16.size()));
+        jstring s =
+            env->NewString(reinterpret_cast<const jchar*>(utf16.data()), jsize(utf16.size()));
         if (!s) {
             complete = false;
             break;
@@ -124,7 +125,9 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
 
 JniHost::JniHost(JavaVM* vm, JniHostClasses classes) : vm_(vm), classes_(std::move(classes)) {}
 
-void JniHost::exitByBackKey() { callStatic(vm_, classes_.hostActivity, "exitByBackKey", "()V", {}); }
+void JniHost::exitByBackKey() {
+    callStatic(vm_, classes_.hostActivity, "exitByBackKey", "()V", {});
+}
 
 void JniHost::share(std::string_view title, std::string_view link, std::string_view text1,
                     std::string_view text2, std::string_view path) {

@@ -20,7 +20,7 @@ struct JniHostClasses {
 };
 
 class JniHost : public Host {
-public:
+  public:
     explicit JniHost(JavaVM* vm, JniHostClasses classes = {});
 
     void exitByBackKey() override;
@@ -28,7 +28,7 @@ public:
                std::string_view text2, std::string_view path) override;
     void openURL(std::string_view text) override;
 
-private:
+  private:
     JavaVM* vm_;
     JniHostClasses classes_;
 };

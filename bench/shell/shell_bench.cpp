@@ -29,9 +29,15 @@ struct Placed {
     float x, y;
 };
 constexpr std::array<Placed, 10> kLoadingPictures = {{
-    {"Loading_bg.png", 384, 512},     {"Loading_book.png", 319, 697}, {"Loading_pen.png", 619, 498},
-    {"loading_Text.png", 342, 149},   {"Loadinddot.png", 523, 123},   {"Loadinddot.png", 564, 123},
-    {"Loadinddot.png", 614, 123},     {"Loadindbar_1.png", 384, 329}, {"Loadindbar_2.png", 384, 329},
+    {"Loading_bg.png", 384, 512},
+    {"Loading_book.png", 319, 697},
+    {"Loading_pen.png", 619, 498},
+    {"loading_Text.png", 342, 149},
+    {"Loadinddot.png", 523, 123},
+    {"Loadinddot.png", 564, 123},
+    {"Loadinddot.png", 614, 123},
+    {"Loadindbar_1.png", 384, 329},
+    {"Loadindbar_2.png", 384, 329},
     {"fonts/arial.ttf", 0, 0},
 }};
 
@@ -72,7 +78,8 @@ void BM_LaunchBaseline_DecodeLoadingPictures(benchmark::State& state) {
         eng::textures::clear();
         state.ResumeTiming();
         for (const Placed& p : kLoadingPictures) {
-            if (p.picture.ends_with(".png")) benchmark::DoNotOptimize(eng::textures::preload(p.picture));
+            if (p.picture.ends_with(".png"))
+                benchmark::DoNotOptimize(eng::textures::preload(p.picture));
         }
     }
 }
@@ -117,8 +124,8 @@ void BM_LoadingFrameBaseline_PixmanDirect(benchmark::State& state) {
             const eng::Texture& t = *textures[i];
             const int x = int(placed[i].x - t.width() / 2.0f);
             const int y = int(1024 - placed[i].y - t.height() / 2.0f);
-            pixman_image_composite32(PIXMAN_OP_OVER, t.image(), nullptr, frame.image(), 0, 0, 0, 0, x, y,
-                                     t.width(), t.height());
+            pixman_image_composite32(PIXMAN_OP_OVER, t.image(), nullptr, frame.image(), 0, 0, 0, 0,
+                                     x, y, t.width(), t.height());
         }
         benchmark::DoNotOptimize(frame.data());
     }

@@ -8,8 +8,8 @@ namespace vn {
 namespace {
 
 constexpr float kEraserStepSeconds = 0.2f;
-constexpr float kEraserStep = 5;   // design points the strip sinks per step
-constexpr float kEraserEnd = 90;   // below this the page is written
+constexpr float kEraserStep = 5;  // design points the strip sinks per step
+constexpr float kEraserEnd = 90;  // below this the page is written
 constexpr float kPenLineSeconds = 2;
 constexpr float kPenLineInterval = 2.001f;
 constexpr float kLineSpacing = 55;
@@ -40,7 +40,8 @@ void WrittingPage::buildContent() {
     text_->setAnchorPoint({0.5f, 1});
     text_->setVisible(false);
 
-    canvas_ = addChild(eng::Canvas::create(director.frameWidth(), director.frameHeight()), kCanvasZ);
+    canvas_ =
+        addChild(eng::Canvas::create(director.frameWidth(), director.frameHeight()), kCanvasZ);
     canvas_->setPosition(384 * sx, 512 * sy);
 
     eraser_ = add("CloseNormal.png", 384, 810, kEraserZ);

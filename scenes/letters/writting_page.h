@@ -1,8 +1,8 @@
 // The diary writing page, shown after the main menu's lock opens: a pen glides along the page line
-// by line while the finished diary text is uncovered from the top down, by erasing a strip at a time
-// out of an opaque canvas that covers it. About 29 s later the level map follows; skip or the back
-// key leave earlier (the back key is the level frame's). The scene keeps the canvas and the eraser
-// strip alive through its node tree.
+// by line while the finished diary text is uncovered from the top down, by erasing a strip at a
+// time out of an opaque canvas that covers it. About 29 s later the level map follows; skip or the
+// back key leave earlier (the back key is the level frame's). The scene keeps the canvas and the
+// eraser strip alive through its node tree.
 #pragma once
 
 #include "engine/canvas.h"
@@ -12,7 +12,7 @@
 namespace vn {
 
 class WrittingPage : public LevelScene {
-public:
+  public:
     WrittingPage();
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
 
@@ -25,11 +25,11 @@ public:
     // Sinks the eraser strip one step and erases under it; at the bottom, on to the level map.
     void MoveBackBrush(float);
 
-protected:
+  protected:
     void buildContent() override;
     void sceneTouchBegan(eng::Vec2 location) override;
 
-private:
+  private:
     void startPenLine();
 
     eng::Sprite* background_ = nullptr;

@@ -10,7 +10,7 @@
 namespace vn {
 
 class HelloWorld : public eng::Layer {
-public:
+  public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     bool init();
 
@@ -28,7 +28,7 @@ public:
     void onTouchEnded(const eng::Touch& touch) override;
     void onKeyReleased(int keyCode) override;
 
-private:
+  private:
     void pressFeedback(eng::Sprite* sprite, float factor);
 
     ScreenScale scale_;

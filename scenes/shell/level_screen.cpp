@@ -71,11 +71,13 @@ bool LevelScreen::init() {
     moreGames_ = add("More_games.png", s.at(55, 865));
     moreGames_->setScale(s.avg());
     constexpr float kWobbleStep = 0.1f;
-    moreGames_->runAction(repeatForever(sequence(
-        delay(1), scaleTo(kWobbleStep, 0.7f * s.sx, 0.8f * s.sy), scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy),
-        scaleTo(kWobbleStep, 0.7f * s.sx, 0.8f * s.sy), scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy),
-        scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy), scaleTo(kWobbleStep, s.sx, s.sy),
-        scaleTo(kWobbleStep, 0.8f * s.avg()))));
+    moreGames_->runAction(repeatForever(
+        sequence(delay(1), scaleTo(kWobbleStep, 0.7f * s.sx, 0.8f * s.sy),
+                 scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy),
+                 scaleTo(kWobbleStep, 0.7f * s.sx, 0.8f * s.sy),
+                 scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy),
+                 scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy), scaleTo(kWobbleStep, s.sx, s.sy),
+                 scaleTo(kWobbleStep, 0.8f * s.avg()))));
 
     home_ = add("home.png", s.at(700, 865));
     home_->setScale(s.avg());
@@ -117,7 +119,8 @@ bool LevelScreen::onTouchBegan(const eng::Touch& touch) {
         TapSound();
         LevelNo = i;
         TapSound();  // the two taps sound together
-        button->runAction(sequence(scaleTo(0.2f, 1.1f * s.sx, 1.1f * s.sy), scaleTo(0.2f, s.sx, s.sy)));
+        button->runAction(
+            sequence(scaleTo(0.2f, 1.1f * s.sx, 1.1f * s.sy), scaleTo(0.2f, s.sx, s.sy)));
         if (eng::Ref<eng::ParticleSystem> burst = eng::ParticleSystem::create("Earrings.plist")) {
             const eng::Vec2 point = kLevelButtons[std::size_t(i - 1)].burst;
             burst->setScale(s.sx, s.sy);

@@ -13,7 +13,7 @@
 namespace vn {
 
 class LevelScreen : public eng::Layer {
-public:
+  public:
     static constexpr int kLevels = 5;
 
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
@@ -28,7 +28,7 @@ public:
     bool onTouchBegan(const eng::Touch& touch) override;
     void onKeyReleased(int keyCode) override;
 
-private:
+  private:
     ScreenScale scale_;
     bool moreGamesEnabled_ = true;
     std::array<eng::Sprite*, kLevels + 1> levelButtons_{};  // indexed 1-5

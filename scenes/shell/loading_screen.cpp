@@ -16,11 +16,14 @@ constexpr float kStepSeconds = 0.1f;
 struct DotTiming {
     float x, beforeShow, shown;
 };
-constexpr std::array<DotTiming, 3> kDots = {{{523, 0.5f, 1.0f}, {564, 0.8f, 0.7f}, {614, 1.0f, 0.5f}}};
+constexpr std::array<DotTiming, 3> kDots = {
+    {{523, 0.5f, 1.0f}, {564, 0.8f, 0.7f}, {614, 1.0f, 0.5f}}};
 
 }  // namespace
 
-eng::Ref<eng::Scene> LoadingScreen::createScene() { return sceneWithLayer<LoadingScreen>("LoadingScreen"); }
+eng::Ref<eng::Scene> LoadingScreen::createScene() {
+    return sceneWithLayer<LoadingScreen>("LoadingScreen");
+}
 
 bool LoadingScreen::init() {
     const ScreenScale s = ScreenScale::ofVisibleSize();

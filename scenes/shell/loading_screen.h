@@ -12,7 +12,7 @@
 namespace vn {
 
 class LoadingScreen : public eng::Layer {
-public:
+  public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     bool init();
 
@@ -23,7 +23,7 @@ public:
 
     bool onTouchBegan(const eng::Touch&) override { return true; }
 
-private:
+  private:
     eng::ProgressBar* bar_ = nullptr;
     eng::Label* label_ = nullptr;
     std::int32_t shownPercentage_ = 0;

@@ -1,10 +1,11 @@
 // Start-up and the application's life: the first scene and the menu music, background and
 // foreground, the native entry point's log line, and the scene table with its placeholders.
+#include "app/application.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/application.h"
 #include "engine/label.h"
 #include "tests/shell/scene_probe.h"
 #include "tests/support/game_test.h"
@@ -53,7 +54,8 @@ TEST_F(GameTest, TheGlContextAsksForEightBitColourDepthTwentyFourAndStencilEight
 TEST_F(GameTest, TheNativeEntryPointLogsOneLineUnderMainAndReplacesTheApplication) {
     vn::nativeInit();
     const auto mainLines = [&] {
-        return std::count_if(logs().begin(), logs().end(), [](const std::string& l) { return l.rfind("main: ", 0) == 0; });
+        return std::count_if(logs().begin(), logs().end(),
+                             [](const std::string& l) { return l.rfind("main: ", 0) == 0; });
     };
     EXPECT_EQ(mainLines(), 1);
     EXPECT_EQ(logs().size(), 1u);

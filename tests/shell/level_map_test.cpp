@@ -18,7 +18,7 @@ constexpr eng::Vec2 kHome{700, 865};
 constexpr eng::Vec2 kBurstPoints[] = {{80, 582}, {143, 814}, {373, 870}, {586, 838}, {660, 658}};
 
 class LevelMapTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         runNamed("LevelScreen");
@@ -33,7 +33,8 @@ protected:
         const eng::Rect box = levelButton(i)->boundingBox();
         for (float fy = 0.5f; fy > 0.05f; fy -= 0.05f) {
             for (float fx : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
-                for (float y : {box.minY() + fy * box.size.height, box.maxY() - fy * box.size.height}) {
+                for (float y :
+                     {box.minY() + fy * box.size.height, box.maxY() - fy * box.size.height}) {
                     const eng::Vec2 p{box.minX() + fx * box.size.width, y};
                     bool alone = true;
                     for (int j = 1; j <= 5; ++j) {
@@ -137,7 +138,8 @@ TEST_P(HomeTest, HomeGoesAtOnceToALoadingScreenThatRestartsTheMenuMusic) {
     EXPECT_FLOAT_EQ(audio.musicVolume(), GetParam().volume);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, HomeTest, ::testing::Values(HomeCase{1, 0.3f}, HomeCase{0, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, HomeTest,
+                         ::testing::Values(HomeCase{1, 0.3f}, HomeCase{0, 0.0f}));
 
 TEST_F(LevelMapTest, TheBackKeyFadesStraightToTheMainMenu) {
     LevelNo = 5;

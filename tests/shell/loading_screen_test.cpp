@@ -19,7 +19,7 @@ using vn::test::GameTest;
 using vn::test::kFrame;
 
 class LoadingScreenTest : public GameTest {
-protected:
+  protected:
     eng::Label* label() {
         const auto labels = vn::test::nodesOfKind(scene(), "Label");
         return labels.empty() ? nullptr : static_cast<eng::Label*>(labels.front());
@@ -59,7 +59,8 @@ TEST_F(LoadingScreenTest, LabelNeverShowsAHundredAndStillShowsNinetyNineAsTheNex
     std::vector<std::string> shown{text->string()};
     while (sceneName() == "LoadingScreen" && eng::director().time() < 12) {
         frame();
-        if (sceneName() == "LoadingScreen" && shown.back() != label()->string()) shown.push_back(label()->string());
+        if (sceneName() == "LoadingScreen" && shown.back() != label()->string())
+            shown.push_back(label()->string());
     }
     ASSERT_EQ(sceneName(), "HelloWorld");
     ASSERT_EQ(shown.size(), 101u);
@@ -120,15 +121,18 @@ TEST_P(RoutingTest, AFullBarOpensTheSceneTheCodeNames) {
     advance(10.3f);
     EXPECT_EQ(shownClass(), GetParam().scene);
     EXPECT_TRUE(eng::director().isFading()) << "routing fades over a second";
-    EXPECT_EQ(vn::sceneClassForLevel(GetParam().levelNo), std::optional<std::string_view>(GetParam().scene));
+    EXPECT_EQ(vn::sceneClassForLevel(GetParam().levelNo),
+              std::optional<std::string_view>(GetParam().scene));
     const bool startsMusic = GetParam().levelNo == 0;
     EXPECT_EQ(audio.music() == "BG_Sound.mp3", startsMusic);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, RoutingTest,
-                         ::testing::Values(RouteCase{0, "HelloWorld"}, RouteCase{1, "KneetingSelection"},
+                         ::testing::Values(RouteCase{0, "HelloWorld"},
+                                           RouteCase{1, "KneetingSelection"},
                                            RouteCase{2, "MakeupView"}, RouteCase{3, "Level3Hair"},
-                                           RouteCase{4, "DressupView"}, RouteCase{5, "CardDecoration"},
+                                           RouteCase{4, "DressupView"},
+                                           RouteCase{5, "CardDecoration"},
                                            RouteCase{6, "LevelScreen"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
@@ -151,7 +155,8 @@ struct MusicCase {
     float volume;
 };
 
-class MainMenuMusicTest : public LoadingScreenTest, public ::testing::WithParamInterface<MusicCase> {};
+class MainMenuMusicTest : public LoadingScreenTest,
+                          public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(MainMenuMusicTest, TheMainMenuStartsTheTuneAtTheVolumeOfTheSoundFlag) {
     MUSIC = GetParam().music;

@@ -18,7 +18,7 @@ constexpr eng::Vec2 kSound{704, 852};
 constexpr eng::Vec2 kFingerOnLock{625 - 140, 510 - 160};
 
 class MainMenuTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         runNamed("HelloWorld");
@@ -32,7 +32,8 @@ protected:
     std::vector<vn::HostCall> moreShows() const {
         std::vector<vn::HostCall> found;
         for (const vn::HostCall& c : hostCalls.calls) {
-            if (c.method == "openURL" && c.args == std::vector<std::string>{"moreshow"}) found.push_back(c);
+            if (c.method == "openURL" && c.args == std::vector<std::string>{"moreshow"})
+                found.push_back(c);
         }
         return found;
     }

@@ -17,7 +17,8 @@ inline void collectNodes(eng::Node* node, std::vector<eng::Node*>& out) {
 }
 
 // Every node under root (root included) showing `picture`.
-[[nodiscard]] inline std::vector<eng::Node*> nodesShowing(eng::Node* root, std::string_view picture) {
+[[nodiscard]] inline std::vector<eng::Node*> nodesShowing(eng::Node* root,
+                                                          std::string_view picture) {
     std::vector<eng::Node*> all, found;
     if (root) collectNodes(root, all);
     for (eng::Node* n : all) {

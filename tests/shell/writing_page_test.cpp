@@ -16,7 +16,7 @@ using vn::test::GameTest;
 constexpr eng::Vec2 kSkip{685, 870};
 
 class WritingPageTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         runNamed("WrittingPage");
@@ -125,7 +125,8 @@ TEST_F(WritingPageTest, TheTextShowsAboveTheEraserAndStaysCoveredBelowIt) {
             const std::uint32_t argb = text->pixel(px, py);
             if ((argb >> 24) != 255) continue;
             candidates.push_back({left + px + 0.5f, top - py - 0.5f});
-            ink.push_back({std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), 255});
+            ink.push_back(
+                {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), 255});
         }
     }
     // At the first frame the canvas covers everything: this is the page without the text.
@@ -143,13 +144,15 @@ TEST_F(WritingPageTest, TheTextShowsAboveTheEraserAndStaysCoveredBelowIt) {
     int above = 0, below = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const eng::Vec2 p = candidates[i];
-        if (colourDistance(covered[i], ink[i]) <= 90 || pen.contains(p) || skip.contains(p)) continue;
+        if (colourDistance(covered[i], ink[i]) <= 90 || pen.contains(p) || skip.contains(p))
+            continue;
         const eng::Color4B now = framePixel(p);
         if (p.y > eraserY + reach && p.y < 800) {
             EXPECT_LE(colourDistance(now, ink[i]), 12) << "text hidden at " << p.x << "," << p.y;
             ++above;
         } else if (p.y < eraserY - reach) {
-            EXPECT_LE(colourDistance(now, covered[i]), 12) << "text showing at " << p.x << "," << p.y;
+            EXPECT_LE(colourDistance(now, covered[i]), 12)
+                << "text showing at " << p.x << "," << p.y;
             ++below;
         }
     }

@@ -15,7 +15,9 @@ namespace {
 using Call = std::vector<std::u16string>;
 
 const std::u16string kShareSignature =
-    u"Share (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+    u"Share "
+    u"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+    u"String;)V";
 
 JavaVM* javaVm() {
     static JavaVM* vm = [] {
@@ -30,14 +32,15 @@ JavaVM* javaVm() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return (JavaVM*)nullptr;
+        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return (JavaVM*)nullptr;
         return created;
     }();
     return vm;
 }
 
 class JniHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         vm = javaVm();
         ASSERT_NE(vm, nullptr);
@@ -48,7 +51,8 @@ protected:
     std::u16string javaText(jstring s) {
         if (!s) return u"<null>";
         const jchar* chars = env->GetStringChars(s, nullptr);
-        std::u16string text(reinterpret_cast<const char16_t*>(chars), std::size_t(env->GetStringLength(s)));
+        std::u16string text(reinterpret_cast<const char16_t*>(chars),
+                            std::size_t(env->GetStringLength(s)));
         env->ReleaseStringChars(s, chars);
         return text;
     }
@@ -87,7 +91,8 @@ protected:
 TEST_F(JniHostTest, EachCallReachesItsMethodWithItsArgumentsInOrder) {
     vn::JniHost host(vm);
     host.openURL("moreshow");
-    host.share("Velvet Notebook", "https://store.example/velvet", "", "", "/data/writable/screenshot3.png");
+    host.share("Velvet Notebook", "https://store.example/velvet", "", "",
+               "/data/writable/screenshot3.png");
     host.exitByBackKey();
     host.openURL("ca-app-pub-3940256099942544/1033173712");
 
@@ -127,7 +132,8 @@ struct MissingHostCase {
 
 void PrintTo(const MissingHostCase& c, std::ostream* os) { *os << c.what; }
 
-class JniHostMissingTest : public JniHostTest, public ::testing::WithParamInterface<MissingHostCase> {};
+class JniHostMissingTest : public JniHostTest,
+                           public ::testing::WithParamInterface<MissingHostCase> {};
 
 TEST_P(JniHostMissingTest, ReturnsQuietlyAndLeavesTheJvmUsable) {
     vn::JniHost broken(vm, GetParam().classes);
@@ -145,10 +151,12 @@ TEST_P(JniHostMissingTest, ReturnsQuietlyAndLeavesTheJvmUsable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, JniHostMissingTest,
-    ::testing::Values(
-        MissingHostCase{"NoClass", {"org/velvetnotebook/Missing", "org/velvetnotebook/engine/Missing"}},
-        MissingHostCase{"NoMethod", {"java/lang/Object", "java/lang/Object"}},
-        MissingHostCase{"HostThrows", {"org/velvetnotebook/test/ThrowingActivity",
+    ::testing::Values(MissingHostCase{"NoClass",
+                                      {"org/velvetnotebook/Missing",
+                                       "org/velvetnotebook/engine/Missing"}},
+                      MissingHostCase{"NoMethod", {"java/lang/Object", "java/lang/Object"}},
+                      MissingHostCase{"HostThrows",
+                                      {"org/velvetnotebook/test/ThrowingActivity",
                                        "org/velvetnotebook/test/ThrowingActivity"}}),
     [](const auto& info) { return std::string(info.param.what); });
 

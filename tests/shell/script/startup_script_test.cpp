@@ -16,11 +16,15 @@ using vn::test::ScriptRun;
 
 const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "startup.txt";
 
-double timeOf(const std::string& line) { return std::strtod(line.c_str() + line.find(':') + 1, nullptr); }
+double timeOf(const std::string& line) {
+    return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+}
 
 class StartupScriptTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { run = new ScriptRun(vn::test::runScriptFile(kScript, {"--seed", "7"})); }
+  protected:
+    static void SetUpTestSuite() {
+        run = new ScriptRun(vn::test::runScriptFile(kScript, {"--seed", "7"}));
+    }
     static void TearDownTestSuite() {
         std::error_code ec;
         std::filesystem::remove_all(run->folder, ec);
@@ -45,7 +49,8 @@ TEST_F(StartupScriptTest, TheScenesFollowEachOtherAtTheirTimes) {
     };
     ASSERT_EQ(names, expected);
     EXPECT_NEAR(timeOf(scenes[1]), 10.1, 0.1) << "a hundred steps of 0.1 s";
-    // The key is picked up (its tap sound) as the one-second drag begins; 3.3 s of unlocking follow.
+    // The key is picked up (its tap sound) as the one-second drag begins; 3.3 s of unlocking
+    // follow.
     const std::vector<std::string> sounds = run->ofType("sound");
     ASSERT_FALSE(sounds.empty());
     EXPECT_NEAR(timeOf(scenes[2]) - timeOf(sounds[0]), 1 + 3.3, 0.1);
@@ -55,7 +60,8 @@ TEST_F(StartupScriptTest, TheScenesFollowEachOtherAtTheirTimes) {
 TEST_F(StartupScriptTest, TheMainMenuStartsItsTuneAndThePlayerHearsTheTaps) {
     std::vector<std::string> audio;
     for (const std::string& line : run->trace) {
-        if (line.find(R"("type":"music")") != std::string::npos || line.find(R"("type":"sound")") != std::string::npos) {
+        if (line.find(R"("type":"music")") != std::string::npos ||
+            line.find(R"("type":"sound")") != std::string::npos) {
             audio.push_back(ScriptRun::withoutTime(line));
         }
     }
@@ -72,12 +78,13 @@ TEST_F(StartupScriptTest, TheMainMenuStartsItsTuneAndThePlayerHearsTheTaps) {
 TEST_F(StartupScriptTest, TheLevelButtonAsksTheHostForTheAdvertOnce) {
     const std::vector<std::string> host = run->ofType("host");
     ASSERT_EQ(host.size(), 1u);
-    EXPECT_EQ(ScriptRun::withoutTime(host[0]),
-              R"({"type":"host","call":"openURL","args":[")" + std::string(vn::build::kAdUnitId) + R"("]})");
+    EXPECT_EQ(ScriptRun::withoutTime(host[0]), R"({"type":"host","call":"openURL","args":[")" +
+                                                   std::string(vn::build::kAdUnitId) + R"("]})");
 }
 
 TEST_F(StartupScriptTest, NothingWasMissingOrBroken) {
-    EXPECT_TRUE(run->ofType("log").empty()) << (run->ofType("log").empty() ? "" : run->ofType("log")[0]);
+    EXPECT_TRUE(run->ofType("log").empty())
+        << (run->ofType("log").empty() ? "" : run->ofType("log")[0]);
 }
 
 }  // namespace
