@@ -269,7 +269,8 @@ void Director::fireTimers(float dt) {
         }
     }
     d.nodes.clear();
-    std::stable_sort(d.firings.begin(), d.firings.end(), [](const TimerFiring& a, const TimerFiring& b) {
+    // (offset, id) is unique per firing, so an unstable sort keeps the order and needs no buffer.
+    std::sort(d.firings.begin(), d.firings.end(), [](const TimerFiring& a, const TimerFiring& b) {
         return a.offset != b.offset ? a.offset < b.offset : a.id < b.id;
     });
     for (const TimerFiring& firing : d.firings) {

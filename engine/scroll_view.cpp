@@ -70,7 +70,7 @@ struct ScrollView::Motion {
     float velocity = 0;  // points per second; positive moves the content up
     bool tracking = false;
     int touchId = 0;
-    float startY = 0;       // where the press began, in the view's space
+    float startY = 0;       // where the press began, in design points
     bool dragging = false;  // the press has become a scroll
     double pressTime = 0;
     Ref<Button> pressed;
@@ -152,7 +152,7 @@ void ScrollView::pressBegan(const Touch& touch, Button* pressed) {
     if (!touchEnabled_) return;
     m.tracking = true;
     m.touchId = touch.id;
-    m.startY = convertToNodeSpace(touch.location).y;
+    m.startY = touch.location.y;
     m.dragging = false;
     m.pressTime = Director::get().time();
     m.pressed = pressed;
@@ -163,13 +163,14 @@ void ScrollView::pressBegan(const Touch& touch, Button* pressed) {
 void ScrollView::pressMoved(const Touch& touch) {
     Motion& m = *motion_;
     if (!m.tracking || touch.id != m.touchId) return;
-    const float y = convertToNodeSpace(touch.location).y;
+    // The cancel distance is measured on the screen; the content follows the finger in the
+    // view's own space.
     if (!m.dragging) {
-        if (std::fabs(y - m.startY) <= cancelDistance()) return;
+        if (std::fabs(touch.location.y - m.startY) <= cancelDistance()) return;
         m.dragging = true;
         if (Ref<Button> pressed = std::move(m.pressed)) pressed->cancelPress();
     }
-    const float dy = y - convertToNodeSpace(touch.previousLocation).y;
+    const float dy = convertToNodeSpace(touch.location).y - convertToNodeSpace(touch.previousLocation).y;
     const float limit = maxOffset();
     float next = m.offset + dy;
     if (bounce_) {

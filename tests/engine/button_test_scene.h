@@ -24,6 +24,9 @@ inline bool near(eng::Color4B pixel, eng::Color3B colour, int tolerance = 3) {
     return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
            std::abs(pixel.b - colour.b) <= tolerance;
 }
+inline bool near(eng::Color4B pixel, eng::Color4B other, int tolerance) {
+    return near(pixel, eng::Color3B{other.r, other.g, other.b}, tolerance) && std::abs(pixel.a - other.a) <= tolerance;
+}
 
 class TouchRecorder : public eng::Layer {
 public:

@@ -33,7 +33,7 @@ protected:
     }
     // Frames until the system shows its first particle.
     void untilFirstParticle(const ParticleSystem& system) {
-        for (int i = 0; i < 10 && system.aliveCount() == 0; ++i) frame();
+        for (int i = 0; i < 60 && system.aliveCount() == 0; ++i) frame();
         ASSERT_EQ(system.aliveCount(), 1);
     }
 };
@@ -138,6 +138,39 @@ TEST_F(ParticlesTest, RadiusEmittersCircleTheirCentre) {
     EXPECT_TRUE(near(framePixel(kEmitter), kBackground));
 }
 
+// drift_*.plist: one particle every quarter second, flying right at 100 points a second.
+TEST_F(ParticlesTest, GravityEmittersMoveTheirParticles) {
+    start();
+    ParticleSystem* drift = place("drift_free.plist");
+    ASSERT_TRUE(drift);
+    untilFirstParticle(*drift);
+    advance(0.5f);
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{51.5f, 0}), kWhite)) << "the first, half a second on";
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{38, 0}), kBackground)) << "between it and the second";
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{26.5f, 0}), kWhite)) << "the second";
+}
+
+TEST_F(ParticlesTest, FreeParticlesStayWhereTheyWereEmittedGroupedOnesMoveAlong) {
+    struct Case {
+        const char* file;
+        bool followsTheSystem;
+    };
+    for (const Case& c : {Case{"drift_free.plist", false}, Case{"drift_grouped.plist", true}}) {
+        SCOPED_TRACE(c.file);
+        if (!scene()) start();
+        ParticleSystem* drift = place(c.file);
+        ASSERT_TRUE(drift);
+        untilFirstParticle(*drift);
+        drift->setPosition(kEmitter + eng::Vec2{0, 200});
+        frame();
+        const eng::Vec2 first = kEmitter + eng::Vec2{3.5f, 0};  // two frames of flight
+        EXPECT_EQ(near(framePixel(first), kWhite), !c.followsTheSystem);
+        EXPECT_EQ(near(framePixel(first + eng::Vec2{0, 200}), kWhite), c.followsTheSystem);
+        drift->removeFromParent();
+        frame();
+    }
+}
+
 TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {
     start();
     ParticleSystem* burst = place("burst.plist");
@@ -191,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"nan_values.plist", true, "particleLifespan is not a number", 24},
                     BadFile{"missing_keys.plist", true, "missing maxParticles, duration, particleLifespan", 100},
                     BadFile{"bomb.plist", true, "unpacks to more than 16 MiB", 24},
-                    BadFile{"broken_texture.plist", true, "broken compressed data", 24}),
+                    BadFile{"broken_texture.plist", true, "broken compressed data", 24},
+                    BadFile{"huge_tiff.plist", true, "TIFF of 5000 x 5000 pixels refused", 24}),
     [](const testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -91,6 +91,16 @@ TEST_F(TimerTest, APerFrameTimerIsHandedTheFrameTime) {
     EXPECT_EQ(std::count(handed.begin(), handed.end(), 0.5f), 1);
 }
 
+TEST_F(TimerTest, CallBacksAreToldTheTimeSinceTheyLastFired) {
+    std::vector<float> everyFrame, everyTenth;
+    layer->schedule("frame", 0, [&](float e) { everyFrame.push_back(e); });
+    layer->schedule("tenth", 0.1f, [&](float e) { everyTenth.push_back(e); });
+    frame();
+    eng::director().tick(0.25f);
+    EXPECT_EQ(everyFrame, (std::vector<float>{kFrame, 0.25f}));
+    EXPECT_EQ(everyTenth, (std::vector<float>{0.1f, 0.1f}));
+}
+
 TEST_F(TimerTest, EqualDueTimesFireInSchedulingOrder) {
     once(layer, "first", 0.2f);
     once(layer, "second", 0.2f);
