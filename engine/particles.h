@@ -5,7 +5,8 @@
 // path) or else the embedded one (base64, optionally gzip, PNG or TIFF). The system steps itself
 // from a per-frame timer while it is in the running scene. A finite system stops emitting after its
 // duration and removes itself from its parent once its last particle has died; an endless one goes
-// on. Bad files log one line and give a system with sane defaults, capped in count and texture size.
+// on. Bad files log one line and give a system with sane defaults, capped in count and texture
+// size.
 #pragma once
 
 #include <memory>
@@ -21,7 +22,7 @@ inline constexpr int kMaxParticles = 10000;
 inline constexpr std::size_t kMaxEmbeddedTextureBytes = 16u << 20;
 
 class ParticleSystem : public Node {
-public:
+  public:
     // Null (with a log line) when the file is missing or unreadable as a property list. The
     // system starts at the file's source position.
     [[nodiscard]] static Ref<ParticleSystem> create(std::string_view plistFile);
@@ -49,7 +50,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

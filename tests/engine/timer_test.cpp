@@ -15,7 +15,7 @@ using eng::Node;
 using eng::Scene;
 
 class TimerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::Ref<Layer> created = Layer::create();
