@@ -90,6 +90,7 @@ void KitTest::SetUp() {
 
 LevelScene* KitTest::start(const LevelDescription& description) {
     runNamed(description.className);
+    audio.clear();  // whatever the scene plays when it starts is not the kit's
     return level();
 }
 

@@ -304,9 +304,9 @@ TEST_P(SnapshotTest, MutedFlowIsSilent) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, SnapshotTest, ::testing::ValuesIn(levels::withSettingsPanel), nameOf);
 
-class SnapshotNumberTest : public KitTest {};
+class SnapshotEdgeTest : public KitTest {};
 
-TEST_F(SnapshotNumberTest, NumbersGrowByOneAcrossScenes) {
+TEST_F(SnapshotEdgeTest, NumbersGrowByOneAcrossScenes) {
     int expected = 0;
     for (const LevelDescription* d : {&levels::cardDecoration, &levels::makeupView, &levels::kneetingSelection}) {
         startTest(*d);
@@ -319,7 +319,7 @@ TEST_F(SnapshotNumberTest, NumbersGrowByOneAcrossScenes) {
     EXPECT_EQ(LevelScene::snapshotPath(3), (eng::files::writableFolder() / "screenshot3.png").string());
 }
 
-TEST_F(SnapshotNumberTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
+TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
     // A class that keeps the texture cache, so a cached copy of the first picture would survive.
     const LevelDescription& d = levels::kneetingSelection;
     ASSERT_FALSE(d.purgesTextures);
@@ -336,8 +336,31 @@ TEST_F(SnapshotNumberTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
     EXPECT_EQ(pictureAt(*l->snapPreview->texture(), mark), kControlColour);
 }
 
+TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
+    TestLevel* l = startTest(levels::makeupView);
+    const eng::Vec2 on{300, 650}, off{470, 650};
+    eng::Sprite* whenTrue = l->addChild(solidSprite(30, 30, kControlColour), 1);
+    eng::Sprite* whenFalse = l->addChild(solidSprite(30, 30, kControlColour), 1);
+    whenTrue->setPosition(on);
+    whenFalse->setPosition(off);
+    l->hideForSnapshotWhen(whenTrue, [] { return true; });
+    l->hideForSnapshotWhen(whenFalse, [] { return false; });
+    l->createScreenshot(0);
+    eng::director().finishPendingSaves();
+    const auto saved = savedPicture(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(pictureAt(*saved, on), kBackground);
+    EXPECT_EQ(pictureAt(*saved, off), kControlColour);
+    EXPECT_TRUE(whenTrue->isVisible());
+
+    // A control its condition leaves alone keeps its own visibility.
+    whenFalse->setVisible(false);
+    l->createScreenshot(0);
+    EXPECT_FALSE(whenFalse->isVisible());
+}
+
 // Frames to look at: the settings panel open and the snapshot preview, written where asked.
-TEST_F(SnapshotNumberTest, CapturesFramesWhenAsked) {
+TEST_F(SnapshotEdgeTest, CapturesFramesWhenAsked) {
     const char* folder = std::getenv("VN_KIT_CAPTURE_DIR");
     if (!folder) GTEST_SKIP() << "set VN_KIT_CAPTURE_DIR to write the frames";
     TestLevel* l = startTest(levels::cardDecoration);
