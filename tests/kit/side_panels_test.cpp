@@ -121,7 +121,7 @@ TEST_P(SidePanelTest, ChoosingThePanelThatIsInKeepsItInAndResetsListsWhereTheCla
     showPanel(l, 1);
     const eng::Vec2 from = itemCentre(l, 1, 2);
     drag(from, {from.x, from.y + 150}, 0.3f);
-    advance(1.0f);
+    advance(3.0f);  // the list has stopped gliding
     const float scrolled = l->itemLists[1]->scrollOffset();
     ASSERT_GT(scrolled, 0) << "the drag scrolled the list";
     showPanel(l, 1);

@@ -363,7 +363,8 @@ TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
 TEST_F(SnapshotEdgeTest, CapturesFramesWhenAsked) {
     const char* folder = std::getenv("VN_KIT_CAPTURE_DIR");
     if (!folder) GTEST_SKIP() << "set VN_KIT_CAPTURE_DIR to write the frames";
-    TestLevel* l = startTest(levels::cardDecoration);
+    // The makeup description leaves its side panels in while the settings panel opens.
+    TestLevel* l = startTest(levels::makeupView);
     l->currentPanel = 2;
     l->outSidePanel();
     advance(2.5f);
