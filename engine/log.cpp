@@ -21,7 +21,8 @@ LogState& state() {
 }
 
 void writeStandardError(std::string_view tag, std::string_view text) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()), text.data());
+    std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()),
+                 text.data());
 }
 
 }  // namespace

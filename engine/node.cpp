@@ -178,7 +178,8 @@ void Node::unscheduleTimer(const std::string& key) {
 }
 
 bool Node::hasTimer(const std::string& key) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&key](const Timer& t) { return t.key == key; });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&key](const Timer& t) { return t.key == key; });
 }
 
 void Node::unscheduleAll() { timers_.clear(); }
