@@ -1,6 +1,7 @@
 // Costs of the level kit: a snapshot from the camera tap to the saved file, and a frame in which
 // every side panel of the makeup description slides. Each is read against a baseline: the same two
-// frames without a snapshot, the same PNG written directly, and the same frame with the panels at rest.
+// frames without a snapshot, the same PNG written directly, and the same frame with the panels at
+// rest.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,14 +20,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A makeup-like level: a full-screen picture under the kit.
 class BenchLevel : public vn::LevelScene {
-public:
+  public:
     BenchLevel() : LevelScene(vn::levels::makeupView) {}
 
-protected:
+  protected:
     void buildContent() override {
         std::vector<std::uint32_t> pixels(768u * 1024u);
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
-        eng::Sprite* background = addChild(eng::Sprite::create(eng::Texture::fromPremultiplied(768, 1024, std::move(pixels))), -1);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+        eng::Sprite* background = addChild(
+            eng::Sprite::create(eng::Texture::fromPremultiplied(768, 1024, std::move(pixels))), -1);
         background->setPosition(at(384, 512));
     }
 };
@@ -110,7 +113,8 @@ void BM_WritePngOfTheFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePngOfTheFrame)->Unit(benchmark::kMillisecond);
 
-// Every makeup panel set on screen halfway in, then all sent out; the frames of the slide are timed.
+// Every makeup panel set on screen halfway in, then all sent out; the frames of the slide are
+// timed.
 void BM_FrameAllPanelsSliding(benchmark::State& state) {
     Stage stage;
     vn::LevelScene* l = stage.level;

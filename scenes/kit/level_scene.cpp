@@ -101,7 +101,8 @@ void LevelScene::pressPulse(eng::Node* button, float factor, float seconds) {
                                          eng::act::scaleTo(seconds, base)));
 }
 
-void LevelScene::pressPulse(eng::Node* button, float factor, float seconds, float baseX, float baseY) {
+void LevelScene::pressPulse(eng::Node* button, float factor, float seconds, float baseX,
+                            float baseY) {
     button->runAction(eng::act::sequence(eng::act::scaleTo(seconds, baseX * factor, baseY * factor),
                                          eng::act::scaleTo(seconds, baseX, baseY)));
 }

@@ -40,7 +40,9 @@ void LevelScene::makeSnapshotSprites() {
 
 void LevelScene::hideForSnapshot(eng::Node* node) { snapshotHidden_.push_back(node); }
 
-void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) { snapshotHiddenUntilClosed_.push_back(node); }
+void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) {
+    snapshotHiddenUntilClosed_.push_back(node);
+}
 
 void LevelScene::hideForSnapshotWhen(eng::Node* node, std::function<bool()> condition) {
     snapshotHiddenWhen_.push_back({node, std::move(condition)});
@@ -64,7 +66,8 @@ void LevelScene::cameraCheck(eng::Vec2 p) {
 
 void LevelScene::createScreenshot(float) {
     eng::Director& director = eng::director();
-    eng::Ref<eng::Canvas> canvas = eng::Canvas::create(director.frameWidth(), director.frameHeight());
+    eng::Ref<eng::Canvas> canvas =
+        eng::Canvas::create(director.frameWidth(), director.frameHeight());
     const eng::Size window = director.visibleSize();
     canvas->setPosition(window.width / 2, window.height / 2);
 

@@ -122,7 +122,8 @@ TEST_F(CheerTest, CheersAreTheFourNamesUniformly) {
 
 TEST_F(CheerTest, MutedCheersPlayNothing) {
     MUSIC = 0;
-    for (const LevelDescription* d : {&levels::cardDecoration, &levels::dressupView, &levels::makeupView}) {
+    for (const LevelDescription* d :
+         {&levels::cardDecoration, &levels::dressupView, &levels::makeupView}) {
         LevelScene* l = start(*d);
         l->panelItemTapSound();
         l->playCheer();
@@ -139,10 +140,11 @@ TEST_F(TimerTest, EachReEnableTimerUndoesItsLockAfterItsDelay) {
         bool LevelScene::*flag;
         bool lockedValue;
     };
-    const std::vector<Case> cases = {{&LevelScene::moreEnable, &LevelScene::moreReady, false},
-                                     {&LevelScene::toolTouchEnabled, &LevelScene::toolLock, true},
-                                     {&LevelScene::nextprevEnabled, &LevelScene::nextPrevLock, true},
-                                     {&LevelScene::settingTouchEnabled, &LevelScene::settingsLock, true}};
+    const std::vector<Case> cases = {
+        {&LevelScene::moreEnable, &LevelScene::moreReady, false},
+        {&LevelScene::toolTouchEnabled, &LevelScene::toolLock, true},
+        {&LevelScene::nextprevEnabled, &LevelScene::nextPrevLock, true},
+        {&LevelScene::settingTouchEnabled, &LevelScene::settingsLock, true}};
     for (const Case& c : cases) {
         l->*c.flag = c.lockedValue;
         l->scheduleOnce(c.timer, 1.0f);

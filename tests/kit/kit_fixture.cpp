@@ -16,7 +16,8 @@ constexpr std::array<const LevelDescription*, 9> kLevels = {
     &levels::makeupView,        &levels::level3Hair,      &levels::dressupView,
     &levels::kneetingSelection, &levels::paternSelection, &levels::level1Kneeting};
 
-constexpr std::array<std::string_view, 3> kOtherScenes = {"LevelScreen", "HelloWorld", "LoadingScreen"};
+constexpr std::array<std::string_view, 3> kOtherScenes = {"LevelScreen", "HelloWorld",
+                                                          "LoadingScreen"};
 
 template <std::size_t I>
 eng::Ref<eng::Scene> levelStandIn() {

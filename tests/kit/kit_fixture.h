@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kControlColour = 0xFFE02020;
 inline constexpr std::uint32_t kHeldBackColour = 0xFF20C040;
 
 class TestLevel : public LevelScene {
-public:
+  public:
     explicit TestLevel(const LevelDescription& description) : LevelScene(description) {}
 
     std::vector<eng::Vec2> sceneTouches;
@@ -30,7 +30,7 @@ public:
     eng::Sprite* sceneControl = nullptr;            // hidden while the snapshot is drawn
     eng::Sprite* heldBack = nullptr;                // hidden until the preview closes
 
-protected:
+  protected:
     void buildContent() override;
     void sceneTouchBegan(eng::Vec2 location) override { sceneTouches.push_back(location); }
     void sidePanelItem(int panel, int item) override { itemsApplied.emplace_back(panel, item); }
@@ -47,7 +47,7 @@ void registerStandIns();
 [[nodiscard]] eng::Ref<eng::Sprite> solidSprite(int width, int height, std::uint32_t colour);
 
 class KitTest : public GameTest {
-protected:
+  protected:
     void SetUp() override;
 
     // Runs the description's class from the scene table (the real scene once it is built).

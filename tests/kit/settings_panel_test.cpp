@@ -22,8 +22,9 @@ void expectAt(const eng::Node* node, eng::Vec2 expected, const char* what) {
     EXPECT_NEAR(node->position().y, expected.y, 0.01f) << what;
 }
 
-class SettingsPanelTest : public KitTest, public ::testing::WithParamInterface<const LevelDescription*> {
-protected:
+class SettingsPanelTest : public KitTest,
+                          public ::testing::WithParamInterface<const LevelDescription*> {
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         // Scale factors other than 1, so that every design position is seen multiplied.
@@ -70,7 +71,9 @@ TEST_P(SettingsPanelTest, ButtonsStartAtTheirPlacesAndZ) {
     EXPECT_FALSE(l->panelButtonsEnabled);
     // The settings button is made last, so it lies over the folded-in buttons at equal z.
     const auto& order = l->childrenInDrawOrder();
-    const auto indexOf = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    const auto indexOf = [&](const eng::Node* n) {
+        return std::find(order.begin(), order.end(), n) - order.begin();
+    };
     EXPECT_GT(indexOf(l->settingsButton), indexOf(l->soundButton));
 }
 
@@ -91,10 +94,13 @@ TEST_P(SettingsPanelTest, OpensToTheOpenPlacesAndClosesBack) {
     expectAt(l->levelButton, l->at(layout().openLevel), "level open");
     expectAt(l->soundButton, l->at(layout().openSound), "sound open");
     expectAt(l->moreGamesButton,
-             l->at(layout().moreGamesWhileOpen.moves ? layout().moreGamesWhileOpen.open : layout().moreGames),
+             l->at(layout().moreGamesWhileOpen.moves ? layout().moreGamesWhileOpen.open
+                                                     : layout().moreGames),
              "more games open");
-    expectAt(l->cameraButton, l->at(layout().cameraWhileOpen.moves ? layout().cameraWhileOpen.open : layout().camera),
-             "camera open");
+    expectAt(
+        l->cameraButton,
+        l->at(layout().cameraWhileOpen.moves ? layout().cameraWhileOpen.open : layout().camera),
+        "camera open");
     if (layout().sidePanelsOutNumber != 0) {
         EXPECT_EQ(l->currentPanel, layout().sidePanelsOutNumber);
     }
@@ -173,7 +179,8 @@ TEST_P(SettingsPanelTest, SoundSwitchPlaysOneTapAndSetsTheMusicVolume) {
     EXPECT_EQ(MUSIC, 1);
     EXPECT_EQ(l->soundButton->picture(), "sound.png");
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.3f);
-    EXPECT_EQ(audio.effects(), std::vector<std::string>{"tapbutton.mp3"}) << "switching on is silent";
+    EXPECT_EQ(audio.effects(), std::vector<std::string>{"tapbutton.mp3"})
+        << "switching on is silent";
 }
 
 TEST_P(SettingsPanelTest, SceneBuiltMutedShowsMute) {
@@ -256,7 +263,8 @@ TEST_P(SettingsPanelTest, NothingReactsInTheSnapshotState) {
     LevelScene* l = start(d());
     l->nextLevelButton->setPosition(l->at(384, 700));
     l->cameraButton->setOpacity(254);
-    for (const eng::Node* b : {static_cast<const eng::Node*>(l->settingsButton), static_cast<const eng::Node*>(l->moreGamesButton),
+    for (const eng::Node* b : {static_cast<const eng::Node*>(l->settingsButton),
+                               static_cast<const eng::Node*>(l->moreGamesButton),
                                static_cast<const eng::Node*>(l->nextLevelButton)}) {
         tapNode(b);
     }
@@ -270,7 +278,8 @@ TEST_P(SettingsPanelTest, NothingReactsInTheSnapshotState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, SettingsPanelTest, ::testing::ValuesIn(levels::withSettingsPanel), nameOf);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, SettingsPanelTest,
+                         ::testing::ValuesIn(levels::withSettingsPanel), nameOf);
 
 // The extra steps that move scene nodes: markers parked and buttons hidden while the panel is open.
 class SettingsRolesTest : public KitTest {};

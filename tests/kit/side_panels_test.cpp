@@ -11,8 +11,8 @@
 namespace vn::test {
 namespace {
 
-const std::vector<const LevelDescription*> kWithSidePanels = {&levels::cardDecoration, &levels::makeupView,
-                                                             &levels::level3Hair, &levels::dressupView};
+const std::vector<const LevelDescription*> kWithSidePanels = {
+    &levels::cardDecoration, &levels::makeupView, &levels::level3Hair, &levels::dressupView};
 
 std::string nameOf(const ::testing::TestParamInfo<const LevelDescription*>& info) {
     return std::string(info.param->className);
@@ -24,8 +24,9 @@ std::string numbered(std::string_view pattern, int n) {
     return s;
 }
 
-class SidePanelTest : public KitTest, public ::testing::WithParamInterface<const LevelDescription*> {
-protected:
+class SidePanelTest : public KitTest,
+                      public ::testing::WithParamInterface<const LevelDescription*> {
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         setVisibleSize({720, 1280});
@@ -74,11 +75,13 @@ TEST_P(SidePanelTest, PanelsStartOutWithTheirListsAndItems) {
             const eng::Button* item = l->itemButtons[k][row];
             ASSERT_NE(item, nullptr);
             const int number = l->itemNumber(row);
-            const std::string picture =
-                p().noneItemFirst && row == 0 ? "none.png" : numbered(p().itemPatterns[k - 1], number);
+            const std::string picture = p().noneItemFirst && row == 0
+                                            ? "none.png"
+                                            : numbered(p().itemPatterns[k - 1], number);
             EXPECT_EQ(item->picture(), picture);
             EXPECT_FLOAT_EQ(item->position().x, 65);
-            EXPECT_FLOAT_EQ(item->position().y, containerHeight - 52.5f + p().firstItemOffset - 105.0f * float(row));
+            EXPECT_FLOAT_EQ(item->position().y,
+                            containerHeight - 52.5f + p().firstItemOffset - 105.0f * float(row));
         }
     }
 }
@@ -149,7 +152,8 @@ TEST_P(SidePanelTest, TapAppliesOneItemAndAScrollNone) {
     showPanel(l, 2);
     const eng::Vec2 other = itemCentre(l, 2, 0);
     tap(other.x, other.y);
-    EXPECT_EQ(l->itemsApplied.back(), (std::pair<int, int>{2, l->itemNumber(0)})) << "same number, other panel";
+    EXPECT_EQ(l->itemsApplied.back(), (std::pair<int, int>{2, l->itemNumber(0)}))
+        << "same number, other panel";
     EXPECT_EQ(l->itemsApplied.size(), 2u);
 }
 
@@ -160,8 +164,9 @@ TEST_P(SidePanelTest, OnlyTheEndedEventAppliesAnItem) {
     for (E e : {E::Began, E::Moved, E::Cancelled}) l->event(item, e);
     EXPECT_TRUE(l->itemsApplied.empty());
     l->event(item, E::Ended);
-    EXPECT_EQ(l->itemsApplied,
-              (std::vector<std::pair<int, int>>{{p().count, l->itemNumber(p().itemsPerPanel - 1)}}));
+    EXPECT_EQ(
+        l->itemsApplied,
+        (std::vector<std::pair<int, int>>{{p().count, l->itemNumber(p().itemsPerPanel - 1)}}));
 }
 
 TEST_P(SidePanelTest, CameraSendsEveryPanelOut) {

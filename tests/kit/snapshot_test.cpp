@@ -31,7 +31,7 @@ bool closeColour(std::uint32_t a, std::uint32_t b) {
 }
 
 class SnapshotTest : public KitTest, public ::testing::WithParamInterface<const LevelDescription*> {
-protected:
+  protected:
     const LevelDescription& d() const { return *GetParam(); }
 
     // Alpha of the frame picture, centred on the design space at scale 1, at a design point; the
@@ -58,7 +58,8 @@ protected:
         for (float y = box.minY() + 2; y < box.maxY() - 2; y += 3) {
             for (float x = box.minX() + 2; x < box.maxX() - 2; x += 3) {
                 if (x < 1 || y < 1 || x > 766 || y > 1022) continue;
-                if (screenAt({x, y}) != kBackground && frameAlpha({x, y}) == 0u) return eng::Vec2{x, y};
+                if (screenAt({x, y}) != kBackground && frameAlpha({x, y}) == 0u)
+                    return eng::Vec2{x, y};
             }
         }
         return std::nullopt;
@@ -67,7 +68,8 @@ protected:
     std::optional<eng::Vec2> frameProbe() const {
         for (float y = 4; y < 1020; y += 5) {
             for (float x = 4; x < 764; x += 5) {
-                if (frameAlpha({x, y}) == 255u && screenAt({x, y}) == kBackground) return eng::Vec2{x, y};
+                if (frameAlpha({x, y}) == 255u && screenAt({x, y}) == kBackground)
+                    return eng::Vec2{x, y};
             }
         }
         return std::nullopt;
@@ -122,7 +124,7 @@ TEST_P(SnapshotTest, SavedPictureIsTheFramedSceneWithoutItsControls) {
     }
     advance(d().settings.cameraPopDelay + 1.2f);
 
-    std::vector<const eng::Node*> hidden = {l->settingsButton, l->soundButton, l->levelButton,
+    std::vector<const eng::Node*> hidden = {l->settingsButton, l->soundButton,     l->levelButton,
                                             l->refreshButton,  l->moreGamesButton, l->cameraButton,
                                             l->sceneControl,   l->heldBack};
     if (d().snapshot.hidesNextLevel) hidden.push_back(l->nextLevelButton);
@@ -166,14 +168,16 @@ TEST_P(SnapshotTest, SavedPictureIsTheFramedSceneWithoutItsControls) {
     const auto saved = savedPicture(1);
     ASSERT_NE(saved, nullptr);
     for (const auto& [p, onScreen] : mustBeBackground) {
-        EXPECT_EQ(pictureAt(*saved, p), kBackground) << "control at " << p.x << "," << p.y << " left out";
+        EXPECT_EQ(pictureAt(*saved, p), kBackground)
+            << "control at " << p.x << "," << p.y << " left out";
     }
     for (const auto& [p, onScreen] : mustStay) {
         EXPECT_TRUE(closeColour(pictureAt(*saved, p), onScreen)) << "kept at " << p.x << "," << p.y;
     }
     const eng::Vec2 f = *frameAt;
     const int left = 384 - frame_->width() / 2, bottom = 512 - frame_->height() / 2;
-    const std::uint32_t framePixel = frame_->pixel(int(f.x) - left, frame_->height() - 1 - (int(f.y) - bottom));
+    const std::uint32_t framePixel =
+        frame_->pixel(int(f.x) - left, frame_->height() - 1 - (int(f.y) - bottom));
     EXPECT_TRUE(closeColour(pictureAt(*saved, f), framePixel)) << "the frame is in the picture";
 
     advance(0.35f);  // the flash is over, the preview not yet up
@@ -230,7 +234,8 @@ TEST_P(SnapshotTest, ShareSendsThePathOfTheCurrentNumberEveryTap) {
     hostCalls.calls.clear();
     sharePreview();
     sharePreview();
-    const std::vector<std::string> expectedArgs = {VN_TITLE, VN_STORE_LINK, "", "", LevelScene::snapshotPath(2)};
+    const std::vector<std::string> expectedArgs = {VN_TITLE, VN_STORE_LINK, "", "",
+                                                   LevelScene::snapshotPath(2)};
     ASSERT_EQ(hostCalls.calls.size(), 2u);
     for (const HostCall& c : hostCalls.calls) {
         EXPECT_EQ(c.method, "Share");
@@ -302,21 +307,25 @@ TEST_P(SnapshotTest, MutedFlowIsSilent) {
     EXPECT_EQ(hostCalls.calls[0].method, "Share");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, SnapshotTest, ::testing::ValuesIn(levels::withSettingsPanel), nameOf);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, SnapshotTest, ::testing::ValuesIn(levels::withSettingsPanel),
+                         nameOf);
 
 class SnapshotEdgeTest : public KitTest {};
 
 TEST_F(SnapshotEdgeTest, NumbersGrowByOneAcrossScenes) {
     int expected = 0;
-    for (const LevelDescription* d : {&levels::cardDecoration, &levels::makeupView, &levels::kneetingSelection}) {
+    for (const LevelDescription* d :
+         {&levels::cardDecoration, &levels::makeupView, &levels::kneetingSelection}) {
         startTest(*d);
         takeSnapshot();
         ++expected;
         EXPECT_EQ(SNAP, expected);
-        EXPECT_EQ(level()->snapPreview->picture(), "screenshot" + std::to_string(expected) + ".png");
+        EXPECT_EQ(level()->snapPreview->picture(),
+                  "screenshot" + std::to_string(expected) + ".png");
         EXPECT_TRUE(std::filesystem::exists(LevelScene::snapshotPath(expected)));
     }
-    EXPECT_EQ(LevelScene::snapshotPath(3), (eng::files::writableFolder() / "screenshot3.png").string());
+    EXPECT_EQ(LevelScene::snapshotPath(3),
+              (eng::files::writableFolder() / "screenshot3.png").string());
 }
 
 TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
@@ -370,12 +379,15 @@ TEST_F(SnapshotEdgeTest, CapturesFramesWhenAsked) {
     advance(2.5f);
     tapNode(l->settingsButton);
     advance(0.7f);
-    ASSERT_TRUE(eng::director().frame().savePng(std::filesystem::path(folder) / "kit_settings_open.png"));
+    ASSERT_TRUE(
+        eng::director().frame().savePng(std::filesystem::path(folder) / "kit_settings_open.png"));
     tapNode(l->settingsButton);
     advance(0.7f);
     takeSnapshot();
-    ASSERT_TRUE(eng::director().frame().savePng(std::filesystem::path(folder) / "kit_snapshot_preview.png"));
-    std::filesystem::copy_file(LevelScene::snapshotPath(SNAP), std::filesystem::path(folder) / "kit_saved_snapshot.png",
+    ASSERT_TRUE(eng::director().frame().savePng(std::filesystem::path(folder) /
+                                                "kit_snapshot_preview.png"));
+    std::filesystem::copy_file(LevelScene::snapshotPath(SNAP),
+                               std::filesystem::path(folder) / "kit_saved_snapshot.png",
                                std::filesystem::copy_options::overwrite_existing);
 }
 
