@@ -30,7 +30,7 @@ Node::~Node() {
 
 void Node::addChildNode(Ref<Node> child, int z) {
     if (!child) return;
-    assert(child.get() != this);
+    for (const Node* n = this; n; n = n->parent_) assert(n != child.get() && "a node cannot hold its ancestor");
     if (child->parent_) {
         Ref<Node> keep = child;
         child->parent_->removeChild(child.get());

@@ -111,6 +111,16 @@ TEST_F(FilesTest, LogOnceSpeaksOncePerName) {
                                                 "texture: cannot load b.png", "audio: plain"}));
 }
 
+TEST_F(FilesTest, ASinkMayItselfLog) {
+    std::vector<std::string> lines;
+    eng::setLogSink([&](std::string_view tag, std::string_view text) {
+        lines.push_back(std::string(tag) + ": " + std::string(text));
+        if (tag == "trace") eng::logLine("sink", "cannot write the trace");
+    });
+    eng::logLine("trace", "line");
+    EXPECT_EQ(lines, (std::vector<std::string>{"trace: line", "sink: cannot write the trace"}));
+}
+
 TEST_F(FilesTest, TheGameCallsTheInstalledAudio) {
     eng::audio().playMusic("BG_Sound.mp3", true);
     eng::audio().setMusicVolume(0.3f);
