@@ -1,5 +1,6 @@
 #include "scenes/kit/level_scene.h"
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "app/host/host.h"
 #include "app/scene_registry.h"
@@ -109,7 +110,7 @@ void LevelScene::pressPulse(eng::Node* button, float factor, float seconds, floa
 
 void LevelScene::goTo(const SceneTarget& target) {
     if (target.levelNo != kLevelNoUnchanged) LevelNo = target.levelNo;
-    if (target.advert) host().openURL(VN_AD_UNIT_ID);
+    if (target.advert) host().openURL(build::kAdUnitId);
     eng::director().replaceScene(createSceneNamed(target.scene),
                                  target.transition == Transition::Fade ? kKitFadeSeconds : 0);
 }

@@ -2,6 +2,7 @@
 // PNG, the flash, the preview with its share and close buttons.
 #include <string>
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "app/host/host.h"
 #include "engine/canvas.h"
@@ -152,7 +153,7 @@ void LevelScene::shareTapped() {
     const float base = avg();
     shareButton->runAction(
         sequence(scaleTo(0.1f, base * share.pressFirst), scaleTo(0.1f, base * share.pressSecond)));
-    host().share(VN_TITLE, VN_STORE_LINK, "", "", snapshotPath(SNAP));
+    host().share(build::kTitle, build::kStoreLink, "", "", snapshotPath(SNAP));
 }
 
 void LevelScene::closeTapped() {

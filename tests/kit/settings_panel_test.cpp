@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "engine/director.h"
 #include "tests/kit/kit_fixture.h"
@@ -227,7 +228,7 @@ TEST_P(SettingsPanelTest, NextSendsTheAdvertBeforeItsSceneChange) {
     if (d().next.advert) {
         ASSERT_EQ(hostCalls.calls.size(), 1u);
         EXPECT_EQ(hostCalls.calls[0].method, "openURL");
-        EXPECT_EQ(hostCalls.calls[0].args, std::vector<std::string>{VN_AD_UNIT_ID});
+        EXPECT_EQ(hostCalls.calls[0].args, std::vector<std::string>{std::string(build::kAdUnitId)});
         EXPECT_EQ(hostCallsAtHandOver, 1u) << "the advert goes first";
     } else {
         EXPECT_TRUE(hostCalls.calls.empty());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -234,7 +235,7 @@ TEST_P(SnapshotTest, ShareSendsThePathOfTheCurrentNumberEveryTap) {
     hostCalls.calls.clear();
     sharePreview();
     sharePreview();
-    const std::vector<std::string> expectedArgs = {VN_TITLE, VN_STORE_LINK, "", "",
+    const std::vector<std::string> expectedArgs = {std::string(build::kTitle), std::string(build::kStoreLink), "", "",
                                                    LevelScene::snapshotPath(2)};
     ASSERT_EQ(hostCalls.calls.size(), 2u);
     for (const HostCall& c : hostCalls.calls) {
