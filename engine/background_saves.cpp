@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/texture.h"
 
 namespace eng::saves {
@@ -20,6 +21,7 @@ struct Job {
     std::vector<std::uint32_t> pixels;
     Done done;
     bool ok = false;
+    std::string failure;  // logged on the main thread: the log's sink is not thread-safe
 };
 
 class Worker {
@@ -42,9 +44,10 @@ public:
         wake_.notify_all();
     }
 
-    std::deque<Job> takeFinished() {
+    // Swaps the finished saves into `out`; an empty list costs no allocation, since frames ask every tick.
+    void takeFinished(std::vector<Job>& out) {
         std::lock_guard lock(mutex_);
-        return std::exchange(finished_, {});
+        if (!finished_.empty()) out.swap(finished_);
     }
 
     void waitIdle() {
@@ -67,7 +70,7 @@ private:
             queued_.pop_front();
             busy_ = true;
             lock.unlock();
-            job.ok = writePng(job.path, job.width, job.height, job.pixels.data());
+            job.ok = writePng(job.path, job.width, job.height, job.pixels.data(), job.failure);
             job.pixels = {};
             lock.lock();
             finished_.push_back(std::move(job));
@@ -78,7 +81,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Job> queued_, finished_;
+    std::deque<Job> queued_;
+    std::vector<Job> finished_;
     bool busy_ = false, stopping_ = false;
     std::thread thread_;
 };
@@ -95,9 +99,13 @@ void start(std::filesystem::path path, int width, int height, std::vector<std::u
 }
 
 void deliverFinished() {
-    for (Job& job : worker().takeFinished()) {
+    std::vector<Job> finished;
+    worker().takeFinished(finished);
+    for (Job& job : finished) {
         if (job.ok) {
             if (const auto& saved = Director::get().observer().fileSaved) saved(job.path);
+        } else {
+            logLine("canvas", "cannot save " + job.path.string() + ": " + job.failure);
         }
         if (job.done) job.done(job.ok, job.path);
     }

@@ -1,5 +1,6 @@
 // Labels: a UTF-8 line laid out with the font's advances and kerning and rendered by FreeType into
-// a texture in the label's colour. Fonts are read once per name and kept for the process.
+// a texture in the label's colour. Fonts are read once per name and kept for the process; a font
+// that cannot be read is tried again next time (and logged once).
 #include "engine/label.h"
 
 #include <ft2build.h>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/director.h"
 #include "engine/dump.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -38,7 +40,7 @@ FT_Library freeType() {
 // The face of an asset font, or null (logged once) when it cannot be read.
 FT_Face fontFace(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
-    if (auto it = fonts.find(name); it != fonts.end()) return it->second ? it->second->face : nullptr;
+    if (auto it = fonts.find(name); it != fonts.end()) return it->second->face;
     auto font = std::make_unique<Font>();
     auto bytes = files::readAsset(name);
     const char* problem = nullptr;
@@ -55,7 +57,6 @@ FT_Face fontFace(const std::string& name) {
     }
     if (problem) {
         logOnce("label", name, std::string("cannot load font ") + name + ": " + problem);
-        fonts.emplace(name, nullptr);
         return nullptr;
     }
     return fonts.emplace(name, std::move(font)).first->second->face;
@@ -103,6 +104,7 @@ Label::Label(std::string_view fontFile, float pointSize) : font_(fontFile), size
 }
 
 void Label::setString(std::string_view text) {
+    if (texture_ && text == text_) return;
     text_ = std::string(text);
     render();
 }
@@ -117,7 +119,9 @@ void Label::render() {
     setContentSize({});
     FT_Face face = fontFace(font_);
     if (!face || size_ <= 0) return;
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size_ * 64)), 72, 72) != 0) return;
+    // Rendered at the frame's pixel density so that text stays sharp on dense screens.
+    const float pixelsPerPoint = std::max(Director::get().options().pixelsPerPoint, 0.01f);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size_ * pixelsPerPoint * 64)), 72, 72) != 0) return;
     const auto& metrics = face->size->metrics;
     const int ascent = int(std::ceil(double(metrics.ascender) / 64));
     const int height = ascent + int(std::ceil(double(-metrics.descender) / 64));
@@ -171,7 +175,7 @@ void Label::render() {
         }
     }
     texture_ = Texture::fromPremultiplied(width, height, std::move(pixels));
-    if (texture_) setContentSize(texture_->size());
+    if (texture_) setContentSize(texture_->size() * (1 / pixelsPerPoint));
 }
 
 void Label::draw(RenderContext& ctx, const Affine& world) const {

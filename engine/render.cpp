@@ -6,8 +6,14 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
 
 namespace eng {
 
@@ -119,8 +125,14 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     if (std::fabs(toTarget.determinant()) < 1e-9f) return false;
     const Rect corners = toTarget.applyRect({{float(visible.x), float(visible.y)},
                                              {float(visible.width), float(visible.height)}});
-    const int x0 = int(std::floor(corners.minX())), y0 = int(std::floor(corners.minY()));
-    const int x1 = int(std::ceil(corners.maxX())), y1 = int(std::ceil(corners.maxY()));
+    // Scaled or mirrored pictures cover the pixels whose centres they hold and sample their edge
+    // pixels padded, so a scaled opaque picture stays opaque to its edge. Rotated ones cover every
+    // pixel they touch and fade out at their edges.
+    const bool axisAligned = near(toTarget.b, 0) && near(toTarget.c, 0);
+    const int x0 = int(axisAligned ? std::lround(corners.minX()) : std::floor(corners.minX()));
+    const int y0 = int(axisAligned ? std::lround(corners.minY()) : std::floor(corners.minY()));
+    const int x1 = int(axisAligned ? std::lround(corners.maxX()) : std::ceil(corners.maxX()));
+    const int y1 = int(axisAligned ? std::lround(corners.maxY()) : std::ceil(corners.maxY()));
     placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
     if (placement.box.empty()) return false;
 
@@ -150,6 +162,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
                             nearInteger(toTarget.ty);
     pixman_image_set_filter(placement.source, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                             nullptr, 0);
+    pixman_image_set_repeat(placement.source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     return true;
 }
 
@@ -187,8 +200,21 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
 
 }  // namespace
 
+namespace {
+
+// A surface side outside 0..kMaxTextureSide leaves the surface empty (and says so once).
+int surfaceSide(int width, int height, int side) {
+    if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    logOnce("render", size, "cannot make a " + size + " pixel surface: larger than " +
+                                std::to_string(kMaxTextureSide) + " a side");
+    return 0;
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(surfaceSide(width, height, width)), height_(surfaceSide(width, height, height)),
       pixels_(std::size_t(width_) * std::size_t(height_), 0) {
     if (width_ > 0 && height_ > 0) {
         image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);

@@ -1,11 +1,19 @@
 #include "scenes/register.h"
 
 #include "app/scene_registry.h"
+#include "scenes/letters/writting_page.h"
+#include "scenes/shell/hello_world.h"
+#include "scenes/shell/level_screen.h"
+#include "scenes/shell/loading_screen.h"
 
 namespace vn {
 
 // Every scene class of the game, by the name routing and the runners use.
 void registerGameScenes() {
+    registerScene("HelloWorld", &HelloWorld::createScene);
+    registerScene("LoadingScreen", &LoadingScreen::createScene);
+    registerScene("LevelScreen", &LevelScreen::createScene);
+    registerScene("WrittingPage", &WrittingPage::createScene);
 }
 
 }  // namespace vn

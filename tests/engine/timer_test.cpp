@@ -1,5 +1,6 @@
 // Timers: one-shot and repeating, next-frame delay 0, restart on re-scheduling, unscheduling,
 // catch-up in long frames, and timers dying with their node or their frozen scene.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ using eng::Node;
 using eng::Scene;
 
 class TimerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::Ref<Layer> created = Layer::create();
@@ -78,6 +79,26 @@ TEST_F(TimerTest, ALongFrameFiresOncePerIntervalInTimeOrder) {
     once(layer, "quarter", 0.25f);
     eng::director().tick(0.35f);
     EXPECT_EQ(fired, (std::vector<std::string>{"tenth", "tenth", "quarter", "tenth"}));
+}
+
+TEST_F(TimerTest, APerFrameTimerIsHandedTheFrameTime) {
+    std::vector<float> handed;
+    layer->schedule("each frame", 0, [&](float elapsed) { handed.push_back(elapsed); });
+    layer->schedule("each half second", 0.5f, [&](float elapsed) { handed.push_back(elapsed); });
+    advance(0.5f);
+    ASSERT_EQ(handed.size(), 31u);
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), kFrame), 30);
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), 0.5f), 1);
+}
+
+TEST_F(TimerTest, CallBacksAreToldTheTimeSinceTheyLastFired) {
+    std::vector<float> everyFrame, everyTenth;
+    layer->schedule("frame", 0, [&](float e) { everyFrame.push_back(e); });
+    layer->schedule("tenth", 0.1f, [&](float e) { everyTenth.push_back(e); });
+    frame();
+    eng::director().tick(0.25f);
+    EXPECT_EQ(everyFrame, (std::vector<float>{kFrame, 0.25f}));
+    EXPECT_EQ(everyTenth, (std::vector<float>{0.1f, 0.1f}));
 }
 
 TEST_F(TimerTest, EqualDueTimesFireInSchedulingOrder) {
