@@ -1,0 +1,132 @@
+// What makes one level scene's kit different from another's, as data: where the corner buttons sit
+// and fold out to, how they animate, where restart, level and next lead, what a snapshot hides and
+// how sharing sounds, and the geometry and item pictures of the side panels. One constant per class
+// (levels::cardDecoration, ...); the scene hands its own to LevelScene. Plain constants, no state.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace vn {
+
+// How a kit button replaces the running scene: at once, or behind a fade of kKitFadeSeconds.
+enum class Transition { Immediate, Fade };
+inline constexpr float kKitFadeSeconds = 0.5f;
+// A target that leaves the routing code as it is.
+inline constexpr int kLevelNoUnchanged = -1;
+
+struct SceneTarget {
+    std::string_view scene;  // class name in the scene table
+    Transition transition = Transition::Immediate;
+    int levelNo = kLevelNoUnchanged;  // written before the change unless kLevelNoUnchanged
+    bool advert = false;              // the interstitial request goes to the host first
+};
+
+// The more-games button's repeated attention wobble.
+enum class AttentionForm { A, B, C };
+
+struct MoreGamesBehaviour {
+    AttentionForm attention = AttentionForm::A;
+    float pressFactor = 0.9f;
+    bool spin = false;        // turns 360 degrees in 1 s when tapped
+    float lockSeconds = 0;    // 0: no lock; otherwise moreReady is off this long after a tap
+};
+
+// A button that moves while the settings panel is open and back to its start when it closes.
+struct FoldOutMove {
+    bool moves = false;
+    eng::Vec2 open;     // design points
+    bool spin = false;  // turns with the fold-out (+360 out, -360 back)
+};
+
+// The seven corner buttons, in design points; every button gets the scene's z.
+struct SettingsPanelLayout {
+    int z = 15;
+    eng::Vec2 settings;
+    eng::Vec2 foldedStart;  // sound, level and restart before the panel first opens
+    eng::Vec2 moreGames;
+    eng::Vec2 camera;
+    eng::Vec2 nextLevel;
+    eng::Vec2 openRestart, openLevel, openSound;
+    float cameraPopDelay = 1;  // seconds before the camera's first pop
+    FoldOutMove moreGamesWhileOpen;
+    FoldOutMove cameraWhileOpen;
+    // currentPanel stored (and every side panel sent out) when the panel opens; 0 leaves them.
+    int sidePanelsOutNumber = 0;
+};
+
+struct ShareStyle {
+    bool tapSoundFirst = false;  // TapSound before the share sound
+    std::string_view sound = "Bottoms.mp3";
+    float pressFirst = 1, pressSecond = 1;  // factors of the two 0.1 s scale-tos
+    float buttonY = 40;                     // share button's y inside the preview
+    float pulseScale = 1;                   // the share button's slow pulse peak
+};
+
+struct SnapshotStyle {
+    bool hidesNextLevel = true;
+    bool hidesPanelBackgrounds = false;  // side panels with their lists
+    bool hidesItemLists = false;         // the lists alone (the backgrounds stay)
+    ShareStyle share;
+};
+
+inline constexpr int kMaxSidePanels = 8;
+inline constexpr int kMaxPanelItems = 7;
+
+struct SidePanelLayout {
+    int count = 0;            // N; 0 for a scene without side panels
+    int itemsPerPanel = 6;
+    bool noneItemFirst = false;  // item 0 "none.png" heads every list (then 1 to 6)
+    float y = 0;
+    float outX = 1000, inX = 0;
+    eng::Vec2 listAt{18, 77};  // list window's bottom-left inside the unscaled background
+    eng::Size listWindow{130, 400};
+    float firstItemOffset = 0;
+    bool scrollBar = false;
+    bool jumpToTopOnSlideIn = false;
+    std::array<std::string_view, kMaxSidePanels> itemPatterns{};  // "%d" = item number
+    int cameraPanelNumber = 0;  // the number names no panel: every panel slides out
+};
+
+struct SoundNames {
+    std::string_view toolTap;         // tooltapSound; empty where the class has none
+    std::string_view panelItemTap;    // panelItemTapSound
+    bool panelItemCheers = false;     // panelItemTapSound adds a random cheer
+    std::string_view nextTap;         // nexttapSound
+};
+
+struct LevelDescription {
+    std::string_view className;
+    std::string_view backKeyTarget = "LevelScreen";
+    bool purgesTextures = false;
+    SoundNames sounds;
+    // Everything below applies only with the settings panel (every level scene but the writing page).
+    bool hasSettingsPanel = true;
+    SettingsPanelLayout settings;
+    MoreGamesBehaviour moreGames;
+    SceneTarget restart;
+    SceneTarget level;  // the scene is always the level map
+    SceneTarget next;
+    // The scene's own touch checks run after the camera check instead of before it.
+    bool sceneChecksAfterCamera = false;
+    SnapshotStyle snapshot;
+    SidePanelLayout sidePanels;
+};
+
+namespace levels {
+extern const LevelDescription writtingPage;
+extern const LevelDescription cardDecoration;
+extern const LevelDescription mailView;
+extern const LevelDescription makeupView;
+extern const LevelDescription level3Hair;
+extern const LevelDescription dressupView;
+extern const LevelDescription kneetingSelection;
+extern const LevelDescription paternSelection;
+extern const LevelDescription level1Kneeting;
+// The eight classes with the settings panel, in the order of the game's tables.
+extern const std::array<const LevelDescription*, 8> withSettingsPanel;
+}  // namespace levels
+
+}  // namespace vn

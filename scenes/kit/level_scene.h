@@ -1,0 +1,175 @@
+// The base of the nine level scenes: the frame every level shares (construction, scale factors,
+// input, back key, guarded sounds, re-enable timers, press pulse), the settings panel with the
+// more-games and next-level buttons, the snapshot and share flow, and the sliding side item panels.
+// A scene passes its LevelDescription (the per-class data) and overrides the content hooks; the
+// engine's tree owns every node, the members are observers. Main thread only; every member may be
+// called from touch handlers, timers and action call-backs.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/layer.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "scenes/kit/level_description.h"
+
+namespace vn {
+
+class LevelScene : public eng::Layer {
+public:
+    explicit LevelScene(const LevelDescription& description);
+
+    // A new scene holding one initialised T as its only layer, named after the class; a scene
+    // without a layer when the initialisation fails. Each scene's createScene() calls this.
+    template <class T>
+    [[nodiscard]] static eng::Ref<eng::Scene> createLevelScene() {
+        eng::Ref<T> layer = eng::make<T>();
+        if (!layer->init()) return eng::Scene::create();
+        const std::string_view name = layer->description().className;
+        return eng::Scene::create(std::move(layer), name);
+    }
+
+    // The initialisation: starting values, texture purge, scale factors, content, side panels,
+    // settings panel, snapshot sprites, touch and key input. True on success.
+    bool init();
+    [[nodiscard]] const LevelDescription& description() const { return desc_; }
+
+    // Input. The touch-began handler runs the kit checks, the scene's checks (sceneTouchBegan) and
+    // the preview checks in the order of the description, and always claims the touch.
+    bool onTouchBegan(const eng::Touch& touch) override;
+    void onKeyReleased(int keyCode) override;
+
+    // --- the sound family: each plays its file once, only while MUSIC is 1
+    static void playGuarded(std::string_view file);
+    void TapSound();
+    void tooltapSound();
+    void panelItemTapSound();
+    void nexttapSound();
+    // "UseDress.mp3", stop every effect, one of the four cheers picked at random.
+    void playCheer();
+    [[nodiscard]] static std::string_view randomCheer();
+
+    // --- re-enable timers (one-shot; the argument is ignored)
+    void moreEnable(float);
+    void toolTouchEnabled(float);
+    virtual void nextprevEnabled(float);
+    void settingTouchEnabled(float);
+    void isSettingButtonEnabled(float);
+
+    // Scales to base x factor in `seconds` and back; base defaults to the buttons' (sx + sy) / 2.
+    void pressPulse(eng::Node* button, float factor, float seconds = 0.2f);
+    void pressPulse(eng::Node* button, float factor, float seconds, float baseX, float baseY);
+
+    // Design point to layer point, and the single button scale.
+    [[nodiscard]] eng::Vec2 at(float x, float y) const { return {x * sx, y * sy}; }
+    [[nodiscard]] eng::Vec2 at(eng::Vec2 p) const { return at(p.x, p.y); }
+    [[nodiscard]] float avg() const { return (sx + sy) / 2; }
+
+    // Writes the target's routing code, sends the advert if asked, and replaces the running scene.
+    void goTo(const SceneTarget& target);
+
+    // --- settings panel
+    void setSettingPanel();
+
+    // --- snapshot and share
+    void createScreenshot(float);
+    void setFrame(float);
+    // Scene controls the snapshot leaves out of the picture; all are shown again right after the
+    // capture, except the until-closed ones (shown when the preview closes) and the conditional
+    // ones (hidden and shown again only when the condition holds at the capture).
+    void hideForSnapshot(eng::Node* node);
+    void hideForSnapshotUntilClosed(eng::Node* node);
+    void hideForSnapshotWhen(eng::Node* node, std::function<bool()> condition);
+    // The full path of snapshot number n in the writable folder.
+    [[nodiscard]] static std::string snapshotPath(int number);
+
+    // --- settings-panel roles of scene nodes
+    // A marker parked off screen at (1396, 504) while the panel opens, rescaled 0.5 s after it closes.
+    void parkWhileSettingsOpen(eng::Node* marker);
+    // A button stopped and shrunk to 0 while the panel opens, rescaled 0.5 s after it closes.
+    void hideWhileSettingsOpen(eng::Node* button);
+
+    // --- side item panels
+    // Builds every panel of the description; the makeup scene extends it with its in-hand tools.
+    virtual void setSidePanel();
+    void panel_In(eng::Node* panel);
+    void panel_Out(eng::Node* panel);
+    void outSidePanel();
+    void restartScroll();
+    void restartScroll(float);
+    void event(eng::Button& sender, eng::Button::TouchEvent type);
+    // The item number of a list row (row 0 is the top).
+    [[nodiscard]] int itemNumber(int row) const { return desc_.sidePanels.noneItemFirst ? row : row + 1; }
+
+    // --- frame state
+    float sx = 0, sy = 0;
+    bool moreReady = false;
+    bool toolLock = false;
+    bool nextPrevLock = false;
+    bool settingsLock = false;
+    bool settingsOpen = false;
+    bool panelButtonsEnabled = false;
+
+    // --- settings panel and snapshot nodes
+    eng::Sprite* settingsButton = nullptr;
+    eng::Sprite* soundButton = nullptr;
+    eng::Sprite* levelButton = nullptr;
+    eng::Sprite* refreshButton = nullptr;
+    eng::Sprite* moreGamesButton = nullptr;
+    eng::Sprite* nextLevelButton = nullptr;
+    eng::Sprite* cameraButton = nullptr;
+    eng::Sprite* snapFrame = nullptr;
+    eng::Sprite* flashSprite = nullptr;
+    eng::Sprite* snapPreview = nullptr;
+    eng::Sprite* shareButton = nullptr;
+    eng::Sprite* closeButton = nullptr;
+
+    // --- side panels, indexed by panel number 1 to N (index 0 is unused)
+    int currentPanel = 0;
+    std::array<eng::Sprite*, kMaxSidePanels + 1> sidePanels{};
+    std::array<eng::ScrollView*, kMaxSidePanels + 1> itemLists{};
+    // Item buttons by panel number and list row, top row first.
+    std::array<std::array<eng::Button*, kMaxPanelItems>, kMaxSidePanels + 1> itemButtons{};
+
+protected:
+    // Step 2 of the initialisation: the scene's own starting values.
+    virtual void setStartingValues() {}
+    // Step 5: the scene's own content, built before the side panels and the settings panel.
+    virtual void buildContent() {}
+    // The scene's own touch-began checks, with the location in layer space. With the settings
+    // panel they run only outside the snapshot state.
+    virtual void sceneTouchBegan(eng::Vec2 /*location*/) {}
+    // The effect of a tapped side-panel item.
+    virtual void sidePanelItem(int /*panel*/, int /*item*/) {}
+
+private:
+    struct ConditionalHide {
+        eng::Node* node;
+        std::function<bool()> condition;
+    };
+
+    void makeSnapshotSprites();
+    void settingsChecks(eng::Vec2 p);
+    void toggleSettingsPanel();
+    void toggleSound();
+    void cameraCheck(eng::Vec2 p);
+    void previewChecks(eng::Vec2 world);
+    void shareTapped();
+    void closeTapped();
+    void returnToNormal();
+    [[nodiscard]] bool hit(const eng::Node* button, eng::Vec2 p) const;
+
+    const LevelDescription& desc_;
+    std::vector<eng::Node*> snapshotHidden_;
+    std::vector<eng::Node*> snapshotHiddenUntilClosed_;
+    std::vector<ConditionalHide> snapshotHiddenWhen_;
+    std::vector<eng::Node*> settingsMarkers_;
+    std::vector<eng::Node*> settingsHiddenButtons_;
+};
+
+}  // namespace vn

@@ -1,0 +1,171 @@
+// The snapshot of the level scenes: the framed picture drawn into a canvas and saved as a numbered
+// PNG, the flash, the preview with its share and close buttons.
+#include <string>
+
+#include "app/game_state.h"
+#include "app/host/host.h"
+#include "engine/canvas.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/texture.h"
+#include "scenes/kit/level_scene.h"
+
+namespace vn {
+
+namespace {
+
+using eng::act::scaleTo;
+using eng::act::sequence;
+
+constexpr int kPreviewZ = 100;
+constexpr int kFrameZ = 101;
+constexpr int kFlashZ = 150;
+constexpr float kPreviewScale = 0.7f;
+
+std::string snapshotName(int number) { return "screenshot" + std::to_string(number) + ".png"; }
+
+}  // namespace
+
+void LevelScene::makeSnapshotSprites() {
+    snapFrame = addChild(eng::Sprite::create("frame.png"), kFrameZ);
+    snapFrame->setPosition(at(384, 512));
+    snapFrame->setScale(sx, sy);
+    snapFrame->setVisible(false);
+    flashSprite = addChild(eng::Sprite::create("flash.png"), kFlashZ);
+    flashSprite->setPosition(at(384, 512));
+    flashSprite->setScale(sx, sy);
+    flashSprite->setOpacity(0);
+}
+
+void LevelScene::hideForSnapshot(eng::Node* node) { snapshotHidden_.push_back(node); }
+
+void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) { snapshotHiddenUntilClosed_.push_back(node); }
+
+void LevelScene::hideForSnapshotWhen(eng::Node* node, std::function<bool()> condition) {
+    snapshotHiddenWhen_.push_back({node, std::move(condition)});
+}
+
+std::string LevelScene::snapshotPath(int number) {
+    return (eng::files::writableFolder() / snapshotName(number)).string();
+}
+
+void LevelScene::cameraCheck(eng::Vec2 p) {
+    if (!hit(cameraButton, p) || cameraButton->opacity() != 255) return;
+    pressPulse(cameraButton, 0.9f);
+    cameraButton->setOpacity(254);
+    TapSound();
+    if (desc_.sidePanels.count > 0) {
+        currentPanel = desc_.sidePanels.cameraPanelNumber;
+        outSidePanel();
+    }
+    scheduleOnce(&LevelScene::createScreenshot, 0);
+}
+
+void LevelScene::createScreenshot(float) {
+    eng::Director& director = eng::director();
+    eng::Ref<eng::Canvas> canvas = eng::Canvas::create(director.frameWidth(), director.frameHeight());
+    const eng::Size window = director.visibleSize();
+    canvas->setPosition(window.width / 2, window.height / 2);
+
+    std::vector<eng::Node*> hidden = {moreGamesButton, settingsButton, refreshButton,
+                                      soundButton,     levelButton,    cameraButton};
+    if (desc_.snapshot.hidesNextLevel) hidden.push_back(nextLevelButton);
+    for (int k = 1; k <= desc_.sidePanels.count; ++k) {
+        if (desc_.snapshot.hidesPanelBackgrounds) hidden.push_back(sidePanels[std::size_t(k)]);
+        if (desc_.snapshot.hidesItemLists) hidden.push_back(itemLists[std::size_t(k)]);
+    }
+    hidden.insert(hidden.end(), snapshotHidden_.begin(), snapshotHidden_.end());
+    for (const ConditionalHide& c : snapshotHiddenWhen_) {
+        if (c.condition()) hidden.push_back(c.node);
+    }
+
+    snapFrame->setVisible(true);
+    flashSprite->setVisible(false);
+    for (eng::Node* n : hidden) n->setVisible(false);
+    for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(false);
+
+    SNAP = SNAP + 1;
+    const std::string name = snapshotName(SNAP);
+    canvas->begin();
+    visit();
+    canvas->end();
+    // A save that cannot start is logged by the canvas; setFrame then finds no file.
+    (void)canvas->saveToFile(name);
+
+    snapFrame->setVisible(false);
+    // Shown again whatever they were before: a control hidden before the capture shows afterwards.
+    for (eng::Node* n : hidden) n->setVisible(true);
+    flashSprite->setVisible(true);
+    flashSprite->setOpacity(250);
+    flashSprite->runAction(eng::act::fadeTo(0.3f, 0));
+    scheduleOnce(&LevelScene::setFrame, 0.5f);
+}
+
+void LevelScene::setFrame(float) {
+    playGuarded("camera_sound.mp3");
+    const std::string path = snapshotPath(SNAP);
+    // Read from the file itself, not through the texture cache: a number reused after a restart of
+    // the app names a new picture, and the cache would still hold the old one.
+    const auto bytes = eng::files::readFile(path);
+    eng::Ref<eng::Texture> picture = bytes ? eng::decodePng(*bytes, path) : nullptr;
+    if (!picture) {
+        eng::logLine("snapshot", "cannot read " + path + "; no preview");
+        returnToNormal();
+        return;
+    }
+    const std::string name = snapshotName(SNAP);
+    if (!snapPreview) {
+        snapPreview = addChild(eng::Sprite::create(picture, name), kPreviewZ);
+        snapPreview->setPosition(at(384, 512));
+        const eng::Size size = snapPreview->contentSize();
+        closeButton = snapPreview->addChild(eng::Sprite::create("cancle.png"), 1);
+        closeButton->setPosition(size.width - 40, size.height - 40);
+        shareButton = snapPreview->addChild(eng::Sprite::create("share.png"), 1);
+        shareButton->setPosition(size.width / 2, desc_.snapshot.share.buttonY);
+    } else {
+        snapPreview->setTexture(picture, name);
+        snapPreview->setPosition(at(384, 512));
+    }
+    snapPreview->stopAllActions();
+    snapPreview->runAction(eng::act::easeBackOut(scaleTo(0.3f, kPreviewScale)));
+    // One pulse at a time: the pulse of an earlier preview would otherwise keep running.
+    shareButton->stopAllActions();
+    shareButton->runAction(eng::act::repeatForever(sequence(
+        scaleTo(0.5f, 1), scaleTo(0.5f, desc_.snapshot.share.pulseScale), eng::act::delay(1))));
+}
+
+void LevelScene::previewChecks(eng::Vec2 world) {
+    if (!snapPreview) return;
+    const eng::Vec2 q = snapPreview->convertToNodeSpace(world);
+    if (shareButton->boundingBox().contains(q)) shareTapped();
+    if (closeButton->boundingBox().contains(q)) closeTapped();
+}
+
+void LevelScene::shareTapped() {
+    const ShareStyle& share = desc_.snapshot.share;
+    if (share.tapSoundFirst) TapSound();
+    playGuarded(share.sound);
+    const float base = avg();
+    shareButton->runAction(
+        sequence(scaleTo(0.1f, base * share.pressFirst), scaleTo(0.1f, base * share.pressSecond)));
+    host().share(VN_TITLE, VN_STORE_LINK, "", "", snapshotPath(SNAP));
+}
+
+void LevelScene::closeTapped() {
+    playGuarded("closecamera.mp3");
+    for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(true);
+    // Stopped first, so the parked button stays at 0 and grows back with the next preview.
+    shareButton->stopAllActions();
+    shareButton->runAction(sequence(scaleTo(0, 0), scaleTo(0.1f, 0)));
+    cameraButton->setOpacity(255);
+    snapPreview->runAction(
+        eng::act::easeBackOut(eng::act::moveTo(0.5f, {1500 * sx, snapPreview->position().y})));
+}
+
+void LevelScene::returnToNormal() {
+    for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(true);
+    cameraButton->setOpacity(255);
+}
+
+}  // namespace vn
