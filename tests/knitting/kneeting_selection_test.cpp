@@ -156,6 +156,23 @@ TEST_F(KneetingSelectionTest, WithoutSoundTheChoiceStillWorks) {
     EXPECT_EQ(sceneName(), "PaternSelection");
 }
 
+TEST_F(KneetingSelectionTest, AfterASnapshotBothArrowsShowAndTheNeedlessOneHidesAfterItsTap) {
+    advance(1.0f);  // the camera has popped in
+    tap(713, 740);
+    advance(0.8f);
+    EXPECT_TRUE(nextArrow()->isVisible());
+    EXPECT_TRUE(prevArrow()->isVisible());
+    tapOn(nodeShowing("cancle.png"));
+    advance(0.6f);
+    audio.clear();
+    tapAt(kPrevArrow);
+    EXPECT_EQ(audio.effects(), std::vector<std::string>{"tapbutton.mp3"});
+    EXPECT_EQ(choiceOnShow(), 1);
+    advance(1.1f);
+    EXPECT_FALSE(prevArrow()->isVisible());
+    EXPECT_TRUE(nextArrow()->isVisible());
+}
+
 TEST_F(KneetingSelectionTest, BackKeyLeadsToTheMainMenuAndKeepsTheRoutingCode) {
     LevelNo = 1;
     key(eng::kKeyBack);

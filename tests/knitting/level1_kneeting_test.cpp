@@ -236,6 +236,21 @@ TEST_F(Level1KneetingTest, ATouchThatStartsOnTheColourListDoesNotKnit) {
     EXPECT_EQ(effectCount("Steaching.mp3"), 0);
 }
 
+TEST_F(Level1KneetingTest, TheColourPanelStaysHiddenWhileThePreviewIsUpAndTheRubStillKnits) {
+    start();
+    advance(1.5f);  // the camera has popped in
+    tap(55, 780);
+    advance(0.8f);  // the capture, then the preview
+    eng::Node* panel = nodeShowing("SideColorPanel.png");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(leftHand()->isVisible());
+    EXPECT_TRUE(gauge()->isVisible());
+    stroke();
+    EXPECT_EQ(gauge()->percentage(), 1);
+    tapOn(nodeShowing("cancle.png"));
+    EXPECT_TRUE(panel->isVisible());
+}
+
 TEST_F(Level1KneetingTest, TheNextButtonLeadsToMakeupThroughTheLoadingScreenWithTheAdvert) {
     start();
     knit(100);
