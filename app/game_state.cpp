@@ -1,5 +1,7 @@
 #include "app/game_state.h"
 
+#include <initializer_list>
+
 std::int32_t LevelNo = 0;
 std::int32_t MUSIC = 1;
 std::int32_t SNAP = 0;

@@ -21,6 +21,10 @@ public:
     [[nodiscard]] float duration() const { return duration_; }
     [[nodiscard]] bool isDone() const { return done_; }
     [[nodiscard]] Node* target() const { return target_; }
+    // Seconds advanced since start (may pass the duration in the frame that finishes it).
+    [[nodiscard]] float elapsed() const { return elapsed_; }
+    // True from start until the first step (the step at elapsed 0).
+    [[nodiscard]] bool awaitingFirstStep() const { return firstStep_; }
 
     // Used by the engine and by composite actions.
     virtual void start(Node* target);
@@ -28,6 +32,7 @@ public:
     virtual void step(float dt);
     // Applies progress t in [0, 1]; composite and instant actions override.
     virtual void update(float t) = 0;
+    // Detaches from the target where it stands; the action is done afterwards.
     virtual void stop();
 
 protected:
@@ -37,7 +42,6 @@ protected:
     float elapsed_ = 0;
     bool firstStep_ = true;
     bool done_ = false;
-    friend class ActionRunner;
 };
 
 using ActionRef = Ref<Action>;

@@ -2,8 +2,20 @@
 // from its frame (main thread), so the call-backs of Canvas::saveToFile never run on the worker.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 namespace eng::saves {
 
+using Done = std::function<void(bool ok, const std::filesystem::path& path)>;
+
+// Hands a copy of premultiplied ARGB32 pixels to the worker, which writes them as a PNG at `path`.
+// `done` runs on the main thread from deliverFinished(); a successful save is also reported to the
+// director's observer (fileSaved).
+void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels,
+           Done done);
 // Runs the call-backs of saves that have finished since the last call.
 void deliverFinished();
 // Blocks until every save started so far has finished, then delivers them.

@@ -17,6 +17,7 @@ class Canvas : public Node {
 public:
     [[nodiscard]] static Ref<Canvas> create(int widthPixels, int heightPixels);
     Canvas(int widthPixels, int heightPixels);
+    ~Canvas() override;
 
     void begin();
     void end();

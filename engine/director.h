@@ -82,6 +82,16 @@ public:
 private:
     Director();
     ~Director();
+    // The steps of tick, in order.
+    void dispatchInput();
+    void fireTimers(float dt);
+    void stepActions(float dt);
+    void changeScene(float dt);
+    void drawFrame();
+    // True while the running scene may get input, timers and actions (no change is pending).
+    [[nodiscard]] bool sceneIsLive(const Node& node) const;
+    void handOver(Ref<Scene> scene);
+    void finishFade();
     std::unique_ptr<Impl> impl_;
     DirectorOptions options_;
     double time_ = 0;

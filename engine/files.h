@@ -24,7 +24,7 @@ void addSearchPath(std::filesystem::path folder);
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path);
 
 // Creates the folder when needed and checks that it can be written; false (with a log line) if not,
-// in which case the previous folder stays.
+// in which case the previous folder stays. An empty path unsets the folder (nothing can be saved).
 [[nodiscard]] bool setWritableFolder(const std::filesystem::path& folder);
 [[nodiscard]] const std::filesystem::path& writableFolder();
 

@@ -168,6 +168,18 @@ private:
     std::uint8_t opacity_ = 255;
     bool visible_ = true, flipX_ = false;
     std::unique_ptr<TouchListener> touch_;
+
+    struct Timer {
+        std::string key;
+        double remaining = 0;  // seconds until it is next due
+        float period = 0;      // the interval, or the delay of a one-shot
+        bool repeat = false;
+        std::shared_ptr<TimerFn> fn;  // shared so a firing survives the timer being replaced
+        std::uint64_t id = 0;         // scheduling order; a replaced timer gets a new id
+        std::uint64_t armedFrame = 0; // the director frame it was scheduled in
+    };
+    std::vector<Timer> timers_;
+    std::vector<ActionRef> actions_;
     friend class Director;
 };
 

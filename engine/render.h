@@ -29,6 +29,8 @@ public:
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] pixman_image_t* image() const { return image_; }
+    // A second image over the same pixels for scaled or rotated draws of this surface as a source.
+    [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
     [[nodiscard]] std::uint32_t* data() { return pixels_.data(); }
     [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
     void clear(Color4B colour);
@@ -43,6 +45,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
+    pixman_image_t* transformable_ = nullptr;
 };
 
 class RenderContext {
@@ -52,7 +55,9 @@ public:
 
     [[nodiscard]] Surface& target() { return target_; }
     [[nodiscard]] const Affine& pointsToPixels() const { return pointsToPixels_; }
-    // Writes only the alpha channel of the target (and, premultiplied, the colour with it).
+    // Writes only the alpha channel of the target (and, premultiplied, the colour with it): the
+    // blend's alpha result is kept and the colour keeps its straight value. With the erase blend this
+    // is exactly the erase result.
     void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
     [[nodiscard]] bool alphaOnly() const { return alphaOnly_; }
 
@@ -62,6 +67,10 @@ public:
     void drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
                      const Affine& nodeToWorld, std::uint8_t opacity, Blend blend, bool flipX,
                      Color3B tint = {});
+    // The same for a whole surface (a canvas), every pixel of which may be visible.
+    void drawSurface(const Surface& surface, const Rect& localDest, const Affine& nodeToWorld,
+                     std::uint8_t opacity, Blend blend, bool flipX);
+    // Composites a colour over the whole target (the normal blend), as the fade does.
     void fill(Color4B colour);
 
 private:

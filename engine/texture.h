@@ -39,6 +39,9 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const PixelRect& opaqueBounds() const { return opaque_; }
     [[nodiscard]] pixman_image_t* image() const { return image_; }
+    // A second image over the same pixels that keeps the transform and filter of scaled or rotated
+    // draws, so the untransformed image never has to be reset between draws.
+    [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
     [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
     // Premultiplied ARGB of one pixel, (0, 0) the top-left.
     [[nodiscard]] std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
@@ -50,6 +53,7 @@ private:
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
     pixman_image_t* image_ = nullptr;
+    pixman_image_t* transformable_ = nullptr;
 };
 
 // PNG decoding and encoding through libpng. Failures log one line naming the file and return empty.

@@ -1,0 +1,113 @@
+// One worker thread encodes and writes canvas files in the order they were started. Finished saves
+// wait in a list until the main thread collects them, so call-backs never run on the worker.
+#include "engine/background_saves.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/director.h"
+#include "engine/texture.h"
+
+namespace eng::saves {
+
+namespace {
+
+struct Job {
+    std::filesystem::path path;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    Done done;
+    bool ok = false;
+};
+
+class Worker {
+public:
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void start(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            queued_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_all();
+    }
+
+    std::deque<Job> takeFinished() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(finished_, {});
+    }
+
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queued_.empty() && !busy_; });
+    }
+
+    bool pending() {
+        std::lock_guard lock(mutex_);
+        return !queued_.empty() || busy_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+            if (queued_.empty()) return;
+            Job job = std::move(queued_.front());
+            queued_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            job.ok = writePng(job.path, job.width, job.height, job.pixels.data());
+            job.pixels = {};
+            lock.lock();
+            finished_.push_back(std::move(job));
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queued_, finished_;
+    bool busy_ = false, stopping_ = false;
+    std::thread thread_;
+};
+
+Worker& worker() {
+    static Worker instance;
+    return instance;
+}
+
+}  // namespace
+
+void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels, Done done) {
+    worker().start({std::move(path), width, height, std::move(pixels), std::move(done)});
+}
+
+void deliverFinished() {
+    for (Job& job : worker().takeFinished()) {
+        if (job.ok) {
+            if (const auto& saved = Director::get().observer().fileSaved) saved(job.path);
+        }
+        if (job.done) job.done(job.ok, job.path);
+    }
+}
+
+void finishAll() {
+    worker().waitIdle();
+    deliverFinished();
+}
+
+bool pending() { return worker().pending(); }
+
+}  // namespace eng::saves

@@ -1,0 +1,92 @@
+// Canvases and Node::visit(). begin() makes a canvas the target of visit() until end(); canvases
+// may nest, the innermost one receiving the drawing. Saving copies the pixels here on the main
+// thread and leaves the encoding to the background saves.
+#include "engine/canvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/background_saves.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<Canvas*>& openCanvases() {
+    static std::vector<Canvas*> open = [] {
+        std::vector<Canvas*> v;
+        v.reserve(8);
+        return v;
+    }();
+    return open;
+}
+
+// Design points (y up) to the canvas's pixels (y down) at the frame's pixel density.
+Affine pointsToCanvasPixels(const Surface& surface) {
+    const float ppp = Director::get().options().pixelsPerPoint;
+    return {ppp, 0, 0, -ppp, 0, float(surface.height())};
+}
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    const std::filesystem::path path(name);
+    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
+void Node::visit() {
+    auto& open = openCanvases();
+    if (open.empty()) return;
+    Canvas* canvas = open.back();
+    RenderContext ctx(canvas->surface(), pointsToCanvasPixels(canvas->surface()));
+    ctx.setAlphaOnly(canvas->alphaOnlyWrite());
+    visitInto(ctx, parent() ? parent()->nodeToWorld() : Affine{});
+}
+
+Ref<Canvas> Canvas::create(int widthPixels, int heightPixels) { return make<Canvas>(widthPixels, heightPixels); }
+
+Canvas::Canvas(int widthPixels, int heightPixels) : surface_(widthPixels, heightPixels) {
+    const float ppp = Director::get().options().pixelsPerPoint;
+    setContentSize({float(surface_.width()) / ppp, float(surface_.height()) / ppp});
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Canvas::~Canvas() { end(); }
+
+void Canvas::begin() {
+    end();
+    openCanvases().push_back(this);
+}
+
+void Canvas::end() {
+    auto& open = openCanvases();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+}
+
+void Canvas::clear(Color4B colour) { surface_.clear(colour); }
+
+bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
+    const std::filesystem::path& folder = files::writableFolder();
+    if (!isPlainFileName(fileName) || folder.empty()) {
+        logLine("canvas", "cannot save " + std::string(fileName) +
+                              (folder.empty() ? ": there is no writable folder" : ": not a file name inside the writable folder"));
+        return false;
+    }
+    if (surface_.width() == 0 || surface_.height() == 0) {
+        logLine("canvas", "cannot save " + std::string(fileName) + ": the canvas is empty");
+        return false;
+    }
+    std::vector<std::uint32_t> copy(surface_.data(), surface_.data() + std::size_t(surface_.width()) * surface_.height());
+    saves::start(folder / fileName, surface_.width(), surface_.height(), std::move(copy), std::move(done));
+    return true;
+}
+
+void Canvas::draw(RenderContext& ctx, const Affine& world) const {
+    ctx.drawSurface(surface_, {{0, 0}, contentSize()}, world, opacity(), Blend::Normal, flipX());
+}
+
+}  // namespace eng

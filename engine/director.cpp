@@ -1,0 +1,375 @@
+// The director: the running scene, the frame order, scene changes with fades, and input dispatch.
+// Every pass over the tree works on a snapshot (reused vectors of counted references) and checks
+// before each call that the node is still in the live scene, so handlers may remove nodes or ask for
+// another scene; removed nodes get no further events.
+#include "engine/director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/background_saves.h"
+
+namespace eng {
+namespace {
+
+// Frame times are sums of floats; this absorbs their rounding when a wait ends on a frame boundary.
+constexpr double kTimeEpsilon = 1e-6;
+
+struct InputEvent {
+    enum class Kind { Began, Moved, Ended, Cancelled, KeyReleased };
+    Kind kind;
+    int id = 0;
+    Vec2 location;
+};
+
+struct TimerFiring {
+    double offset;     // seconds into the frame at which it is due
+    std::uint64_t id;  // the timer; also breaks ties in scheduling order
+    Ref<Node> node;
+};
+
+struct ActionStep {
+    Ref<Node> node;
+    ActionRef action;
+};
+
+struct Claim {
+    int touchId;
+    Ref<Node> node;
+};
+
+void collectTree(Node& node, std::vector<Ref<Node>>& out) {
+    out.emplace_back(&node);
+    for (const Ref<Node>& child : node.children()) collectTree(*child, out);
+}
+
+// Drawing order: children below zero, the node, then the others.
+void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
+    const std::vector<Node*>& order = node.childrenInDrawOrder();
+    std::size_t i = 0;
+    for (; i < order.size() && order[i]->zOrder() < 0; ++i) collectDrawOrder(*order[i], out);
+    out.emplace_back(&node);
+    for (; i < order.size(); ++i) collectDrawOrder(*order[i], out);
+}
+
+}  // namespace
+
+struct Director::Impl {
+    Ref<Scene> running;       // gets input, timers and actions
+    Ref<Scene> fadingOut;     // the frozen old scene while a fade runs
+    Ref<Scene> requested;     // waits for step 4 of the frame
+    float requestedFade = 0;
+    bool hasRequest = false;
+    bool fading = false;
+    float fadeDuration = 0;
+    double fadeElapsed = 0;
+    std::uint64_t fadeStartFrame = 0;
+
+    std::vector<InputEvent> queue, dispatching;
+    std::vector<Claim> claims;
+    struct TouchTrack {
+        Vec2 start, last;
+    };
+    std::unordered_map<int, TouchTrack> touches;
+
+    std::vector<Ref<Node>> nodes;
+    std::vector<TimerFiring> firings;
+    std::vector<ActionStep> steps;
+
+    Surface frame;
+    DirectorObserver observer;
+};
+
+Director& Director::get() {
+    // Never destroyed, so that nothing in the tree outlives the caches it points into at exit.
+    static Director* instance = new Director;
+    return *instance;
+}
+
+Director::Director() : impl_(std::make_unique<Impl>()) { reset(); }
+
+Director::~Director() = default;
+
+void Director::reset(const DirectorOptions& options) {
+    Impl& d = *impl_;
+    d.queue.clear();
+    d.dispatching.clear();
+    d.claims.clear();
+    d.touches.clear();
+    d.nodes.clear();
+    d.firings.clear();
+    d.steps.clear();
+    d.requested = nullptr;
+    d.hasRequest = false;
+    d.fading = false;
+    d.fadingOut = nullptr;
+    d.running = nullptr;
+    options_ = options;
+    time_ = 0;
+    frames_ = 0;
+    animating_ = true;
+    d.frame = Surface(frameWidth(), frameHeight());
+}
+
+int Director::frameWidth() const {
+    return std::max(1, int(std::lround(options_.visibleSize.width * options_.pixelsPerPoint)));
+}
+
+int Director::frameHeight() const {
+    return std::max(1, int(std::lround(options_.visibleSize.height * options_.pixelsPerPoint)));
+}
+
+// --- scenes
+
+void Director::runWithScene(Ref<Scene> scene) {
+    Impl& d = *impl_;
+    if (!d.running && !d.hasRequest && !d.fading) {
+        handOver(std::move(scene));
+        return;
+    }
+    replaceScene(std::move(scene), 0);
+}
+
+void Director::replaceScene(Ref<Scene> scene, float fadeSeconds) {
+    if (!scene) return;
+    Impl& d = *impl_;
+    if (d.fading) finishFade();
+    d.requested = std::move(scene);
+    d.requestedFade = std::max(fadeSeconds, 0.0f);
+    d.hasRequest = true;
+}
+
+Scene* Director::runningScene() const { return impl_->running.get(); }
+
+bool Director::isFading() const { return impl_->fading; }
+
+void Director::handOver(Ref<Scene> scene) {
+    Impl& d = *impl_;
+    d.claims.clear();
+    d.running = std::move(scene);
+    if (d.observer.sceneHanded && d.running) d.observer.sceneHanded(*d.running);
+}
+
+void Director::finishFade() {
+    Impl& d = *impl_;
+    d.fading = false;
+    d.fadingOut = nullptr;
+}
+
+bool Director::sceneIsLive(const Node& node) const {
+    const Impl& d = *impl_;
+    return d.running && !d.hasRequest && node.scene() == d.running.get();
+}
+
+// --- input
+
+void Director::touchBegan(int id, Vec2 p) { impl_->queue.push_back({InputEvent::Kind::Began, id, p}); }
+void Director::touchMoved(int id, Vec2 p) { impl_->queue.push_back({InputEvent::Kind::Moved, id, p}); }
+void Director::touchEnded(int id, Vec2 p) { impl_->queue.push_back({InputEvent::Kind::Ended, id, p}); }
+void Director::touchCancelled(int id, Vec2 p) {
+    impl_->queue.push_back({InputEvent::Kind::Cancelled, id, p});
+}
+void Director::keyReleased(int keyCode) {
+    impl_->queue.push_back({InputEvent::Kind::KeyReleased, keyCode, {}});
+}
+
+void Director::dispatchInput() {
+    Impl& d = *impl_;
+    std::swap(d.dispatching, d.queue);
+    for (const InputEvent& event : d.dispatching) {
+        Touch touch;
+        if (event.kind != InputEvent::Kind::KeyReleased) {
+            Impl::TouchTrack& track = d.touches[event.id];
+            if (event.kind == InputEvent::Kind::Began) track = {event.location, event.location};
+            touch = {event.id, event.location, track.last, track.start};
+            track.last = event.location;
+            if (event.kind == InputEvent::Kind::Ended || event.kind == InputEvent::Kind::Cancelled)
+                d.touches.erase(event.id);
+        }
+        if (d.fading || d.hasRequest || !d.running) {
+            d.claims.clear();
+            continue;
+        }
+
+        d.nodes.clear();
+        switch (event.kind) {
+            case InputEvent::Kind::KeyReleased: {
+                collectTree(*d.running, d.nodes);
+                for (const Ref<Node>& node : d.nodes) {
+                    auto* layer = dynamic_cast<Layer*>(node.get());
+                    if (layer && layer->keysEnabled() && sceneIsLive(*layer)) layer->onKeyReleased(event.id);
+                }
+                break;
+            }
+            case InputEvent::Kind::Began: {
+                std::erase_if(d.claims, [&](const Claim& c) { return c.touchId == event.id; });
+                collectDrawOrder(*d.running, d.nodes);
+                for (auto it = d.nodes.rbegin(); it != d.nodes.rend(); ++it) {
+                    Node& node = **it;
+                    const TouchListener* listener = node.touchListener();
+                    if (!listener || !listener->began || !sceneIsLive(node)) continue;
+                    const bool swallow = listener->swallow;
+                    const auto began = listener->began;
+                    if (!began(touch)) continue;
+                    d.claims.push_back({event.id, *it});
+                    if (swallow) break;
+                }
+                break;
+            }
+            case InputEvent::Kind::Moved:
+            case InputEvent::Kind::Ended:
+            case InputEvent::Kind::Cancelled: {
+                for (const Claim& c : d.claims)
+                    if (c.touchId == event.id) d.nodes.push_back(c.node);
+                if (event.kind != InputEvent::Kind::Moved)
+                    std::erase_if(d.claims, [&](const Claim& c) { return c.touchId == event.id; });
+                for (const Ref<Node>& node : d.nodes) {
+                    const TouchListener* listener = node->touchListener();
+                    if (!listener || !sceneIsLive(*node)) continue;
+                    const auto& handler = event.kind == InputEvent::Kind::Moved   ? listener->moved
+                                          : event.kind == InputEvent::Kind::Ended ? listener->ended
+                                                                                  : listener->cancelled;
+                    if (!handler) continue;
+                    const auto call = handler;
+                    call(touch);
+                }
+                break;
+            }
+        }
+        d.nodes.clear();
+    }
+    d.dispatching.clear();
+}
+
+// --- timers and actions
+
+void Director::fireTimers(float dt) {
+    Impl& d = *impl_;
+    if (!d.running || d.hasRequest) return;
+    d.nodes.clear();
+    d.firings.clear();
+    collectTree(*d.running, d.nodes);
+    for (const Ref<Node>& node : d.nodes) {
+        for (Node::Timer& timer : node->timers_) {
+            if (timer.armedFrame == frames_) continue;  // scheduled during this frame: waits for the next
+            double due = timer.remaining;
+            if (due <= dt + kTimeEpsilon) {
+                d.firings.push_back({due, timer.id, node});
+                if (timer.repeat && timer.period > 0) {
+                    for (due += timer.period; due <= dt + kTimeEpsilon; due += timer.period)
+                        d.firings.push_back({due, timer.id, node});
+                } else if (timer.repeat) {
+                    due = 0;  // an interval of 0 fires once per frame
+                }
+            }
+            timer.remaining = due - dt;
+            if (timer.repeat && timer.remaining < 0) timer.remaining = 0;
+        }
+    }
+    d.nodes.clear();
+    std::stable_sort(d.firings.begin(), d.firings.end(), [](const TimerFiring& a, const TimerFiring& b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.id < b.id;
+    });
+    for (const TimerFiring& firing : d.firings) {
+        Node& node = *firing.node;
+        if (!sceneIsLive(node)) continue;
+        const auto it = std::find_if(node.timers_.begin(), node.timers_.end(),
+                                     [&](const Node::Timer& t) { return t.id == firing.id; });
+        if (it == node.timers_.end()) continue;
+        const std::shared_ptr<TimerFn> fn = it->fn;
+        const float elapsed = it->period;
+        if (!it->repeat) node.timers_.erase(it);
+        if (*fn) (*fn)(elapsed);
+    }
+    d.firings.clear();
+}
+
+void Director::stepActions(float dt) {
+    Impl& d = *impl_;
+    // Actions started by call-backs during this pass take their first step in a further round.
+    for (int round = 0; round < 16 && d.running && !d.hasRequest; ++round) {
+        d.nodes.clear();
+        d.steps.clear();
+        collectTree(*d.running, d.nodes);
+        for (const Ref<Node>& node : d.nodes)
+            for (const ActionRef& action : node->actions_)
+                if (round == 0 || action->awaitingFirstStep()) d.steps.push_back({node, action});
+        d.nodes.clear();
+        if (d.steps.empty()) break;
+        for (const ActionStep& s : d.steps) {
+            if (s.action->target() != s.node.get() || !sceneIsLive(*s.node)) continue;
+            if (round > 0 && !s.action->awaitingFirstStep()) continue;
+            s.action->step(dt);
+            if (s.action->isDone()) s.node->stopAction(s.action.get());
+        }
+        d.steps.clear();
+    }
+}
+
+// --- scene change and drawing
+
+void Director::changeScene(float dt) {
+    Impl& d = *impl_;
+    if (d.fading && d.fadeStartFrame != frames_) {
+        d.fadeElapsed += dt;
+        if (d.fadeElapsed + kTimeEpsilon >= d.fadeDuration) finishFade();
+    }
+    if (!d.hasRequest) return;
+    d.hasRequest = false;
+    Ref<Scene> next = std::move(d.requested);
+    d.requested = nullptr;
+    Ref<Scene> old = d.running;
+    if (d.requestedFade > 0 && old) {
+        d.fadingOut = old;
+        d.fading = true;
+        d.fadeDuration = d.requestedFade;
+        d.fadeElapsed = 0;
+        d.fadeStartFrame = frames_;
+    }
+    handOver(std::move(next));
+    old = nullptr;  // without a fade this releases the old scene with all its nodes
+}
+
+void Director::drawFrame() {
+    Impl& d = *impl_;
+    Surface& surface = d.frame;
+    surface.clear({0, 0, 0, 255});
+    const float ppp = options_.pixelsPerPoint;
+    RenderContext ctx(surface, Affine{ppp, 0, 0, -ppp, 0, float(surface.height())});
+    const float half = d.fadeDuration / 2;
+    const bool firstHalf = d.fading && d.fadeElapsed < half;
+    const Scene* shown = firstHalf ? d.fadingOut.get() : d.running.get();
+    if (shown) shown->visitInto(ctx, Affine{});
+    if (d.fading) {
+        const double black = firstHalf ? d.fadeElapsed / half : 1 - (d.fadeElapsed - half) / half;
+        const long alpha = std::clamp(std::lround(black * 255), 0L, 255L);
+        if (alpha > 0) ctx.fill({0, 0, 0, std::uint8_t(alpha)});
+    }
+}
+
+void Director::tick(float dt) {
+    if (dt < 0) dt = 0;
+    ++frames_;
+    time_ += dt;
+    if (options_.finishSavesEachFrame)
+        saves::finishAll();
+    else
+        saves::deliverFinished();
+    dispatchInput();
+    fireTimers(dt);
+    stepActions(dt);
+    changeScene(dt);
+    if (options_.drawFrames) drawFrame();
+}
+
+const Surface& Director::frame() const { return impl_->frame; }
+
+void Director::setObserver(DirectorObserver observer) { impl_->observer = std::move(observer); }
+
+const DirectorObserver& Director::observer() const { return impl_->observer; }
+
+void Director::finishPendingSaves() { saves::finishAll(); }
+
+}  // namespace eng

@@ -1,0 +1,305 @@
+// Surfaces and the pixman compositor. A draw maps the visible part of a picture (its source rectangle
+// cut to the measured opaque bounds) through node, world and pixel transforms into the target: an
+// integer translation goes through pixman's untransformed fast paths, anything else through a
+// bilinear-filtered transform. Steady-state draws allocate nothing: opacity masks are cached.
+#include "engine/render.h"
+
+#include <pixman.h>
+
+#include <array>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr std::uint32_t premultiplied(Color4B c) {
+    auto mul = [a = std::uint32_t(c.a)](std::uint32_t v) { return (v * a + 127) / 255; };
+    return std::uint32_t(c.a) << 24 | mul(c.r) << 16 | mul(c.g) << 8 | mul(c.b);
+}
+
+pixman_color_t pixmanColour(std::uint32_t argb) {
+    auto wide = [](std::uint32_t v) { return std::uint16_t(v * 257); };
+    return {wide((argb >> 16) & 0xff), wide((argb >> 8) & 0xff), wide(argb & 0xff), wide(argb >> 24)};
+}
+
+// One solid alpha mask per opacity, made on first use and kept for the process.
+pixman_image_t* opacityMask(std::uint8_t opacity) {
+    static std::array<pixman_image_t*, 256> masks{};
+    if (opacity == 255) return nullptr;
+    pixman_image_t*& mask = masks[opacity];
+    if (!mask) {
+        const pixman_color_t colour = pixmanColour(std::uint32_t(opacity) << 24);
+        mask = pixman_image_create_solid_fill(&colour);
+    }
+    return mask;
+}
+
+constexpr pixman_op_t operatorOf(Blend blend) {
+    switch (blend) {
+        case Blend::Additive: return PIXMAN_OP_ADD;
+        case Blend::Erase: return PIXMAN_OP_OUT_REVERSE;
+        case Blend::Normal: break;
+    }
+    return PIXMAN_OP_OVER;
+}
+
+struct Picture {
+    pixman_image_t* image;          // drawn untransformed
+    pixman_image_t* transformable;  // carries the transform of other draws
+    const std::uint32_t* pixels;
+    int width, height;
+    PixelRect opaque;
+};
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
+bool nearInteger(float v) { return near(v, std::round(v)); }
+
+// Where a draw lands in the target and what pixman composites to get it there.
+struct Placement {
+    PixelRect box;  // target pixels covered, clipped to the target
+    pixman_image_t* source = nullptr;
+    bool ownsSource = false;
+    bool translated = false;  // untransformed: source pixel = target pixel - offset
+    int offsetX = 0, offsetY = 0;
+
+    Placement() = default;
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+    ~Placement() {
+        if (ownsSource) pixman_image_unref(source);
+    }
+
+    // Composites into `dest`, whose pixel (0, 0) is target pixel (originX, originY).
+    void composite(pixman_op_t op, pixman_image_t* mask, pixman_image_t* dest, int originX = 0,
+                   int originY = 0) const {
+        const int srcX = translated ? box.x - offsetX : box.x;
+        const int srcY = translated ? box.y - offsetY : box.y;
+        pixman_image_composite32(op, source, mask, dest, srcX, srcY, 0, 0, box.x - originX,
+                                 box.y - originY, box.width, box.height);
+    }
+};
+
+// Fills `placement` for the visible part of `source`; false when nothing would be drawn.
+bool place(Placement& placement, const Picture& picture, const PixelRect& requested,
+           const Rect& localDest, const Affine& toPixelsOfNode, bool flipX, int targetWidth,
+           int targetHeight) {
+    const PixelRect source = intersect(requested, {0, 0, picture.width, picture.height});
+    if (source.empty() || localDest.size.width <= 0 || localDest.size.height <= 0) return false;
+    const PixelRect visible = intersect(source, picture.opaque);
+    if (visible.empty()) return false;
+
+    // Picture pixels (y down) to the node's points (y up) inside localDest, mirrored when flipped.
+    const float sx = localDest.size.width / float(source.width);
+    const float sy = localDest.size.height / float(source.height);
+    const Affine pictureToNode =
+        flipX ? Affine{-sx, 0, 0, -sy, localDest.maxX() + float(source.x) * sx, localDest.maxY() + float(source.y) * sy}
+              : Affine{sx, 0, 0, -sy, localDest.minX() - float(source.x) * sx, localDest.maxY() + float(source.y) * sy};
+    const Affine toTarget = toPixelsOfNode * pictureToNode;
+    const PixelRect targetRect{0, 0, targetWidth, targetHeight};
+
+    if (near(toTarget.a, 1) && near(toTarget.d, 1) && near(toTarget.b, 0) && near(toTarget.c, 0) &&
+        nearInteger(toTarget.tx) && nearInteger(toTarget.ty)) {
+        placement.translated = true;
+        placement.offsetX = int(std::round(toTarget.tx));
+        placement.offsetY = int(std::round(toTarget.ty));
+        placement.box = intersect({visible.x + placement.offsetX, visible.y + placement.offsetY,
+                                   visible.width, visible.height},
+                                  targetRect);
+        placement.source = picture.image;
+        return !placement.box.empty();
+    }
+
+    if (std::fabs(toTarget.determinant()) < 1e-9f) return false;
+    const Rect corners = toTarget.applyRect({{float(visible.x), float(visible.y)},
+                                             {float(visible.width), float(visible.height)}});
+    // Scaled or mirrored pictures cover the pixels whose centres they hold and sample their edge
+    // pixels padded, so a scaled opaque picture stays opaque to its edge. Rotated ones cover every
+    // pixel they touch and fade out at their edges.
+    const bool axisAligned = near(toTarget.b, 0) && near(toTarget.c, 0);
+    const int x0 = int(axisAligned ? std::lround(corners.minX()) : std::floor(corners.minX()));
+    const int y0 = int(axisAligned ? std::lround(corners.minY()) : std::floor(corners.minY()));
+    const int x1 = int(axisAligned ? std::lround(corners.maxX()) : std::ceil(corners.maxX()));
+    const int y1 = int(axisAligned ? std::lround(corners.maxY()) : std::ceil(corners.maxY()));
+    placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
+    if (placement.box.empty()) return false;
+
+    // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
+    // when the source holds them; otherwise only the source rectangle may be seen.
+    const bool wholePicture = visible.width == picture.opaque.width && visible.height == picture.opaque.height;
+    Affine targetToPicture = toTarget.inverse();
+    if (wholePicture) {
+        placement.source = picture.transformable;
+    } else {
+        placement.source = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, source.width, source.height,
+            const_cast<std::uint32_t*>(picture.pixels + std::size_t(source.y) * picture.width + source.x),
+            picture.width * 4);
+        placement.ownsSource = true;
+        targetToPicture = Affine::translation(-float(source.x), -float(source.y)) * targetToPicture;
+    }
+    const pixman_f_transform inverse{{{targetToPicture.a, targetToPicture.c, targetToPicture.tx},
+                                      {targetToPicture.b, targetToPicture.d, targetToPicture.ty},
+                                      {0, 0, 1}}};
+    pixman_transform_t fixed;
+    pixman_transform_from_pixman_f_transform(&fixed, &inverse);
+    pixman_image_set_transform(placement.source, &fixed);
+    // A mirror at unit scale on whole pixels needs no filtering.
+    const bool pixelExact = near(std::fabs(toTarget.a), 1) && near(std::fabs(toTarget.d), 1) &&
+                            near(toTarget.b, 0) && near(toTarget.c, 0) && nearInteger(toTarget.tx) &&
+                            nearInteger(toTarget.ty);
+    pixman_image_set_filter(placement.source, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    pixman_image_set_repeat(placement.source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    return true;
+}
+
+// Alpha-only writes: the blend's alpha result replaces the target's alpha and the colour keeps its
+// straight value, so premultiplied channels scale by newAlpha / oldAlpha.
+void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend blend, Surface& target) {
+    static std::vector<std::uint8_t> coverage;
+    const PixelRect& box = placement.box;
+    const int stride = (box.width + 3) & ~3;
+    coverage.assign(std::size_t(stride) * box.height, 0);
+    pixman_image_t* alpha =
+        pixman_image_create_bits(PIXMAN_a8, box.width, box.height,
+                                 reinterpret_cast<std::uint32_t*>(coverage.data()), stride);
+    placement.composite(PIXMAN_OP_SRC, mask, alpha, box.x, box.y);
+    pixman_image_unref(alpha);
+
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* row = target.data() + std::size_t(box.y + y) * target.width() + box.x;
+        const std::uint8_t* cover = coverage.data() + std::size_t(y) * stride;
+        for (int x = 0; x < box.width; ++x) {
+            const std::uint32_t s = cover[x], p = row[x], old = p >> 24;
+            const std::uint32_t fresh =
+                blend == Blend::Additive ? std::min<std::uint32_t>(255, s + old)
+                                         : s + (old * (255 - s) + 127) / 255;
+            if (fresh == old) continue;
+            if (old == 0) {
+                row[x] = fresh << 24;
+                continue;
+            }
+            auto scale = [&](std::uint32_t c) { return std::min(fresh, (c * fresh + old / 2) / old); };
+            row[x] = fresh << 24 | scale((p >> 16) & 0xff) << 16 | scale((p >> 8) & 0xff) << 8 | scale(p & 0xff);
+        }
+    }
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(std::size_t(width_) * std::size_t(height_), 0) {
+    if (width_ > 0 && height_ > 0) {
+        image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+        transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    }
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)), image_(std::exchange(other.image_, nullptr)),
+      transformable_(std::exchange(other.transformable_, nullptr)) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this != &other) {
+        if (image_) pixman_image_unref(image_);
+        if (transformable_) pixman_image_unref(transformable_);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        pixels_ = std::move(other.pixels_);
+        image_ = std::exchange(other.image_, nullptr);
+        transformable_ = std::exchange(other.transformable_, nullptr);
+    }
+    return *this;
+}
+
+Surface::~Surface() {
+    if (image_) pixman_image_unref(image_);
+    if (transformable_) pixman_image_unref(transformable_);
+}
+
+void Surface::clear(Color4B colour) { std::fill(pixels_.begin(), pixels_.end(), premultiplied(colour)); }
+
+std::uint32_t Surface::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[std::size_t(y) * width_ + x];
+}
+
+Color4B Surface::colourAt(int x, int y) const {
+    const std::uint32_t p = pixel(x, y), a = p >> 24;
+    if (a == 0) return {};
+    auto straight = [a](std::uint32_t c) { return std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
+    return {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff), straight(p & 0xff), std::uint8_t(a)};
+}
+
+bool Surface::savePng(const std::filesystem::path& path) const {
+    return writePng(path, width_, height_, pixels_.data());
+}
+
+RenderContext::RenderContext(Surface& target, const Affine& pointsToPixels)
+    : target_(target), pointsToPixels_(pointsToPixels) {}
+
+void RenderContext::drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
+                                const Affine& nodeToWorld, std::uint8_t opacity, Blend blend,
+                                bool flipX, Color3B tint) {
+    if (opacity == 0 || !target_.image()) return;
+    const Picture picture{texture.image(), texture.transformableImage(), texture.pixels(),
+                          texture.width(), texture.height(), texture.opaqueBounds()};
+    Placement placement;
+    if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,
+               target_.width(), target_.height()))
+        return;
+
+    pixman_image_t* mask = opacityMask(opacity);
+    if (alphaOnly_ && blend != Blend::Erase) {
+        compositeAlphaOnly(placement, mask, blend, target_);
+        return;
+    }
+    const bool tinted = !(tint == Color3B{}) && blend != Blend::Erase;
+    if (!tinted) {
+        placement.composite(operatorOf(blend), mask, target_.image());
+        return;
+    }
+    // Tinted: the target first loses the picture's coverage (normal blend only), then receives the
+    // tinted colour through a component-alpha mask.
+    if (blend == Blend::Normal) placement.composite(PIXMAN_OP_OUT_REVERSE, mask, target_.image());
+    auto channel = [opacity](std::uint8_t c) { return std::uint16_t(std::uint32_t(c) * opacity * 257 / 255); };
+    const pixman_color_t colour{channel(tint.r), channel(tint.g), channel(tint.b), std::uint16_t(opacity * 257)};
+    pixman_image_t* tintMask = pixman_image_create_solid_fill(&colour);
+    pixman_image_set_component_alpha(tintMask, 1);
+    placement.composite(PIXMAN_OP_ADD, tintMask, target_.image());
+    pixman_image_unref(tintMask);
+}
+
+void RenderContext::drawSurface(const Surface& surface, const Rect& localDest, const Affine& nodeToWorld,
+                                std::uint8_t opacity, Blend blend, bool flipX) {
+    if (opacity == 0 || !target_.image() || !surface.image() || &surface == &target_) return;
+    const Picture picture{surface.image(), surface.transformableImage(), surface.data(), surface.width(),
+                          surface.height(), {0, 0, surface.width(), surface.height()}};
+    Placement placement;
+    if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld, flipX,
+               target_.width(), target_.height()))
+        return;
+    pixman_image_t* mask = opacityMask(opacity);
+    if (alphaOnly_ && blend != Blend::Erase)
+        compositeAlphaOnly(placement, mask, blend, target_);
+    else
+        placement.composite(operatorOf(blend), mask, target_.image());
+}
+
+void RenderContext::fill(Color4B colour) {
+    if (!target_.image() || colour.a == 0) return;
+    const pixman_color_t c = pixmanColour(premultiplied(colour));
+    const pixman_rectangle16_t all{0, 0, std::uint16_t(target_.width()), std::uint16_t(target_.height())};
+    pixman_image_fill_rectangles(PIXMAN_OP_OVER, target_.image(), &c, 1, &all);
+}
+
+}  // namespace eng

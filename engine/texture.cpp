@@ -1,0 +1,312 @@
+// PNG decoding and encoding through libpng, premultiplication, opaque-bounds measurement and the
+// texture cache. libpng reports errors by longjmp, so the functions that call setjmp hold only plain
+// data; every buffer with a destructor lives in the caller's frame, which the jump never crosses.
+#include "engine/texture.h"
+
+#include <png.h>
+#include <pixman.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::uint32_t alphaOf(std::uint32_t argb) { return argb >> 24; }
+
+PixelRect measureOpaqueBounds(int width, int height, const std::uint32_t* pixels) {
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + std::size_t(y) * width;
+        int first = 0;
+        while (first < width && alphaOf(row[first]) == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (alphaOf(row[last]) == 0) --last;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    if (maxX < 0) return {};
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+// Plain state shared with libpng's call-backs; safe to keep across a longjmp.
+struct PngReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t offset;
+    png_structp png;
+    png_infop info;
+    png_uint_32 width;
+    png_uint_32 height;
+    char error[160];
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+    std::snprintf(reader->error, sizeof reader->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (reader->size - reader->offset < length) png_error(png, "file is truncated");
+    std::memcpy(out, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+// Reads the header and sets the transformations that turn every colour type into 8-bit RGBA.
+bool readPngHeader(PngReader& r) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_set_read_fn(r.png, &r, readFromMemory);
+    png_read_info(r.png, r.info);
+    r.width = png_get_image_width(r.png, r.info);
+    r.height = png_get_image_height(r.png, r.info);
+    const int colourType = png_get_color_type(r.png, r.info);
+    const int depth = png_get_bit_depth(r.png, r.info);
+    png_set_expand(r.png);  // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
+    if (depth == 16) png_set_scale_16(r.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(r.png);
+    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(r.png, r.info, PNG_INFO_tRNS))
+        png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != std::size_t(r.width) * 4) {
+        std::snprintf(r.error, sizeof r.error, "unexpected row layout");
+        return false;
+    }
+    return true;
+}
+
+bool readPngRows(PngReader& r, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_read_image(r.png, rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+// RGBA bytes, read into the pixel buffer itself, become premultiplied ARGB words in place.
+void premultiplyRgbaInPlace(std::vector<std::uint32_t>& pixels) {
+    for (std::uint32_t& word : pixels) {
+        std::uint8_t rgba[4];
+        std::memcpy(rgba, &word, 4);
+        const std::uint32_t a = rgba[3];
+        auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+        word = a << 24 | mul(rgba[0]) << 16 | mul(rgba[1]) << 8 | mul(rgba[2]);
+    }
+}
+
+struct PngWriter {
+    png_structp png;
+    png_infop info;
+    std::FILE* file;
+    char error[160];
+};
+
+void onPngWriteError(png_structp png, png_const_charp message) {
+    auto* writer = static_cast<PngWriter*>(png_get_error_ptr(png));
+    std::snprintf(writer->error, sizeof writer->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+constexpr std::uint8_t unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
+    return std::uint8_t(std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+bool writePngRows(PngWriter& w, int width, int height, const std::uint32_t* argb, png_bytep row) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_init_io(w.png, w.file);
+    png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(w.png, 3);
+    png_write_info(w.png, w.info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* src = argb + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = src[x], a = p >> 24;
+            png_bytep out = row + std::size_t(x) * 4;
+            if (a == 0) {
+                std::memset(out, 0, 4);
+                continue;
+            }
+            out[0] = unpremultiply((p >> 16) & 0xff, a);
+            out[1] = unpremultiply((p >> 8) & 0xff, a);
+            out[2] = unpremultiply(p & 0xff, a);
+            out[3] = std::uint8_t(a);
+        }
+        png_write_row(w.png, row);
+    }
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
+std::atomic<unsigned> temporaryFileCounter{0};
+
+}  // namespace
+
+Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::uint32_t> pixels,
+                                        std::string name) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
+        pixels.size() != std::size_t(width) * std::size_t(height))
+        return nullptr;
+    Ref<Texture> texture(new Texture());
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->name_ = std::move(name);
+    texture->pixels_ = std::move(pixels);
+    texture->opaque_ = measureOpaqueBounds(width, height, texture->pixels_.data());
+    texture->image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
+                                               texture->pixels_.data(), width * 4);
+    texture->transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
+                                                       texture->pixels_.data(), width * 4);
+    return texture;
+}
+
+Texture::~Texture() {
+    if (image_) pixman_image_unref(image_);
+    if (transformable_) pixman_image_unref(transformable_);
+}
+
+Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view name) {
+    const std::string label(name);
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        logOnce("texture", label, "cannot load picture " + label + ": not a PNG file");
+        return nullptr;
+    }
+    PngReader reader{};
+    reader.data = bytes.data();
+    reader.size = bytes.size();
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngError, onPngWarning);
+    if (reader.png) reader.info = png_create_info_struct(reader.png);
+    if (!reader.png || !reader.info) {
+        png_destroy_read_struct(&reader.png, &reader.info, nullptr);
+        logOnce("texture", label, "cannot load picture " + label + ": out of memory");
+        return nullptr;
+    }
+
+    std::string failure;
+    std::vector<std::uint32_t> pixels;
+    if (!readPngHeader(reader)) {
+        failure = reader.error;
+    } else if (reader.width == 0 || reader.height == 0 || reader.width > png_uint_32(kMaxTextureSide) ||
+               reader.height > png_uint_32(kMaxTextureSide)) {
+        failure = std::to_string(reader.width) + " x " + std::to_string(reader.height) +
+                  " pixels is larger than " + std::to_string(kMaxTextureSide) + " a side";
+    } else {
+        pixels.resize(std::size_t(reader.width) * reader.height);
+        std::vector<png_bytep> rows(reader.height);
+        for (png_uint_32 y = 0; y < reader.height; ++y)
+            rows[y] = reinterpret_cast<png_bytep>(pixels.data() + std::size_t(y) * reader.width);
+        if (!readPngRows(reader, rows.data())) failure = reader.error;
+    }
+    png_destroy_read_struct(&reader.png, &reader.info, nullptr);
+    if (!failure.empty()) {
+        logOnce("texture", label, "cannot load picture " + label + ": " + failure);
+        return nullptr;
+    }
+    premultiplyRgbaInPlace(pixels);
+    return Texture::fromPremultiplied(int(reader.width), int(reader.height), std::move(pixels), label);
+}
+
+bool writePng(const std::filesystem::path& path, int width, int height,
+              const std::uint32_t* premultipliedArgb) {
+    const std::string target = path.string();
+    if (width <= 0 || height <= 0 || !premultipliedArgb) {
+        logLine("texture", "cannot write " + target + ": the picture is empty");
+        return false;
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".part" + std::to_string(::getpid()) + "-" + std::to_string(temporaryFileCounter++);
+
+    PngWriter writer{};
+    writer.file = std::fopen(temporary.c_str(), "wb");
+    if (!writer.file) {
+        logLine("texture", "cannot write " + target + ": " + std::strerror(errno));
+        return false;
+    }
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, onPngWriteError, onPngWarning);
+    if (writer.png) writer.info = png_create_info_struct(writer.png);
+    std::string failure = "out of memory";
+    if (writer.png && writer.info) {
+        std::vector<png_byte> row(std::size_t(width) * 4);
+        failure = writePngRows(writer, width, height, premultipliedArgb, row.data()) ? "" : writer.error;
+    }
+    png_destroy_write_struct(&writer.png, &writer.info);
+    if (std::fclose(writer.file) != 0 && failure.empty()) failure = std::strerror(errno);
+
+    std::error_code ec;
+    if (failure.empty()) {
+        std::filesystem::rename(temporary, path, ec);
+        if (ec) failure = ec.message();
+    }
+    if (!failure.empty()) {
+        std::filesystem::remove(temporary, ec);
+        logLine("texture", "cannot write " + target + ": " + failure);
+        return false;
+    }
+    return true;
+}
+
+namespace textures {
+namespace {
+
+std::map<std::string, Ref<Texture>, std::less<>>& cache() {
+    static std::map<std::string, Ref<Texture>, std::less<>> loaded;
+    return loaded;
+}
+
+Ref<Texture> load(std::string_view picture) {
+    auto bytes = files::readAsset(picture);
+    if (!bytes) {
+        logOnce("texture", picture, "missing picture " + std::string(picture));
+        return nullptr;
+    }
+    return decodePng(*bytes, picture);
+}
+
+}  // namespace
+
+Ref<Texture> get(std::string_view picture) {
+    auto& loaded = cache();
+    if (auto it = loaded.find(picture); it != loaded.end()) return it->second;
+    Ref<Texture> texture = load(picture);
+    if (texture) loaded.emplace(std::string(picture), texture);
+    return texture;
+}
+
+bool preload(std::string_view picture) { return bool(get(picture)); }
+
+void purgeUnused() {
+    auto& loaded = cache();
+    for (auto it = loaded.begin(); it != loaded.end();) {
+        if (it->second->referenceCount() == 1)
+            it = loaded.erase(it);
+        else
+            ++it;
+    }
+}
+
+void clear() { cache().clear(); }
+
+bool contains(std::string_view picture) { return cache().contains(picture); }
+
+std::size_t count() { return cache().size(); }
+
+}  // namespace textures
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+// Canvas saves: written off the main thread, reported on it inside a tick, complete files only,
+// failures reported as failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "engine/background_saves.h"
+#include "engine/canvas.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/texture.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Ref;
+
+struct Outcome {
+    int calls = 0;
+    bool ok = false;
+    fs::path path;
+    std::thread::id thread;
+};
+
+eng::Canvas::SaveDone recordInto(Outcome& outcome) {
+    return [&outcome](bool ok, const fs::path& path) {
+        ++outcome.calls;
+        outcome.ok = ok;
+        outcome.path = path;
+        outcome.thread = std::this_thread::get_id();
+    };
+}
+
+class CanvasSave : public vn::test::EngineTest {};
+
+TEST_F(CanvasSave, SavedFileReloadsWithAlphaAndIsReportedInsideATick) {
+    std::vector<fs::path> reported;
+    eng::director().setObserver({.fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
+    Ref<eng::Canvas> canvas = eng::Canvas::create(40, 30);
+    canvas->clear({255, 128, 0, 128});
+    Outcome outcome;
+    ASSERT_TRUE(canvas->saveToFile("shot.png", recordInto(outcome)));
+    // Drawing on after the call does not change what is saved: the pixels were copied.
+    canvas->clear({0, 0, 255, 255});
+    eng::saves::finishAll();
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.path, writable / "shot.png");
+    EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+    EXPECT_EQ(reported, std::vector<fs::path>{writable / "shot.png"});
+
+    const auto bytes = eng::files::readFile(writable / "shot.png");
+    ASSERT_TRUE(bytes);
+    const Ref<eng::Texture> back = eng::decodePng(*bytes, "shot.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 40);
+    EXPECT_EQ(back->height(), 30);
+    EXPECT_EQ(back->pixel(5, 5), 0x80804000u);
+}
+
+TEST_F(CanvasSave, CallBackRunsFromTheDirectorsFrame) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(8, 8);
+    Outcome outcome;
+    ASSERT_TRUE(canvas->saveToFile("frame.png", recordInto(outcome)));
+    EXPECT_EQ(outcome.calls, 0);  // never inside the call that started it
+    frame();                      // the fixture waits for saves at the start of each frame
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(eng::saves::pending());
+}
+
+TEST_F(CanvasSave, FailuresAreReportedAsFailures) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(8, 8);
+    std::vector<fs::path> reported;
+    eng::director().setObserver({.fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
+
+    // The writable folder disappears after it was chosen.
+    fs::remove_all(writable);
+    Outcome lost;
+    ASSERT_TRUE(canvas->saveToFile("lost.png", recordInto(lost)));
+    eng::saves::finishAll();
+    EXPECT_EQ(lost.calls, 1);
+    EXPECT_FALSE(lost.ok);
+    EXPECT_TRUE(logged("lost.png"));
+    EXPECT_TRUE(reported.empty());
+    fs::create_directories(writable);
+
+    // Names that would leave the writable folder are refused at once.
+    for (const char* name : {"", "../escape.png", "/tmp/absolute.png", "a/../../b.png"}) {
+        Outcome refused;
+        EXPECT_FALSE(canvas->saveToFile(name, recordInto(refused))) << name;
+        eng::saves::finishAll();
+        EXPECT_EQ(refused.calls, 0) << name;
+    }
+    EXPECT_FALSE(fs::exists(writable.parent_path() / "escape.png"));
+}
+
+TEST_F(CanvasSave, ManySavesOfOneNameLeaveOneCompleteFile) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+    int finished = 0;
+    for (int i = 0; i < 6; ++i) {
+        canvas->clear({std::uint8_t(i * 40), 0, 0, 255});
+        ASSERT_TRUE(canvas->saveToFile("same.png", [&](bool ok, const fs::path&) { finished += ok; }));
+    }
+    eng::saves::finishAll();
+    EXPECT_EQ(finished, 6);
+    EXPECT_EQ(std::distance(fs::directory_iterator(writable), fs::directory_iterator()), 1);
+    const Ref<eng::Texture> back = eng::decodePng(*eng::files::readFile(writable / "same.png"), "same.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixel(3, 3), 0xffc80000u);  // the last one started
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The compositor through canvases: blend functions, the alpha-only mask, opacity, tint, flips,
+// scaling and pixel density, probed pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "engine/canvas.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+using eng::Blend;
+using eng::Color4B;
+using eng::Ref;
+
+// A picture of one premultiplied colour.
+Ref<eng::Texture> solid(int width, int height, std::uint32_t argb) {
+    return eng::Texture::fromPremultiplied(width, height, std::vector<std::uint32_t>(std::size_t(width) * height, argb));
+}
+
+// Left half red, right half blue, both opaque.
+Ref<eng::Texture> redBlue(int width, int height) {
+    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels[std::size_t(y) * width + x] = x < width / 2 ? 0xffff0000 : 0xff0000ff;
+    return eng::Texture::fromPremultiplied(width, height, std::move(pixels));
+}
+
+// Draws `node` into `canvas` once.
+void paint(eng::Canvas& canvas, eng::Node& node) {
+    canvas.begin();
+    node.visit();
+    canvas.end();
+}
+
+// Canvas pixels are y down; design points are y up from the bottom-left corner.
+Color4B at(const eng::Canvas& canvas, int x, int yFromBottom) {
+    return canvas.surface().colourAt(x, canvas.surface().height() - 1 - yFromBottom);
+}
+
+void expectColour(Color4B got, Color4B want, const std::string& what) {
+    EXPECT_NEAR(got.r, want.r, 2) << what;
+    EXPECT_NEAR(got.g, want.g, 2) << what;
+    EXPECT_NEAR(got.b, want.b, 2) << what;
+    EXPECT_NEAR(got.a, want.a, 2) << what;
+}
+
+class Render : public vn::test::EngineTest {};
+
+struct BlendCase {
+    const char* name;
+    Color4B ground;        // the canvas before the stamp
+    std::uint32_t brush;   // premultiplied
+    std::uint8_t opacity;
+    Blend blend;
+    bool alphaOnly;
+    Color4B expected;      // straight colour under the brush
+};
+
+// Under premultiplied storage, erase scales every channel by one minus the brush alpha; alpha-only
+// writes keep the straight colour and take the blend's alpha, which for erase is the same result.
+const BlendCase kBlends[] = {
+    {"normal half white over red", {255, 0, 0, 255}, 0x80808080, 255, Blend::Normal, false, {255, 128, 128, 255}},
+    {"normal at half opacity", {0, 0, 0, 255}, 0xffffffff, 128, Blend::Normal, false, {128, 128, 128, 255}},
+    {"additive half green over red", {255, 0, 0, 255}, 0x80008000, 255, Blend::Additive, false, {255, 128, 0, 255}},
+    {"erase with a half-transparent brush", {255, 0, 0, 255}, 0x80808080, 255, Blend::Erase, false, {255, 0, 0, 127}},
+    {"erase with an opaque brush", {0, 255, 0, 255}, 0xffffffff, 255, Blend::Erase, false, {0, 0, 0, 0}},
+    {"erase at half opacity", {0, 0, 255, 255}, 0xffffffff, 128, Blend::Erase, false, {0, 0, 255, 127}},
+    {"alpha-only erase, half brush", {255, 0, 0, 255}, 0x80808080, 255, Blend::Erase, true, {255, 0, 0, 127}},
+    {"alpha-only normal keeps the colour", {0, 255, 0, 128}, 0x800000ff, 255, Blend::Normal, true, {0, 255, 0, 192}},
+    {"alpha-only additive keeps the colour", {0, 0, 255, 100}, 0x64640000, 255, Blend::Additive, true, {0, 0, 255, 200}},
+};
+
+TEST_F(Render, BlendFunctionsAndTheAlphaOnlyMask) {
+    for (const BlendCase& c : kBlends) {
+        Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+        canvas->clear(c.ground);
+        canvas->setAlphaOnlyWrite(c.alphaOnly);
+        Ref<eng::Sprite> brush = eng::Sprite::create(solid(16, 16, c.brush));
+        brush->setPosition(32, 32);
+        brush->setOpacity(c.opacity);
+        brush->setBlend(c.blend);
+        paint(*canvas, *brush);
+        expectColour(at(*canvas, 32, 32), c.expected, c.name);
+        expectColour(at(*canvas, 4, 4), c.ground, std::string(c.name) + " (outside the brush)");
+    }
+}
+
+TEST_F(Render, EraserMakesThePaintedCanvasTransparentWhereItPasses) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+    canvas->clear({200, 40, 90, 255});
+    canvas->setAlphaOnlyWrite(true);
+    Ref<eng::Sprite> eraser = eng::Sprite::create(solid(8, 8, 0xffffffff));
+    eraser->setBlend(Blend::Erase);
+    canvas->begin();
+    for (int x = 8; x <= 56; x += 4) {
+        eraser->setPosition(float(x), 20);
+        eraser->visit();
+    }
+    canvas->end();
+    EXPECT_EQ(at(*canvas, 30, 20).a, 0);
+    EXPECT_EQ(at(*canvas, 30, 40).a, 255);
+}
+
+TEST_F(Render, PlacementScaleRotationAndFlip) {
+    struct Case {
+        const char* name;
+        float scale, rotation;
+        bool flip;
+        // probes in canvas points (y up) and the colour each should show
+        struct Probe {
+            int x, y;
+            Color4B colour;
+        } probes[3];
+    };
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255}, clear{};
+    const Case cases[] = {
+        {"plain", 1, 0, false, {{26, 32, red}, {37, 32, blue}, {50, 32, clear}}},
+        {"mirrored", 1, 0, true, {{26, 32, blue}, {37, 32, red}, {50, 32, clear}}},
+        {"doubled", 2, 0, false, {{15, 32, red}, {48, 32, blue}, {32, 53, clear}}},
+        // a quarter turn clockwise puts the left (red) half on top
+        {"quarter turn", 1, 90, false, {{32, 38, red}, {32, 26, blue}, {40, 32, clear}}},
+    };
+    for (const Case& c : cases) {
+        Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+        Ref<eng::Sprite> sprite = eng::Sprite::create(redBlue(20, 10));
+        sprite->setPosition(32, 32);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setFlipX(c.flip);
+        paint(*canvas, *sprite);
+        for (const auto& p : c.probes)
+            expectColour(at(*canvas, p.x, p.y), p.colour, std::string(c.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+}
+
+TEST_F(Render, TintMultipliesTheColour) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(32, 32);
+    canvas->clear({0, 0, 0, 255});
+    Ref<eng::Sprite> sprite = eng::Sprite::create(solid(8, 8, 0x80808080));
+    sprite->setPosition(16, 16);
+    sprite->setColor({255, 0, 128});
+    paint(*canvas, *sprite);
+    expectColour(at(*canvas, 16, 16), {128, 0, 64, 255}, "half white tinted magenta over black");
+}
+
+TEST_F(Render, OnlyTheOpaqueBoundsAreDrawnAndTheRestStaysUntouched) {
+    // A picture whose border is transparent but not black: the compositor must not write there.
+    std::vector<std::uint32_t> pixels(16 * 16, 0);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) pixels[y * 16 + x] = 0xff00ff00;
+    Ref<eng::Texture> framed = eng::Texture::fromPremultiplied(16, 16, std::move(pixels));
+    EXPECT_EQ(framed->opaqueBounds().x, 4);
+    EXPECT_EQ(framed->opaqueBounds().width, 8);
+    Ref<eng::Canvas> canvas = eng::Canvas::create(32, 32);
+    canvas->clear({10, 20, 30, 255});
+    Ref<eng::Sprite> sprite = eng::Sprite::create(framed);
+    sprite->setPosition(16, 16);
+    paint(*canvas, *sprite);
+    expectColour(at(*canvas, 16, 16), {0, 255, 0, 255}, "inside");
+    expectColour(at(*canvas, 9, 16), {10, 20, 30, 255}, "transparent border");
+}
+
+TEST_F(Render, CanvasFollowsThePixelDensity) {
+    setVisibleSize({768, 1024}, 2);
+    Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+    EXPECT_EQ(canvas->contentSize(), (eng::Size{32, 32}));
+    Ref<eng::Sprite> sprite = eng::Sprite::create(solid(10, 10, 0xffffffff));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(2, 2);
+    paint(*canvas, *sprite);
+    // 10 points from (2, 2) cover pixels 4..23 counted from the bottom-left.
+    EXPECT_EQ(at(*canvas, 4, 4).a, 255);
+    EXPECT_EQ(at(*canvas, 23, 23).a, 255);
+    EXPECT_EQ(at(*canvas, 24, 24).a, 0);
+    EXPECT_EQ(at(*canvas, 3, 3).a, 0);
+}
+
+TEST_F(Render, VisitDrawsUnderTheNodesWorldTransformAndNothingOutsideBeginEnd) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+    Ref<eng::Node> parent = eng::Node::create();
+    parent->setPosition(20, 10);
+    eng::Sprite* child = parent->addChild(eng::Sprite::create(solid(4, 4, 0xffffffff)));
+    child->setPosition(10, 10);
+    child->visit();  // no canvas is open
+    EXPECT_EQ(at(*canvas, 30, 20).a, 0);
+    canvas->begin();
+    child->visit();
+    canvas->end();
+    EXPECT_EQ(at(*canvas, 30, 20).a, 255);
+    EXPECT_EQ(at(*canvas, 10, 10).a, 0);
+}
+
+TEST_F(Render, CanvasDrawsItsContentAsANode) {
+    Ref<eng::Canvas> inner = eng::Canvas::create(16, 16);
+    inner->clear({0, 0, 255, 255});
+    inner->setPosition(32, 32);
+    Ref<eng::Canvas> outer = eng::Canvas::create(64, 64);
+    paint(*outer, *inner);
+    expectColour(at(*outer, 32, 32), {0, 0, 255, 255}, "centre");
+    EXPECT_EQ(at(*outer, 20, 20).a, 0);
+    inner->setScale(2);
+    paint(*outer, *inner);
+    expectColour(at(*outer, 20, 20), {0, 0, 255, 255}, "scaled");
+}
+
+}  // namespace
