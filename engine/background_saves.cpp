@@ -42,9 +42,10 @@ public:
         wake_.notify_all();
     }
 
-    std::deque<Job> takeFinished() {
+    // Swaps the finished saves into `out`; an empty list costs no allocation, since frames ask every tick.
+    void takeFinished(std::vector<Job>& out) {
         std::lock_guard lock(mutex_);
-        return std::exchange(finished_, {});
+        if (!finished_.empty()) out.swap(finished_);
     }
 
     void waitIdle() {
@@ -78,7 +79,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Job> queued_, finished_;
+    std::deque<Job> queued_;
+    std::vector<Job> finished_;
     bool busy_ = false, stopping_ = false;
     std::thread thread_;
 };
@@ -95,7 +97,9 @@ void start(std::filesystem::path path, int width, int height, std::vector<std::u
 }
 
 void deliverFinished() {
-    for (Job& job : worker().takeFinished()) {
+    std::vector<Job> finished;
+    worker().takeFinished(finished);
+    for (Job& job : finished) {
         if (job.ok) {
             if (const auto& saved = Director::get().observer().fileSaved) saved(job.path);
         }

@@ -279,7 +279,8 @@ void Director::fireTimers(float dt) {
                                      [&](const Node::Timer& t) { return t.id == firing.id; });
         if (it == node.timers_.end()) continue;
         const std::shared_ptr<TimerFn> fn = it->fn;
-        const float elapsed = it->period;
+        // Per-frame timers (interval 0) are handed the frame's time; the others their interval.
+        const float elapsed = it->repeat && it->period == 0 ? dt : it->period;
         if (!it->repeat) node.timers_.erase(it);
         if (*fn) (*fn)(elapsed);
     }

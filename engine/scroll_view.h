@@ -1,13 +1,25 @@
 // A vertical scroll view: a window of a given size that clips an inner container, scrolled by
 // dragging with a natural deceleration and firm limits at both ends (optionally bouncing). It starts
-// scrolled to its top. It claims touches only inside its visible window, before the nodes beneath
-// it; a press on one of its buttons that moves further than the cancel distance becomes a scroll and
-// the button reports cancelled. Children added with addItem live in the container.
+// scrolled to its top. Its anchor is its bottom-left corner. Children added with addItem live in
+// the container, which the view owns.
+//
+// Touches: the view claims touches only inside its visible window, before the nodes beneath it.
+// A button inside shares its touch with the view: the button is drawn above the view, so it is asked
+// first, claims the touch (it gets Began) and passes every event of that touch on to the view's
+// press functions below. The view alone decides when the press has moved vertically further than
+// cancelDistance(); it then scrolls and calls cancelPress() on the button, which reports Cancelled
+// instead of Ended when the finger lifts. Touches on the window outside any button reach the same
+// functions through the view's own listener. Hidden views and views with touch off take no part.
 #pragma once
 
 #include "engine/node.h"
 
 namespace eng {
+
+class Button;
+
+// True when the node and all its ancestors are visible: widgets that are not shown take no touches.
+[[nodiscard]] bool shownInTree(const Node& node);
 
 class ScrollView : public Node {
 public:
@@ -37,6 +49,18 @@ public:
     // The press distance that turns a press into a scroll, in points (0.04375 inch at the dpi).
     [[nodiscard]] float cancelDistance() const;
 
+    // The press of one touch, as the view's own listener or a button inside feeds it. The view
+    // follows one touch at a time: a new press takes over from the one before.
+    void pressBegan(const Touch& touch, Button* pressed);
+    void pressMoved(const Touch& touch);
+    void pressEnded(const Touch& touch);
+    // The nearest scroll view that holds `node` (its parent chain), or null.
+    [[nodiscard]] static ScrollView* enclosing(const Node& node);
+    // True when the design point lies inside the window of every scroll view that holds `node`.
+    [[nodiscard]] static bool insideEnclosingWindows(const Node& node, Vec2 point);
+    // True when the design point lies inside this view's window.
+    [[nodiscard]] bool windowContains(Vec2 point) const;
+
     void visitInto(RenderContext& ctx, const Affine& parentWorld) const override;
     [[nodiscard]] std::string_view kind() const override { return "ScrollView"; }
     void appendDumpFields(std::string& json) const override;
@@ -44,6 +68,10 @@ public:
     struct Motion;
 
 private:
+    void step(float dt);
+    void setOffset(float offset);
+    [[nodiscard]] float maxOffset() const;
+
     Node* container_ = nullptr;
     bool bounce_ = true;
     bool scrollBar_ = true;

@@ -1,5 +1,6 @@
 // Timers: one-shot and repeating, next-frame delay 0, restart on re-scheduling, unscheduling,
 // catch-up in long frames, and timers dying with their node or their frozen scene.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,16 @@ TEST_F(TimerTest, ALongFrameFiresOncePerIntervalInTimeOrder) {
     once(layer, "quarter", 0.25f);
     eng::director().tick(0.35f);
     EXPECT_EQ(fired, (std::vector<std::string>{"tenth", "tenth", "quarter", "tenth"}));
+}
+
+TEST_F(TimerTest, APerFrameTimerIsHandedTheFrameTime) {
+    std::vector<float> handed;
+    layer->schedule("each frame", 0, [&](float elapsed) { handed.push_back(elapsed); });
+    layer->schedule("each half second", 0.5f, [&](float elapsed) { handed.push_back(elapsed); });
+    advance(0.5f);
+    ASSERT_EQ(handed.size(), 31u);
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), kFrame), 30);
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), 0.5f), 1);
 }
 
 TEST_F(TimerTest, EqualDueTimesFireInSchedulingOrder) {

@@ -1,0 +1,64 @@
+// The node dump's format and JSON escaping.
+#include <string>
+#include <vector>
+
+#include "engine/dump.h"
+#include "engine/sprite.h"
+#include "tests/support/engine_test.h"
+
+namespace vn::test {
+namespace {
+
+class DumpTest : public EngineTest {};
+
+TEST_F(DumpTest, TheTreeIsWrittenInDrawingOrder) {
+    eng::Ref<eng::Layer> layer = eng::Layer::create();
+    eng::Ref<eng::Node> front = eng::Node::create();
+    front->setContentSize({10, 20});
+    front->setPosition(100, 50.5f);
+    front->setAnchorPoint({0.5f, 0.5f});
+    front->setScale(2, 0.5f);
+    front->setOpacity(254);
+    front->setFlipX(true);
+    eng::Ref<eng::Node> back = eng::Node::create();
+    back->setVisible(false);
+    back->setRotation(-45.25f);
+    layer->addChild(front, 15);
+    layer->addChild(back, -1);
+    const eng::Ref<eng::Scene> scene = eng::Scene::create(layer, "Dumped");
+    const std::string expected =
+        R"({"scene":"Dumped","root":{"kind":"Scene","picture":"","x":0,"y":0,"anchorX":0,"anchorY":0,)"
+        R"("scaleX":1,"scaleY":1,"rotation":0,"opacity":255,"visible":true,"z":0,"flipX":false,)"
+        R"("box":[0,0,768,1024],"children":[)"
+        R"({"kind":"Layer","picture":"","x":0,"y":0,"anchorX":0,"anchorY":0,"scaleX":1,"scaleY":1,)"
+        R"("rotation":0,"opacity":255,"visible":true,"z":0,"flipX":false,"box":[0,0,768,1024],"children":[)"
+        R"({"kind":"Node","picture":"","x":0,"y":0,"anchorX":0,"anchorY":0,"scaleX":1,"scaleY":1,)"
+        R"("rotation":-45.25,"opacity":255,"visible":false,"z":-1,"flipX":false,"box":[0,0,0,0],"children":[]},)"
+        R"({"kind":"Node","picture":"","x":100,"y":50.5,"anchorX":0.5,"anchorY":0.5,"scaleX":2,"scaleY":0.5,)"
+        R"("rotation":0,"opacity":254,"visible":true,"z":15,"flipX":true,"box":[90,45.5,110,55.5],"children":[]})"
+        R"(]}]}})";
+    EXPECT_EQ(eng::dumpScene(*scene), expected);
+}
+
+TEST_F(DumpTest, SpritesNameTheirPicture) {
+    eng::Ref<eng::Layer> layer = eng::Layer::create();
+    layer->addChild(eng::Sprite::create(eng::Texture::fromPremultiplied(2, 2, std::vector<std::uint32_t>(4), "dot"),
+                                        "dot.png"));
+    const std::string dump = eng::dumpScene(*eng::Scene::create(layer, "Pictures"));
+    EXPECT_NE(dump.find(R"({"kind":"Sprite","picture":"dot.png")"), std::string::npos) << dump;
+}
+
+TEST(JsonEscape, EscapesQuotesBackslashesAndControls) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"say \"hi\"", "say \\\"hi\\\""},
+        {"back\\slash", "back\\\\slash"},
+        {"line\nfeed\ttab\r", "line\\nfeed\\ttab\\r"},
+        {std::string("nul\0bell\x07", 9), "nul\\u0000bell\\u0007"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(eng::jsonEscape(in), out);
+}
+
+}  // namespace
+}  // namespace vn::test

@@ -1,0 +1,203 @@
+// Particle systems read from Particle Designer files: alive counts over time, self-removal of a
+// finished burst, textures from a file, embedded TIFF and PNG, texture replacement, radius
+// emitters, and every kind of broken file (one log line, capped values, no crash).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/particles.h"
+#include "tests/engine/button_test_scene.h"
+
+namespace vn::test {
+namespace {
+
+using eng::ParticleSystem;
+using eng::Ref;
+
+constexpr eng::Vec2 kEmitter{384, 512};
+constexpr eng::Color3B kWhite{255, 255, 255};
+constexpr eng::Color3B kRed{255, 0, 0};
+
+class ParticlesTest : public WidgetTest {
+protected:
+    // Creates the system from the fixture folder and puts it on the stage at the emitter point.
+    ParticleSystem* place(const std::string& file) {
+        Ref<ParticleSystem> system = ParticleSystem::create("particles/" + file);
+        if (!system) return nullptr;
+        system->setPosition(kEmitter);
+        return stage->addChild(std::move(system), 5);
+    }
+    [[nodiscard]] int particleLogLines() const {
+        return int(std::count_if(logs().begin(), logs().end(),
+                                 [](const std::string& line) { return line.starts_with("particles:"); }));
+    }
+    // Frames until the system shows its first particle.
+    void untilFirstParticle(const ParticleSystem& system) {
+        for (int i = 0; i < 10 && system.aliveCount() == 0; ++i) frame();
+        ASSERT_EQ(system.aliveCount(), 1);
+    }
+};
+
+// burst.plist: 24 particles of 0.4 s emitted at 60 a second (24 / 0.4) for 0.2 s, standing still.
+TEST_F(ParticlesTest, AFiniteBurstRisesFallsAndRemovesItself) {
+    start();
+    Ref<ParticleSystem> held(place("burst.plist"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->maxParticles(), 24);
+    EXPECT_FLOAT_EQ(held->duration(), 0.2f);
+    struct Sample {
+        float at;  // seconds since the system was added
+        int low, high;
+        bool active, inTree;
+    };
+    const Sample samples[] = {
+        {0.1f, 5, 6, true, true},     {0.2f, 11, 12, true, true},  {0.25f, 11, 12, false, true},
+        {0.4f, 11, 12, false, true},  {0.5f, 5, 8, false, true},   {0.55f, 2, 4, false, true},
+        {0.7f, 0, 0, false, false},   {2.0f, 0, 0, false, false},
+    };
+    float now = 0;
+    for (const Sample& s : samples) {
+        advance(s.at - now);
+        now = s.at;
+        SCOPED_TRACE(testing::Message() << "at " << s.at << " s");
+        EXPECT_GE(held->aliveCount(), s.low);
+        EXPECT_LE(held->aliveCount(), s.high);
+        EXPECT_EQ(held->isActive(), s.active);
+        EXPECT_EQ(held->parent() != nullptr, s.inTree);
+    }
+    EXPECT_EQ(particleLogLines(), 0);
+}
+
+TEST_F(ParticlesTest, AFinishedBurstThatNothingElseHoldsIsFreedSafely) {
+    start();
+    ASSERT_TRUE(place("burst.plist"));
+    const std::size_t before = stage->children().size();
+    advance(1);
+    EXPECT_EQ(stage->children().size(), before - 1);
+}
+
+// fountain_tiff.plist: 30 particles of 0.5 s, endless.
+TEST_F(ParticlesTest, AnEndlessEmitterFillsUpAndKeepsGoing) {
+    start();
+    ParticleSystem* fountain = place("fountain_tiff.plist");
+    ASSERT_TRUE(fountain);
+    EXPECT_FLOAT_EQ(fountain->duration(), -1);
+    const std::pair<float, std::pair<int, int>> samples[] = {
+        {0.25f, {14, 16}}, {1.0f, {29, 30}}, {3.0f, {29, 30}}, {10.0f, {29, 30}}};
+    float now = 0;
+    for (const auto& [at, range] : samples) {
+        advance(at - now);
+        now = at;
+        SCOPED_TRACE(testing::Message() << "at " << at << " s");
+        EXPECT_GE(fountain->aliveCount(), range.first);
+        EXPECT_LE(fountain->aliveCount(), range.second);
+        EXPECT_TRUE(fountain->isActive());
+        EXPECT_EQ(fountain->parent(), stage);
+    }
+    fountain->stopSystem();
+    advance(1);
+    EXPECT_EQ(fountain->aliveCount(), 0);
+    EXPECT_EQ(fountain->parent(), stage) << "an endless system stays when stopped";
+}
+
+TEST_F(ParticlesTest, TextureFileNamesWithSpacesAreFoundBesideTheDescription) {
+    start();
+    ParticleSystem* burst = place("burst.plist");
+    ASSERT_TRUE(burst && burst->texture());
+    EXPECT_EQ(burst->picture(), "particles/spark dot.png");
+    untilFirstParticle(*burst);
+    EXPECT_TRUE(near(framePixel(kEmitter), kWhite));
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{12, 0}), kBackground)) << "16-point particle";
+}
+
+// The embedded TIFF is a 16 x 16 red disc: opaque within 4 pixels of its centre, then a ring of
+// unassociated alpha 128, then transparent.
+TEST_F(ParticlesTest, EmbeddedGzipTiffIsDecodedWithItsAlpha) {
+    start();
+    ParticleSystem* fountain = place("fountain_tiff.plist");
+    ASSERT_TRUE(fountain && fountain->texture());
+    EXPECT_EQ(fountain->texture()->width(), 16);
+    untilFirstParticle(*fountain);
+    EXPECT_TRUE(near(framePixel(kEmitter), kRed));
+    const eng::Color3B halfRedOnGrey{(255 + 90) / 2, 45, 45};
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{5.5f, 0}), halfRedOnGrey, 4));
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{0, 7.8f}), kBackground));
+    EXPECT_EQ(particleLogLines(), 0);
+}
+
+// ring_png.plist: a radius emitter (radius 40 shrinking to 0, 90 degrees a second) with a plain
+// base64 PNG of 4 x 4 green pixels drawn as 16-point particles.
+TEST_F(ParticlesTest, RadiusEmittersCircleTheirCentre) {
+    start();
+    ParticleSystem* ring = place("ring_png.plist");
+    ASSERT_TRUE(ring && ring->texture());
+    EXPECT_EQ(ring->texture()->width(), 4);
+    untilFirstParticle(*ring);
+    const eng::Color3B green{0, 255, 0};
+    EXPECT_TRUE(near(framePixel(kEmitter - eng::Vec2{0, 38}), green)) << "first particle below the centre";
+    EXPECT_TRUE(near(framePixel(kEmitter), kBackground));
+}
+
+TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {
+    start();
+    ParticleSystem* burst = place("burst.plist");
+    ASSERT_TRUE(burst);
+    EXPECT_TRUE(burst->setTexture("particles/blue square.png"));
+    EXPECT_EQ(burst->picture(), "particles/blue square.png");
+    untilFirstParticle(*burst);
+    EXPECT_TRUE(near(framePixel(kEmitter), {0, 0, 255}));
+
+    EXPECT_FALSE(burst->setTexture("particles/no such picture.png"));
+    EXPECT_EQ(burst->picture(), "particles/blue square.png") << "a failed replacement keeps the picture";
+
+    burst->setTexture(eng::textures::get("particles/spark dot.png"));
+    frame();
+    EXPECT_EQ(burst->picture(), "particles/spark dot.png");
+    EXPECT_TRUE(near(framePixel(kEmitter), kWhite));
+}
+
+struct BadFile {
+    const char* file;
+    bool created;
+    const char* logFragment;
+    int maxParticles;  // when created
+};
+
+class BrokenParticleFiles : public ParticlesTest, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BrokenParticleFiles, LogOneLineAndGoOn) {
+    const BadFile& bad = GetParam();
+    start();
+    ParticleSystem* system = place(bad.file);
+    EXPECT_EQ(system != nullptr, bad.created);
+    EXPECT_TRUE(logged(bad.logFragment)) << (logs().empty() ? "no log" : logs().back());
+    if (system) {
+        EXPECT_EQ(system->maxParticles(), bad.maxParticles);
+        EXPECT_LE(system->aliveCount(), eng::kMaxParticles);
+    }
+    advance(1.5f);
+    (void)place(bad.file);  // the same name again is not logged again
+    advance(0.5f);
+    EXPECT_EQ(particleLogLines(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Particles, BrokenParticleFiles,
+    testing::Values(BadFile{"missing.plist", false, "particles/missing.plist: particle file not found", 0},
+                    BadFile{"not_xml.plist", false, "not XML", 0},
+                    BadFile{"not_plist.plist", false, "not a property list", 0},
+                    BadFile{"too_many.plist", true, "maxParticles 1000000000 capped to 10000", 10000},
+                    BadFile{"negative_count.plist", true, "maxParticles -5 capped to 0", 0},
+                    BadFile{"nan_values.plist", true, "particleLifespan is not a number", 24},
+                    BadFile{"missing_keys.plist", true, "missing maxParticles, duration, particleLifespan", 100},
+                    BadFile{"bomb.plist", true, "unpacks to more than 16 MiB", 24},
+                    BadFile{"broken_texture.plist", true, "broken compressed data", 24}),
+    [](const testing::TestParamInfo<BadFile>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '_');
+        return name;
+    });
+
+}  // namespace
+}  // namespace vn::test
