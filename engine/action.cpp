@@ -19,7 +19,7 @@ constexpr float kTimeEpsilon = 1e-5f;
 float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
 class MoveTo final : public Action {
-public:
+  public:
     MoveTo(float seconds, Vec2 to) : Action(seconds), to_(to) {}
     void start(Node* target) override {
         Action::start(target);
@@ -27,12 +27,12 @@ public:
     }
     void update(float t) override { target_->setPosition(from_ + (to_ - from_) * t); }
 
-private:
+  private:
     Vec2 to_, from_;
 };
 
 class MoveBy final : public Action {
-public:
+  public:
     MoveBy(float seconds, Vec2 delta) : Action(seconds), delta_(delta) {}
     void start(Node* target) override {
         Action::start(target);
@@ -40,12 +40,12 @@ public:
     }
     void update(float t) override { target_->setPosition(from_ + delta_ * t); }
 
-private:
+  private:
     Vec2 delta_, from_;
 };
 
 class ScaleTo final : public Action {
-public:
+  public:
     ScaleTo(float seconds, float sx, float sy) : Action(seconds), toX_(sx), toY_(sy) {}
     void start(Node* target) override {
         Action::start(target);
@@ -56,12 +56,12 @@ public:
         target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
     }
 
-private:
+  private:
     float toX_, toY_, fromX_ = 1, fromY_ = 1;
 };
 
 class RotateTo final : public Action {
-public:
+  public:
     RotateTo(float seconds, float degrees) : Action(seconds), to_(degrees) {}
     void start(Node* target) override {
         Action::start(target);
@@ -74,12 +74,12 @@ public:
     // The end value is the target angle itself, not the start plus the turn.
     void update(float t) override { target_->setRotation(t == 1 ? to_ : from_ + turn_ * t); }
 
-private:
+  private:
     float to_, from_ = 0, turn_ = 0;
 };
 
 class RotateBy final : public Action {
-public:
+  public:
     RotateBy(float seconds, float degrees) : Action(seconds), by_(degrees) {}
     void start(Node* target) override {
         Action::start(target);
@@ -87,12 +87,12 @@ public:
     }
     void update(float t) override { target_->setRotation(from_ + by_ * t); }
 
-private:
+  private:
     float by_, from_ = 0;
 };
 
 class FadeTo final : public Action {
-public:
+  public:
     FadeTo(float seconds, std::uint8_t opacity) : Action(seconds), to_(opacity) {}
     void start(Node* target) override {
         Action::start(target);
@@ -103,12 +103,12 @@ public:
         target_->setOpacity(std::uint8_t(std::clamp(std::lround(value), 0L, 255L)));
     }
 
-private:
+  private:
     std::uint8_t to_, from_ = 255;
 };
 
 class Blink final : public Action {
-public:
+  public:
     Blink(float seconds, int times) : Action(seconds), times_(std::max(times, 1)) {}
     void start(Node* target) override {
         Action::start(target);
@@ -125,34 +125,34 @@ public:
         target_->setVisible(within < slice / 2 ? !original_ : original_);
     }
 
-private:
+  private:
     int times_;
     bool original_ = true;
 };
 
 class SetVisible final : public Action {
-public:
+  public:
     explicit SetVisible(bool visible) : Action(0), visible_(visible) {}
     void update(float) override { target_->setVisible(visible_); }
 
-private:
+  private:
     bool visible_;
 };
 
 class Delay final : public Action {
-public:
+  public:
     explicit Delay(float seconds) : Action(seconds) {}
     void update(float) override {}
 };
 
 class CallBack final : public Action {
-public:
+  public:
     explicit CallBack(std::function<void()> fn) : Action(0), fn_(std::move(fn)) {}
     void update(float) override {
         if (fn_) fn_();
     }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
@@ -174,7 +174,7 @@ std::vector<ActionRef> withoutNulls(std::vector<ActionRef> actions) {
 }
 
 class Sequence final : public Action {
-public:
+  public:
     explicit Sequence(std::vector<ActionRef> actions)
         : Action(totalDuration(actions)), actions_(std::move(actions)) {}
     void start(Node* target) override {
@@ -211,16 +211,18 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     std::vector<ActionRef> actions_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };
 
 class Spawn final : public Action {
-public:
+  public:
     explicit Spawn(std::vector<ActionRef> actions)
-        : Action(longestDuration(actions)), actions_(std::move(actions)), finished_(actions_.size()) {}
+        : Action(longestDuration(actions)),
+          actions_(std::move(actions)),
+          finished_(actions_.size()) {}
     void start(Node* target) override {
         Action::start(target);
         for (std::size_t i = 0; i < actions_.size(); ++i) {
@@ -250,13 +252,13 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     std::vector<ActionRef> actions_;
     std::vector<bool> finished_;
 };
 
 class RepeatForever final : public Action {
-public:
+  public:
     explicit RepeatForever(ActionRef inner) : Action(0), inner_(std::move(inner)) {}
     void start(Node* target) override {
         Action::start(target);
@@ -281,15 +283,16 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     ActionRef inner_;
 };
 
 using EaseFn = float (*)(float);
 
 class Ease final : public Action {
-public:
-    Ease(ActionRef inner, EaseFn curve) : Action(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
+  public:
+    Ease(ActionRef inner, EaseFn curve)
+        : Action(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
     void start(Node* target) override {
         Action::start(target);
         inner_->start(target);
@@ -300,7 +303,7 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     ActionRef inner_;
     EaseFn curve_;
 };
@@ -337,7 +340,9 @@ namespace act {
 ActionRef moveTo(float seconds, Vec2 position) { return make<MoveTo>(seconds, position); }
 ActionRef moveBy(float seconds, Vec2 delta) { return make<MoveBy>(seconds, delta); }
 ActionRef scaleTo(float seconds, float scale) { return make<ScaleTo>(seconds, scale, scale); }
-ActionRef scaleTo(float seconds, float scaleX, float scaleY) { return make<ScaleTo>(seconds, scaleX, scaleY); }
+ActionRef scaleTo(float seconds, float scaleX, float scaleY) {
+    return make<ScaleTo>(seconds, scaleX, scaleY);
+}
 ActionRef rotateTo(float seconds, float degrees) { return make<RotateTo>(seconds, degrees); }
 ActionRef rotateBy(float seconds, float degrees) { return make<RotateBy>(seconds, degrees); }
 ActionRef fadeTo(float seconds, std::uint8_t opacity) { return make<FadeTo>(seconds, opacity); }
@@ -346,12 +351,18 @@ ActionRef show() { return make<SetVisible>(true); }
 ActionRef hide() { return make<SetVisible>(false); }
 ActionRef delay(float seconds) { return make<Delay>(seconds); }
 ActionRef call(std::function<void()> fn) { return make<CallBack>(std::move(fn)); }
-ActionRef sequence(std::vector<ActionRef> actions) { return make<Sequence>(withoutNulls(std::move(actions))); }
-ActionRef spawn(std::vector<ActionRef> actions) { return make<Spawn>(withoutNulls(std::move(actions))); }
+ActionRef sequence(std::vector<ActionRef> actions) {
+    return make<Sequence>(withoutNulls(std::move(actions)));
+}
+ActionRef spawn(std::vector<ActionRef> actions) {
+    return make<Spawn>(withoutNulls(std::move(actions)));
+}
 ActionRef repeatForever(ActionRef action) {
     return make<RepeatForever>(action ? std::move(action) : delay(0));
 }
-ActionRef easeBackOut(ActionRef action) { return make<Ease>(action ? std::move(action) : delay(0), ease::backOut); }
+ActionRef easeBackOut(ActionRef action) {
+    return make<Ease>(action ? std::move(action) : delay(0), ease::backOut);
+}
 ActionRef easeBackInOut(ActionRef action) {
     return make<Ease>(action ? std::move(action) : delay(0), ease::backInOut);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/texture.h"
 
 namespace eng::saves {
@@ -20,6 +21,7 @@ struct Job {
     std::vector<std::uint32_t> pixels;
     Done done;
     bool ok = false;
+    std::string failure;  // logged on the main thread: the log's sink is not thread-safe
 };
 
 class Worker {
@@ -68,7 +70,7 @@ private:
             queued_.pop_front();
             busy_ = true;
             lock.unlock();
-            job.ok = writePng(job.path, job.width, job.height, job.pixels.data());
+            job.ok = writePng(job.path, job.width, job.height, job.pixels.data(), job.failure);
             job.pixels = {};
             lock.lock();
             finished_.push_back(std::move(job));
@@ -102,6 +104,8 @@ void deliverFinished() {
     for (Job& job : finished) {
         if (job.ok) {
             if (const auto& saved = Director::get().observer().fileSaved) saved(job.path);
+        } else {
+            logLine("canvas", "cannot save " + job.path.string() + ": " + job.failure);
         }
         if (job.done) job.done(job.ok, job.path);
     }

@@ -9,7 +9,8 @@ constexpr float kPressedZoom = 1.1f;
 
 }  // namespace
 
-Ref<Button> Button::create(std::string_view normal, std::string_view pressed, std::string_view disabled) {
+Ref<Button> Button::create(std::string_view normal, std::string_view pressed,
+                           std::string_view disabled) {
     Ref<Button> button = make<Button>();
     button->normal_ = normal;
     button->pressedPicture_ = pressed;
@@ -17,7 +18,8 @@ Ref<Button> Button::create(std::string_view normal, std::string_view pressed, st
     button->normalTexture_ = textures::get(normal);
     if (!pressed.empty()) button->pressedTexture_ = textures::get(pressed);
     if (!disabled.empty()) button->disabledTexture_ = textures::get(disabled);
-    button->setTexture(button->normalTexture_, button->normalTexture_ ? normal : std::string_view{});
+    button->setTexture(button->normalTexture_,
+                       button->normalTexture_ ? normal : std::string_view{});
     return button;
 }
 
@@ -90,7 +92,8 @@ void Button::refreshLook() {
         shown = &pressedTexture_;
         name = &pressedPicture_;
     }
-    if (texture() != shown->get()) setTexture(*shown, *shown ? std::string_view(*name) : std::string_view{});
+    if (texture() != shown->get())
+        setTexture(*shown, *shown ? std::string_view(*name) : std::string_view{});
 }
 
 void Button::report(TouchEvent event) {

@@ -1,11 +1,11 @@
 // A button widget from a normal picture, with optional pressed and disabled pictures. Without a
-// pressed picture it shows a pressed look of its own (drawn slightly scaled up about its centre; the
-// node's own scale and hit area stay as they are). It claims touches on its rectangle (and, inside a
-// scroll view, only where the view's window shows it) and reports them to its call-back: Began,
-// Moved for every move, then Ended only when the finger lifts on the button without the press having
-// become a scroll; Cancelled otherwise. The pressed look follows the finger on and off the button.
-// Inside a scroll view it passes its touch on to the view (see scroll_view.h). The call-back may
-// remove the button or replace the scene.
+// pressed picture it shows a pressed look of its own (drawn slightly scaled up about its centre;
+// the node's own scale and hit area stay as they are). It claims touches on its rectangle (and,
+// inside a scroll view, only where the view's window shows it) and reports them to its call-back:
+// Began, Moved for every move, then Ended only when the finger lifts on the button without the
+// press having become a scroll; Cancelled otherwise. The pressed look follows the finger on and off
+// the button. Inside a scroll view it passes its touch on to the view (see scroll_view.h). The
+// call-back may remove the button or replace the scene.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,7 @@
 namespace eng {
 
 class Button : public Sprite {
-public:
+  public:
     enum class TouchEvent { Began, Moved, Ended, Cancelled };
     using Callback = std::function<void(Button& sender, TouchEvent event)>;
 
@@ -37,7 +37,7 @@ public:
     // ends in Cancelled when the finger lifts.
     void cancelPress();
 
-private:
+  private:
     [[nodiscard]] bool hits(Vec2 point) const;
     void refreshLook();
     void report(TouchEvent event);

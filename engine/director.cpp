@@ -1,7 +1,7 @@
 // The director: the running scene, the frame order, scene changes with fades, and input dispatch.
 // Every pass over the tree works on a snapshot (reused vectors of counted references) and checks
-// before each call that the node is still in the live scene, so handlers may remove nodes or ask for
-// another scene; removed nodes get no further events.
+// before each call that the node is still in the live scene, so handlers may remove nodes or ask
+// for another scene; removed nodes get no further events.
 #include "engine/director.h"
 
 #include <algorithm>
@@ -57,9 +57,9 @@ void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
 }  // namespace
 
 struct Director::Impl {
-    Ref<Scene> running;       // gets input, timers and actions
-    Ref<Scene> fadingOut;     // the frozen old scene while a fade runs
-    Ref<Scene> requested;     // waits for step 4 of the frame
+    Ref<Scene> running;    // gets input, timers and actions
+    Ref<Scene> fadingOut;  // the frozen old scene while a fade runs
+    Ref<Scene> requested;  // waits for step 4 of the frame
     float requestedFade = 0;
     bool hasRequest = false;
     bool fading = false;
@@ -165,9 +165,15 @@ bool Director::sceneIsLive(const Node& node) const {
 
 // --- input
 
-void Director::touchBegan(int id, Vec2 p) { impl_->queue.push_back({InputEvent::Kind::Began, id, p}); }
-void Director::touchMoved(int id, Vec2 p) { impl_->queue.push_back({InputEvent::Kind::Moved, id, p}); }
-void Director::touchEnded(int id, Vec2 p) { impl_->queue.push_back({InputEvent::Kind::Ended, id, p}); }
+void Director::touchBegan(int id, Vec2 p) {
+    impl_->queue.push_back({InputEvent::Kind::Began, id, p});
+}
+void Director::touchMoved(int id, Vec2 p) {
+    impl_->queue.push_back({InputEvent::Kind::Moved, id, p});
+}
+void Director::touchEnded(int id, Vec2 p) {
+    impl_->queue.push_back({InputEvent::Kind::Ended, id, p});
+}
 void Director::touchCancelled(int id, Vec2 p) {
     impl_->queue.push_back({InputEvent::Kind::Cancelled, id, p});
 }
@@ -199,7 +205,8 @@ void Director::dispatchInput() {
                 collectTree(*d.running, d.nodes);
                 for (const Ref<Node>& node : d.nodes) {
                     auto* layer = dynamic_cast<Layer*>(node.get());
-                    if (layer && layer->keysEnabled() && sceneIsLive(*layer)) layer->onKeyReleased(event.id);
+                    if (layer && layer->keysEnabled() && sceneIsLive(*layer))
+                        layer->onKeyReleased(event.id);
                 }
                 break;
             }
@@ -228,9 +235,10 @@ void Director::dispatchInput() {
                 for (const Ref<Node>& node : d.nodes) {
                     const TouchListener* listener = node->touchListener();
                     if (!listener || !sceneIsLive(*node)) continue;
-                    const auto& handler = event.kind == InputEvent::Kind::Moved   ? listener->moved
-                                          : event.kind == InputEvent::Kind::Ended ? listener->ended
-                                                                                  : listener->cancelled;
+                    const auto& handler = event.kind == InputEvent::Kind::Moved ? listener->moved
+                                          : event.kind == InputEvent::Kind::Ended
+                                              ? listener->ended
+                                              : listener->cancelled;
                     if (!handler) continue;
                     const auto call = handler;
                     call(touch);
@@ -253,7 +261,8 @@ void Director::fireTimers(float dt) {
     collectTree(*d.running, d.nodes);
     for (const Ref<Node>& node : d.nodes) {
         for (Node::Timer& timer : node->timers_) {
-            if (timer.armedFrame == frames_) continue;  // scheduled during this frame: waits for the next
+            if (timer.armedFrame == frames_)
+                continue;  // scheduled during this frame: waits for the next
             double due = timer.remaining;
             if (due <= dt + kTimeEpsilon) {
                 d.firings.push_back({due, timer.id, node});
@@ -269,7 +278,8 @@ void Director::fireTimers(float dt) {
         }
     }
     d.nodes.clear();
-    std::stable_sort(d.firings.begin(), d.firings.end(), [](const TimerFiring& a, const TimerFiring& b) {
+    // (offset, id) is unique per firing, so an unstable sort keeps the order and needs no buffer.
+    std::sort(d.firings.begin(), d.firings.end(), [](const TimerFiring& a, const TimerFiring& b) {
         return a.offset != b.offset ? a.offset < b.offset : a.id < b.id;
     });
     for (const TimerFiring& firing : d.firings) {

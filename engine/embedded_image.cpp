@@ -12,15 +12,17 @@
 namespace eng::embedded {
 namespace {
 
-constexpr std::array<std::int8_t, 256> kBase64Values = [] {
-    std::array<std::int8_t, 256> table{};
+constexpr std::array<int, 256> kBase64Values = [] {
+    std::array<int, 256> table{};
     table.fill(-1);
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(alphabet[i])] = i;
     return table;
 }();
 
-bool startsWith(const std::vector<std::uint8_t>& bytes, std::initializer_list<std::uint8_t> prefix) {
+bool startsWith(const std::vector<std::uint8_t>& bytes,
+                std::initializer_list<std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
@@ -41,7 +43,9 @@ tsize_t readMemory(thandle_t handle, tdata_t buffer, tsize_t size) {
 tsize_t writeNothing(thandle_t, tdata_t, tsize_t) { return 0; }
 toff_t seekMemory(thandle_t handle, toff_t offset, int whence) {
     auto& file = *static_cast<MemoryFile*>(handle);
-    const toff_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? file.bytes.size() : 0;
+    const toff_t base = whence == SEEK_CUR   ? file.position
+                        : whence == SEEK_END ? file.bytes.size()
+                                             : 0;
     file.position = base + offset;
     return file.position;
 }
@@ -62,9 +66,10 @@ void keepTiffError(const char* module, const char* format, va_list args) {
 void ignoreTiffWarning(const char*, const char*, va_list) {}
 
 class TiffHandlers {
-public:
+  public:
     explicit TiffHandlers(std::string& error)
-        : error_(TIFFSetErrorHandler(keepTiffError)), warning_(TIFFSetWarningHandler(ignoreTiffWarning)) {
+        : error_(TIFFSetErrorHandler(keepTiffError)),
+          warning_(TIFFSetWarningHandler(ignoreTiffWarning)) {
         tiffError = &error;
     }
     ~TiffHandlers() {
@@ -75,7 +80,7 @@ public:
     TiffHandlers(const TiffHandlers&) = delete;
     TiffHandlers& operator=(const TiffHandlers&) = delete;
 
-private:
+  private:
     TIFFErrorHandler error_, warning_;
 };
 
@@ -110,8 +115,8 @@ bool isCompressed(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 2 && (bytes[0] & 0x0f) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> inflate(const std::vector<std::uint8_t>& bytes, std::size_t limit,
-                                                 std::string& why) {
+std::optional<std::vector<std::uint8_t>> inflate(const std::vector<std::uint8_t>& bytes,
+                                                 std::size_t limit, std::string& why) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 32) != Z_OK) {  // 15 + 32: zlib or gzip header, detected
         why = "cannot start decompression";
@@ -121,13 +126,14 @@ std::optional<std::vector<std::uint8_t>> inflate(const std::vector<std::uint8_t>
     stream.next_in = const_cast<Bytef*>(bytes.data());
     stream.avail_in = uInt(bytes.size());
     int status = Z_OK;
-    std::array<std::uint8_t, 64 * 1024> chunk;
+    std::array<std::uint8_t, std::size_t{64} * 1024> chunk;
     while (status != Z_STREAM_END) {
         stream.next_out = chunk.data();
         stream.avail_out = uInt(chunk.size());
         status = ::inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) {
-            why = std::string("broken compressed data (") + (stream.msg ? stream.msg : "truncated") + ")";
+            why = std::string("broken compressed data (") +
+                  (stream.msg ? stream.msg : "truncated") + ")";
             break;
         }
         const std::size_t produced = chunk.size() - stream.avail_out;
@@ -148,15 +154,16 @@ std::optional<std::vector<std::uint8_t>> inflate(const std::vector<std::uint8_t>
     return out;
 }
 
-Ref<Texture> decodeTiff(const std::vector<std::uint8_t>& bytes, std::string_view name, std::size_t limit,
-                        std::string& why) {
+Ref<Texture> decodeTiff(const std::vector<std::uint8_t>& bytes, std::string_view name,
+                        std::size_t limit, std::string& why) {
     std::string tiffMessage;
     const TiffHandlers handlers(tiffMessage);
     MemoryFile file{bytes};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(limit));
     TIFF* tiff = TIFFClientOpenExt(std::string(name).c_str(), "rm", &file, readMemory, writeNothing,
-                                   seekMemory, closeNothing, sizeOfMemory, mapNothing, unmapNothing, options);
+                                   seekMemory, closeNothing, sizeOfMemory, mapNothing, unmapNothing,
+                                   options);
     TIFFOpenOptionsFree(options);
     if (!tiff) {
         why = "unreadable TIFF" + (tiffMessage.empty() ? "" : " (" + tiffMessage + ")");
@@ -167,12 +174,14 @@ Ref<Texture> decodeTiff(const std::vector<std::uint8_t>& bytes, std::string_view
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || width > std::uint32_t(kMaxTextureSide) ||
         height > std::uint32_t(kMaxTextureSide) || std::uint64_t(width) * height * 4 > limit) {
-        why = "TIFF of " + std::to_string(width) + " x " + std::to_string(height) + " pixels refused";
+        why =
+            "TIFF of " + std::to_string(width) + " x " + std::to_string(height) + " pixels refused";
         TIFFClose(tiff);
         return nullptr;
     }
     std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-    const int ok = TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 0);
+    const int ok =
+        TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tiff);
     if (!ok) {
         why = "unreadable TIFF" + (tiffMessage.empty() ? "" : " (" + tiffMessage + ")");
@@ -182,10 +191,12 @@ Ref<Texture> decodeTiff(const std::vector<std::uint8_t>& bytes, std::string_view
     for (std::uint32_t& p : pixels) {
         p = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
     }
-    return Texture::fromPremultiplied(int(width), int(height), std::move(pixels), std::string(name));
+    return Texture::fromPremultiplied(int(width), int(height), std::move(pixels),
+                                      std::string(name));
 }
 
-Ref<Texture> decodeImageData(std::string_view base64, std::string_view name, std::size_t limit, std::string& why) {
+Ref<Texture> decodeImageData(std::string_view base64, std::string_view name, std::size_t limit,
+                             std::string& why) {
     std::optional<std::vector<std::uint8_t>> bytes = decodeBase64(base64);
     if (!bytes) {
         why = "embedded texture is not base64";
@@ -211,8 +222,8 @@ Ref<Texture> decodeImageData(std::string_view base64, std::string_view name, std
                        std::uint64_t((*bytes)[at + 2]) << 8 | (*bytes)[at + 3];
             };
             if (field(16) * field(20) * 4 > limit) {
-                why = "embedded PNG of " + std::to_string(field(16)) + " x " + std::to_string(field(20)) +
-                      " pixels refused";
+                why = "embedded PNG of " + std::to_string(field(16)) + " x " +
+                      std::to_string(field(20)) + " pixels refused";
                 return nullptr;
             }
         }

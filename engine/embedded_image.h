@@ -20,8 +20,8 @@ namespace eng::embedded {
 [[nodiscard]] bool isCompressed(const std::vector<std::uint8_t>& bytes);
 // Unpacks gzip or zlib data; nullopt with `why` set when it is broken or unpacks to more than
 // `limit` bytes.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> inflate(const std::vector<std::uint8_t>& bytes,
-                                                               std::size_t limit, std::string& why);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> inflate(
+    const std::vector<std::uint8_t>& bytes, std::size_t limit, std::string& why);
 // Decodes a TIFF file held in memory through libtiff; null with `why` set on failure or when the
 // picture needs more than `limit` bytes of pixels or exceeds kMaxTextureSide.
 [[nodiscard]] Ref<Texture> decodeTiff(const std::vector<std::uint8_t>& bytes, std::string_view name,

@@ -40,8 +40,9 @@ const std::vector<fs::path>& searchPaths() { return state().searchPaths; }
 
 std::optional<fs::path> fullPath(std::string_view name) {
     if (!isSafeAssetName(name)) {
-        logOnce("files", name, "refused asset name \"" + std::string(name) +
-                                   "\": it must be a relative path inside the asset folders");
+        logOnce("files", name,
+                "refused asset name \"" + std::string(name) +
+                    "\": it must be a relative path inside the asset folders");
         return std::nullopt;
     }
     for (const fs::path& folder : state().searchPaths) {
@@ -78,14 +79,16 @@ bool setWritableFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        logLine("files", "cannot use \"" + folder.string() + "\" as the writable folder: it cannot be created");
+        logLine("files", "cannot use \"" + folder.string() +
+                             "\" as the writable folder: it cannot be created");
         return false;
     }
     const fs::path probe = folder / ".vn-write-probe";
     {
         std::ofstream out(probe, std::ios::binary | std::ios::trunc);
         if (!out || !(out << 'x') || !out.flush()) {
-            logLine("files", "cannot use \"" + folder.string() + "\" as the writable folder: it is not writable");
+            logLine("files", "cannot use \"" + folder.string() +
+                                 "\" as the writable folder: it is not writable");
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/director.h"
 #include "engine/dump.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -117,7 +118,9 @@ void Label::render() {
     setContentSize({});
     FT_Face face = fontFace(font_);
     if (!face || size_ <= 0) return;
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size_ * 64)), 72, 72) != 0) return;
+    // Rendered at the frame's pixel density so that text stays sharp on dense screens.
+    const float pixelsPerPoint = std::max(Director::get().options().pixelsPerPoint, 0.01f);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size_ * pixelsPerPoint * 64)), 72, 72) != 0) return;
     const auto& metrics = face->size->metrics;
     const int ascent = int(std::ceil(double(metrics.ascender) / 64));
     const int height = ascent + int(std::ceil(double(-metrics.descender) / 64));
@@ -171,7 +174,7 @@ void Label::render() {
         }
     }
     texture_ = Texture::fromPremultiplied(width, height, std::move(pixels));
-    if (texture_) setContentSize(texture_->size());
+    if (texture_) setContentSize(texture_->size() * (1 / pixelsPerPoint));
 }
 
 void Label::draw(RenderContext& ctx, const Affine& world) const {

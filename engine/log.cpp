@@ -1,4 +1,5 @@
-// The log sink and the once-per-name filter. A mutex guards both because the save worker may log.
+// The log sink and the once-per-name filter. A mutex guards both because the save worker may log;
+// it is recursive so that a sink which itself logs does not deadlock.
 #include "engine/log.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace eng {
 namespace {
 
 struct LogState {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     LogSink sink;
     std::set<std::string> seen;
 };
@@ -21,7 +22,8 @@ LogState& state() {
 }
 
 void writeStandardError(std::string_view tag, std::string_view text) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()), text.data());
+    std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()),
+                 text.data());
 }
 
 }  // namespace

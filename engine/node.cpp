@@ -30,7 +30,7 @@ Node::~Node() {
 
 void Node::addChildNode(Ref<Node> child, int z) {
     if (!child) return;
-    assert(child.get() != this);
+    for (const Node* n = this; n; n = n->parent_) assert(n != child.get() && "a node cannot hold its ancestor");
     if (child->parent_) {
         Ref<Node> keep = child;
         child->parent_->removeChild(child.get());
@@ -178,7 +178,8 @@ void Node::unscheduleTimer(const std::string& key) {
 }
 
 bool Node::hasTimer(const std::string& key) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&key](const Timer& t) { return t.key == key; });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&key](const Timer& t) { return t.key == key; });
 }
 
 void Node::unscheduleAll() { timers_.clear(); }

@@ -41,20 +41,23 @@ struct Config {
     float angle = 0, angleVariance = 0;
     float sourceX = 0, sourceY = 0, sourceVarianceX = 0, sourceVarianceY = 0;
     float gravityX = 0, gravityY = 0, speed = 0, speedVariance = 0;
-    float radialAccel = 0, radialAccelVariance = 0, tangentialAccel = 0, tangentialAccelVariance = 0;
+    float radialAccel = 0, radialAccelVariance = 0, tangentialAccel = 0,
+          tangentialAccelVariance = 0;
     float rotationIsDir = 0;
     float maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
     float rotatePerSecond = 0, rotatePerSecondVariance = 0;
-    Color4F startColor{1, 1, 1, 1}, startColorVariance, finishColor{1, 1, 1, 0}, finishColorVariance;
+    Color4F startColor{1, 1, 1, 1}, startColorVariance, finishColor{1, 1, 1, 0},
+        finishColorVariance;
     float startSize = 32, startSizeVariance = 0, finishSize = -1, finishSizeVariance = 0;
     float rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
     float blendSource = 1, blendDestination = 771;
 };
 
+// A key and where its value goes: a plain number (`field`) or one channel of a colour.
 struct KeySpec {
     std::string_view key;
     float Config::*field = nullptr;
-    float Color4F::*channel = nullptr;  // set when `field` is unused and `color` names a colour
+    float Color4F::*channel = nullptr;
     Color4F Config::*color = nullptr;
     float lo = -kMaxMagnitude, hi = kMaxMagnitude;
     bool essential = false;  // its absence is worth a log line; the others default quietly
@@ -140,8 +143,8 @@ void readConfig(const plist::Dict& dict, Config& config, std::vector<std::string
         const plist::Value& value = found->second;
         const double number = value.number;
         if (value.kind == plist::Value::Kind::Other || !std::isfinite(number)) {
-            notes.push_back(std::string(spec.key) + " is not a number (\"" + value.text.substr(0, 24) +
-                            "\"), default used");
+            notes.push_back(std::string(spec.key) + " is not a number (\"" +
+                            value.text.substr(0, 24) + "\"), default used");
             continue;
         }
         const double capped = std::clamp(number, double(spec.lo), double(spec.hi));
@@ -153,7 +156,8 @@ void readConfig(const plist::Dict& dict, Config& config, std::vector<std::string
     }
     if (!missing.empty()) notes.push_back("missing " + missing + ", defaults used");
     if (config.emitterType != 0 && config.emitterType != 1) {
-        notes.push_back("emitterType " + std::to_string(config.emitterType) + " unknown, gravity used");
+        notes.push_back("emitterType " + std::to_string(config.emitterType) +
+                        " unknown, gravity used");
         config.emitterType = 0;
     }
 }
@@ -205,9 +209,12 @@ namespace {
 // The system's origin as a particle's `origin` records it.
 Vec2 originFor(const ParticleSystem& system, PositionType type) {
     switch (type) {
-        case PositionType::Free: return system.convertToWorldSpace({0, 0});
-        case PositionType::Relative: return system.position();
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            return system.convertToWorldSpace({0, 0});
+        case PositionType::Relative:
+            return system.position();
+        case PositionType::Grouped:
+            break;
     }
     return {0, 0};
 }
@@ -219,11 +226,13 @@ std::string folderOf(std::string_view file) {
 
 // The texture a description names: the file beside the description (or on the search path), else
 // the embedded picture. Notes what went wrong when neither gives one.
-Ref<Texture> loadTexture(const plist::Dict& dict, std::string_view plistFile, std::vector<std::string>& notes) {
+Ref<Texture> loadTexture(const plist::Dict& dict, std::string_view plistFile,
+                         std::vector<std::string>& notes) {
     const auto text = [&](std::string_view key) {
         const auto found = dict.find(key);
-        return found != dict.end() && found->second.kind == plist::Value::Kind::String ? found->second.text
-                                                                                       : std::string();
+        return found != dict.end() && found->second.kind == plist::Value::Kind::String
+                   ? found->second.text
+                   : std::string();
     };
     const std::string fileName = text("textureFileName");
     const std::string imageData = text("textureImageData");
@@ -271,7 +280,8 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     s.positionType = PositionType(int(std::lround(c.positionType)));
     s.blend = blendOf(c);
     // Files rarely give a rate; a full system then renews itself once per lifespan.
-    s.emissionRate = c.emissionRate > 0 ? c.emissionRate : float(s.maxParticles) / std::max(c.lifespan, 1e-3f);
+    s.emissionRate =
+        c.emissionRate > 0 ? c.emissionRate : float(s.maxParticles) / std::max(c.lifespan, 1e-3f);
     s.particles.reserve(std::size_t(s.maxParticles));
     s.texture = loadTexture(*dict, plistFile, notes);
     system->setPosition(c.sourceX, c.sourceY);
@@ -303,7 +313,9 @@ int ParticleSystem::aliveCount() const { return int(state_->particles.size()); }
 int ParticleSystem::maxParticles() const { return state_->maxParticles; }
 float ParticleSystem::duration() const { return state_->duration; }
 bool ParticleSystem::isActive() const { return state_->active; }
-std::string ParticleSystem::picture() const { return state_->texture ? state_->texture->name() : std::string(); }
+std::string ParticleSystem::picture() const {
+    return state_->texture ? state_->texture->name() : std::string();
+}
 
 void ParticleSystem::stopSystem() {
     state_->active = false;
@@ -339,7 +351,8 @@ Particle makeParticle(const ParticleSystem& system, const ParticleSystem::State&
     p.deltaColor = (finish - start) * (1 / life);
 
     p.size = std::max(0.0f, varied(c.startSize, c.startSizeVariance));
-    const float endSize = c.finishSize < 0 ? p.size : std::max(0.0f, varied(c.finishSize, c.finishSizeVariance));
+    const float endSize =
+        c.finishSize < 0 ? p.size : std::max(0.0f, varied(c.finishSize, c.finishSizeVariance));
     p.deltaSize = (endSize - p.size) / life;
 
     p.rotation = varied(c.rotationStart, c.rotationStartVariance);
@@ -351,7 +364,8 @@ Particle makeParticle(const ParticleSystem& system, const ParticleSystem::State&
         p.direction = Vec2{std::cos(angle), std::sin(angle)} * speed;
         p.radialAccel = varied(c.radialAccel, c.radialAccelVariance);
         p.tangentialAccel = varied(c.tangentialAccel, c.tangentialAccelVariance);
-        if (c.rotationIsDir != 0) p.rotation = -std::atan2(p.direction.y, p.direction.x) / kRadiansPerDegree;
+        if (c.rotationIsDir != 0)
+            p.rotation = -std::atan2(p.direction.y, p.direction.x) / kRadiansPerDegree;
     } else {
         const float startRadius = varied(c.maxRadius, c.maxRadiusVariance);
         const float endRadius = varied(c.minRadius, c.minRadiusVariance);
@@ -359,7 +373,8 @@ Particle makeParticle(const ParticleSystem& system, const ParticleSystem::State&
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) / life;
         p.angle = angle;
-        p.radiansPerSecond = varied(c.rotatePerSecond, c.rotatePerSecondVariance) * kRadiansPerDegree;
+        p.radiansPerSecond =
+            varied(c.rotatePerSecond, c.rotatePerSecondVariance) * kRadiansPerDegree;
         p.position = p.centre + Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
     }
     return p;
@@ -370,10 +385,12 @@ void advance(Particle& p, const Config& c, EmitterType type, float dt) {
         const float distance = length(p.position);
         const Vec2 radial = distance > 0 ? p.position / distance : Vec2{};
         const Vec2 tangential{-radial.y, radial.x};
-        const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + Vec2{c.gravityX, c.gravityY};
+        const Vec2 accel =
+            radial * p.radialAccel + tangential * p.tangentialAccel + Vec2{c.gravityX, c.gravityY};
         p.direction = p.direction + accel * dt;
         p.position = p.position + p.direction * dt;
-        if (c.rotationIsDir != 0) p.rotation = -std::atan2(p.direction.y, p.direction.x) / kRadiansPerDegree;
+        if (c.rotationIsDir != 0)
+            p.rotation = -std::atan2(p.direction.y, p.direction.x) / kRadiansPerDegree;
     } else {
         p.angle += p.radiansPerSecond * dt;
         p.radius += p.deltaRadius * dt;
@@ -397,7 +414,8 @@ void ParticleSystem::update(float dt) {
             s.emitCounter -= interval;
         }
         // A system that is full carries no credit over into the next frame.
-        if (int(s.particles.size()) >= s.maxParticles) s.emitCounter = std::min(s.emitCounter, interval);
+        if (int(s.particles.size()) >= s.maxParticles)
+            s.emitCounter = std::min(s.emitCounter, interval);
         s.elapsed += dt;
         if (s.duration >= 0 && s.elapsed > s.duration) stopSystem();
     }
@@ -441,7 +459,8 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world) const {
                            std::uint8_t(std::lround(clamp01(p.color.g) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.b) * 255))};
         const Rect quad{{-p.size / 2, -p.size / 2}, {p.size, p.size}};
-        ctx.drawTexture(texture, source, quad, world * placement, opacityByte, s.blend, false, tint);
+        ctx.drawTexture(texture, source, quad, world * placement, opacityByte, s.blend, false,
+                        tint);
     }
 }
 

@@ -1,8 +1,12 @@
 // Particle systems read from Particle Designer property lists (XML plist): gravity and radius
-// emitters, colours, sizes and spins with variances, blend functions, a texture from a file or
-// embedded (base64, optionally gzip, PNG or TIFF). A finite system stops emitting after its duration
-// and removes itself from its parent once its last particle has died; an endless one goes on.
-// Bad files log one line and give a system with sane defaults, capped in count and texture size.
+// emitters, colours, sizes and spins with variances (drawn from the engine's seedable random),
+// blend functions, position types (free by default: particles stay where they were emitted when
+// the system moves), and a texture from the named file (beside the description or on the search
+// path) or else the embedded one (base64, optionally gzip, PNG or TIFF). The system steps itself
+// from a per-frame timer while it is in the running scene. A finite system stops emitting after its
+// duration and removes itself from its parent once its last particle has died; an endless one goes
+// on. Bad files log one line and give a system with sane defaults, capped in count and texture
+// size.
 #pragma once
 
 #include <memory>
@@ -18,8 +22,9 @@ inline constexpr int kMaxParticles = 10000;
 inline constexpr std::size_t kMaxEmbeddedTextureBytes = 16u << 20;
 
 class ParticleSystem : public Node {
-public:
-    // Null (with a log line) when the file is missing or unreadable as a property list.
+  public:
+    // Null (with a log line) when the file is missing or unreadable as a property list. The
+    // system starts at the file's source position.
     [[nodiscard]] static Ref<ParticleSystem> create(std::string_view plistFile);
     ParticleSystem();
     ~ParticleSystem() override;
@@ -45,7 +50,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

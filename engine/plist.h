@@ -22,6 +22,7 @@ using Dict = std::map<std::string, Value, std::less<>>;
 
 // The root dictionary, or nullopt with `why` set when the bytes are not XML or not a property list
 // whose root is a dictionary.
-[[nodiscard]] std::optional<Dict> parseDict(const std::vector<std::uint8_t>& bytes, std::string& why);
+[[nodiscard]] std::optional<Dict> parseDict(const std::vector<std::uint8_t>& bytes,
+                                            std::string& why);
 
 }  // namespace eng::plist

@@ -19,7 +19,7 @@ constexpr float kCancelInches = 0.04375f;
 // A flung list slows by this factor each second; beyond its ends it stops much faster.
 constexpr float kDeceleration = 3.0f;
 constexpr float kOvershootDeceleration = 24.0f;
-constexpr float kStopSpeed = 8.0f;       // points per second
+constexpr float kStopSpeed = 8.0f;  // points per second
 constexpr float kMaxFlingSpeed = 4000.0f;
 constexpr float kSpringRate = 12.0f;     // how fast an overshoot returns (per second)
 constexpr float kDragResistance = 0.5f;  // finger-to-content ratio beyond the ends
@@ -170,7 +170,8 @@ void ScrollView::pressMoved(const Touch& touch) {
         m.dragging = true;
         if (Ref<Button> pressed = std::move(m.pressed)) pressed->cancelPress();
     }
-    const float dy = convertToNodeSpace(touch.location).y - convertToNodeSpace(touch.previousLocation).y;
+    const float dy =
+        convertToNodeSpace(touch.location).y - convertToNodeSpace(touch.previousLocation).y;
     const float limit = maxOffset();
     float next = m.offset + dy;
     if (bounce_) {
@@ -264,8 +265,9 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
     const Size window = contentSize();
     const Rect pixels = (ctx.pointsToPixels() * world).applyRect({{0, 0}, window});
     pixman_image_t* image = ctx.target().image();
-    pixman_box32_t box{std::int32_t(std::lround(pixels.minX())), std::int32_t(std::lround(pixels.minY())),
-                       std::int32_t(std::lround(pixels.maxX())), std::int32_t(std::lround(pixels.maxY()))};
+    pixman_box32_t box{
+        std::int32_t(std::lround(pixels.minX())), std::int32_t(std::lround(pixels.minY())),
+        std::int32_t(std::lround(pixels.maxX())), std::int32_t(std::lround(pixels.maxY()))};
     if (!clipStack.empty() && clipStack.back().image == image) {
         const pixman_box32_t& outer = clipStack.back().box;
         box = {std::max(box.x1, outer.x1), std::max(box.y1, outer.y1), std::min(box.x2, outer.x2),
@@ -280,9 +282,10 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
         const float length = std::max(kBarMinLength, window.height * fraction);
         const float travel = window.height - length;
         const float progress = std::clamp(m.offset / maxOffset(), 0.0f, 1.0f);
-        const Rect bar{{window.width - kBarInset - kBarWidth, travel * (1 - progress)}, {kBarWidth, length}};
-        ctx.drawTexture(barTexture(), {0, 0, 1, 1}, bar, world, std::uint8_t(std::lround(m.barAlpha * 255)),
-                        Blend::Normal, false);
+        const Rect bar{{window.width - kBarInset - kBarWidth, travel * (1 - progress)},
+                       {kBarWidth, length}};
+        ctx.drawTexture(barTexture(), {0, 0, 1, 1}, bar, world,
+                        std::uint8_t(std::lround(m.barAlpha * 255)), Blend::Normal, false);
     }
     clipStack.pop_back();
     applyClip(image);

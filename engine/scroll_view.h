@@ -1,15 +1,16 @@
 // A vertical scroll view: a window of a given size that clips an inner container, scrolled by
-// dragging with a natural deceleration and firm limits at both ends (optionally bouncing). It starts
-// scrolled to its top. Its anchor is its bottom-left corner. Children added with addItem live in
-// the container, which the view owns.
+// dragging with a natural deceleration and firm limits at both ends (optionally bouncing). It
+// starts scrolled to its top. Its anchor is its bottom-left corner. Children added with addItem
+// live in the container, which the view owns.
 //
 // Touches: the view claims touches only inside its visible window, before the nodes beneath it.
-// A button inside shares its touch with the view: the button is drawn above the view, so it is asked
-// first, claims the touch (it gets Began) and passes every event of that touch on to the view's
-// press functions below. The view alone decides when the press has moved vertically further than
-// cancelDistance(); it then scrolls and calls cancelPress() on the button, which reports Cancelled
-// instead of Ended when the finger lifts. Touches on the window outside any button reach the same
-// functions through the view's own listener. Hidden views and views with touch off take no part.
+// A button inside shares its touch with the view: the button is drawn above the view, so it is
+// asked first, claims the touch (it gets Began) and passes every event of that touch on to the
+// view's press functions below. The view alone decides when the press has moved vertically further
+// than cancelDistance(); it then scrolls and calls cancelPress() on the button, which reports
+// Cancelled instead of Ended when the finger lifts. Touches on the window outside any button reach
+// the same functions through the view's own listener. Hidden views and views with touch off take no
+// part.
 #pragma once
 
 #include "engine/node.h"
@@ -22,7 +23,7 @@ class Button;
 [[nodiscard]] bool shownInTree(const Node& node);
 
 class ScrollView : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<ScrollView> create(Size windowSize);
     explicit ScrollView(Size windowSize);
     ~ScrollView() override;
@@ -67,7 +68,7 @@ public:
 
     struct Motion;
 
-private:
+  private:
     void step(float dt);
     void setOffset(float offset);
     [[nodiscard]] float maxOffset() const;

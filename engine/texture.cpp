@@ -223,11 +223,11 @@ Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view 
     return Texture::fromPremultiplied(int(reader.width), int(reader.height), std::move(pixels), label);
 }
 
-bool writePng(const std::filesystem::path& path, int width, int height,
-              const std::uint32_t* premultipliedArgb) {
-    const std::string target = path.string();
+bool writePng(const std::filesystem::path& path, int width, int height, const std::uint32_t* premultipliedArgb,
+              std::string& failure) {
+    failure.clear();
     if (width <= 0 || height <= 0 || !premultipliedArgb) {
-        logLine("texture", "cannot write " + target + ": the picture is empty");
+        failure = "the picture is empty";
         return false;
     }
     std::filesystem::path temporary = path;
@@ -236,12 +236,12 @@ bool writePng(const std::filesystem::path& path, int width, int height,
     PngWriter writer{};
     writer.file = std::fopen(temporary.c_str(), "wb");
     if (!writer.file) {
-        logLine("texture", "cannot write " + target + ": " + std::strerror(errno));
+        failure = std::strerror(errno);
         return false;
     }
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, onPngWriteError, onPngWarning);
     if (writer.png) writer.info = png_create_info_struct(writer.png);
-    std::string failure = "out of memory";
+    failure = "out of memory";
     if (writer.png && writer.info) {
         std::vector<png_byte> row(std::size_t(width) * 4);
         failure = writePngRows(writer, width, height, premultipliedArgb, row.data()) ? "" : writer.error;
@@ -256,10 +256,16 @@ bool writePng(const std::filesystem::path& path, int width, int height,
     }
     if (!failure.empty()) {
         std::filesystem::remove(temporary, ec);
-        logLine("texture", "cannot write " + target + ": " + failure);
         return false;
     }
     return true;
+}
+
+bool writePng(const std::filesystem::path& path, int width, int height, const std::uint32_t* premultipliedArgb) {
+    std::string failure;
+    if (writePng(path, width, height, premultipliedArgb, failure)) return true;
+    logLine("texture", "cannot write " + path.string() + ": " + failure);
+    return false;
 }
 
 namespace textures {

@@ -62,6 +62,10 @@ private:
 // renames it into place, so readers see the old file, the new one or none, never half of one.
 [[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
                             const std::uint32_t* premultipliedArgb);
+// The same without logging: the reason for a failure goes into `failure`. For threads other than the
+// main one, whose failures are logged later on the main thread.
+[[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
+                            const std::uint32_t* premultipliedArgb, std::string& failure);
 
 namespace textures {
 // The cached texture of an asset picture, loading it on first use; null (logged once) on failure.

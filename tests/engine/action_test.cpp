@@ -1,11 +1,12 @@
 // Actions: end values of every kind, composition, the easing curves, zero durations applying at the
 // first step (never inside runAction), several actions at once and stopping where they stand.
+#include "engine/action.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/action.h"
 #include "engine/director.h"
 #include "tests/support/engine_test.h"
 
@@ -17,7 +18,7 @@ using eng::Vec2;
 namespace act = eng::act;
 
 class ActionTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::Ref<eng::Layer> created = eng::Layer::create();
@@ -39,32 +40,72 @@ struct EndValueCase {
 
 TEST_F(ActionTest, EveryActionEndsAtItsValue) {
     const std::vector<EndValueCase> cases = {
-        {"moveTo", [] { return act::moveTo(0.5f, {300, 400}); }, 0.5f,
-         [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{300, 400})); }},
-        {"moveBy", [] { return act::moveBy(0.5f, {-50, 25}); }, 0.5f,
-         [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{50, 225})); }},
+        {"moveTo",
+         [] {
+             return act::moveTo(0.5f, {300, 400});
+         },
+         0.5f,
+         [](const Node& n) {
+             EXPECT_EQ(n.position(), (Vec2{300, 400}));
+         }},
+        {"moveBy",
+         [] {
+             return act::moveBy(0.5f, {-50, 25});
+         },
+         0.5f,
+         [](const Node& n) {
+             EXPECT_EQ(n.position(), (Vec2{50, 225}));
+         }},
         {"scaleTo uniform", [] { return act::scaleTo(0.2f, 0.8f); }, 0.2f,
-         [](const Node& n) { EXPECT_FLOAT_EQ(n.scaleX(), 0.8f); EXPECT_FLOAT_EQ(n.scaleY(), 0.8f); }},
+         [](const Node& n) {
+             EXPECT_FLOAT_EQ(n.scaleX(), 0.8f);
+             EXPECT_FLOAT_EQ(n.scaleY(), 0.8f);
+         }},
         {"scaleTo x/y", [] { return act::scaleTo(0.2f, 2, 0.5f); }, 0.2f,
-         [](const Node& n) { EXPECT_FLOAT_EQ(n.scaleX(), 2); EXPECT_FLOAT_EQ(n.scaleY(), 0.5f); }},
+         [](const Node& n) {
+             EXPECT_FLOAT_EQ(n.scaleX(), 2);
+             EXPECT_FLOAT_EQ(n.scaleY(), 0.5f);
+         }},
         {"rotateTo", [] { return act::rotateTo(1, 90); }, 1,
          [](const Node& n) { EXPECT_FLOAT_EQ(n.rotation(), 90); }},
         {"rotateBy", [] { return act::rotateBy(1, 720); }, 1,
          [](const Node& n) { EXPECT_FLOAT_EQ(n.rotation(), 720); }},
         {"fadeTo", [] { return act::fadeTo(0.3f, 0); }, 0.3f,
          [](const Node& n) { EXPECT_EQ(n.opacity(), 0); }},
-        {"blink", [] { return act::blink(1, 3); }, 1, [](const Node& n) { EXPECT_TRUE(n.isVisible()); }},
+        {"blink", [] { return act::blink(1, 3); }, 1,
+         [](const Node& n) { EXPECT_TRUE(n.isVisible()); }},
         {"hide", [] { return act::hide(); }, 0, [](const Node& n) { EXPECT_FALSE(n.isVisible()); }},
         {"delay", [] { return act::delay(0.5f); }, 0.5f,
-         [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{100, 200})); }},
-        {"easeBackOut", [] { return act::easeBackOut(act::moveTo(0.4f, {0, 0})); }, 0.4f,
-         [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{0, 0})); }},
+         [](const Node& n) {
+             EXPECT_EQ(n.position(), (Vec2{100, 200}));
+         }},
+        {"easeBackOut",
+         [] {
+             return act::easeBackOut(act::moveTo(0.4f, {0, 0}));
+         },
+         0.4f,
+         [](const Node& n) {
+             EXPECT_EQ(n.position(), (Vec2{0, 0}));
+         }},
         {"easeBackInOut", [] { return act::easeBackInOut(act::scaleTo(0.4f, 3)); }, 0.4f,
          [](const Node& n) { EXPECT_FLOAT_EQ(n.scaleX(), 3); }},
-        {"sequence", [] { return act::sequence(act::moveBy(0.2f, {10, 0}), act::moveBy(0.2f, {0, 10})); },
-         0.4f, [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{110, 210})); }},
-        {"spawn", [] { return act::spawn(act::moveBy(0.2f, {10, 0}), act::fadeTo(0.4f, 100)); }, 0.4f,
-         [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{110, 200})); EXPECT_EQ(n.opacity(), 100); }},
+        {"sequence",
+         [] {
+             return act::sequence(act::moveBy(0.2f, {10, 0}), act::moveBy(0.2f, {0, 10}));
+         },
+         0.4f,
+         [](const Node& n) {
+             EXPECT_EQ(n.position(), (Vec2{110, 210}));
+         }},
+        {"spawn",
+         [] {
+             return act::spawn(act::moveBy(0.2f, {10, 0}), act::fadeTo(0.4f, 100));
+         },
+         0.4f,
+         [](const Node& n) {
+             EXPECT_EQ(n.position(), (Vec2{110, 200}));
+             EXPECT_EQ(n.opacity(), 100);
+         }},
     };
     for (const EndValueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +163,8 @@ TEST_F(ActionTest, EasingCurvesArePureAndOvershoot) {
     EXPECT_GT(eng::ease::backOut(0.6f), 1.0f) << "back-out overshoots before settling";
     EXPECT_LT(eng::ease::backInOut(0.15f), 0.0f) << "back-in-out pulls back first";
     EXPECT_GT(eng::ease::backInOut(0.85f), 1.0f);
-    for (float t : {0.1f, 0.3f, 0.45f}) EXPECT_NEAR(eng::ease::backInOut(t) + eng::ease::backInOut(1 - t), 1, 1e-5);
+    for (float t : {0.1f, 0.3f, 0.45f})
+        EXPECT_NEAR(eng::ease::backInOut(t) + eng::ease::backInOut(1 - t), 1, 1e-5);
     EXPECT_NEAR(eng::ease::backOut(0.5f), 1.0876975f, 1e-5);
 }
 
@@ -153,7 +195,8 @@ TEST_F(ActionTest, ZeroDurationAppliesAtTheFirstStepNotInsideRunAction) {
 }
 
 TEST_F(ActionTest, ActionsStartedByACallBackTakeTheirFirstStepInTheSameFrame) {
-    node->runAction(act::sequence(act::delay(0.1f), act::call([this] { node->runAction(act::hide()); })));
+    node->runAction(
+        act::sequence(act::delay(0.1f), act::call([this] { node->runAction(act::hide()); })));
     frame();
     advance(0.1f);
     EXPECT_FALSE(node->isVisible());
@@ -175,7 +218,8 @@ TEST_F(ActionTest, SequenceRunsInOrderAndCallsBackOnce) {
 
 TEST_F(ActionTest, RepeatForeverKeepsGoing) {
     node->setPosition(0, 0);
-    node->runAction(act::repeatForever(act::sequence(act::moveBy(0.5f, {10, 0}), act::moveBy(0.5f, {-10, 0}))));
+    node->runAction(
+        act::repeatForever(act::sequence(act::moveBy(0.5f, {10, 0}), act::moveBy(0.5f, {-10, 0}))));
     Node* spinner = layer->addChild(Node::create());
     spinner->runAction(act::repeatForever(act::rotateBy(1, 360)));
     frame();
@@ -207,7 +251,8 @@ TEST_F(ActionTest, SeveralActionsRunTogetherAndStopWhereTheyStand) {
 
 TEST_F(ActionTest, ACallBackMayRemoveItsNodeOrStopItsActions) {
     eng::Ref<Node> held = node;
-    node->runAction(act::sequence(act::call([this] { node->removeFromParent(); }), act::moveBy(0, {1, 1})));
+    node->runAction(
+        act::sequence(act::call([this] { node->removeFromParent(); }), act::moveBy(0, {1, 1})));
     Node* other = layer->addChild(Node::create());
     other->runAction(act::sequence(act::call([other] { other->stopAllActions(); }), act::hide()));
     frame();

@@ -127,6 +127,27 @@ TEST_F(BarsAndLabels, LabelDrawsItsTextInItsColour) {
     EXPECT_EQ(json, ",\"text\":\"say \\\"hi\\\"\"");
 }
 
+TEST_F(BarsAndLabels, LabelKeepsItsSizeInPointsOnADenseScreen) {
+    const fs::path font = labelFont();
+    eng::files::addSearchPath(font.parent_path());
+    const eng::Size normal = eng::Label::create("Snapshot", font.filename().string(), 30)->contentSize();
+    setVisibleSize({768, 1024}, 2);
+    eng::files::addSearchPath(font.parent_path());
+    Ref<eng::Label> dense = eng::Label::create("Snapshot", font.filename().string(), 30);
+    EXPECT_NEAR(dense->contentSize().width, normal.width, 0.03 * normal.width);  // hinting differs by size
+    EXPECT_NEAR(dense->contentSize().height, normal.height, 1.5);
+    // Drawn one texture pixel per frame pixel: the stems of the letters are fully inked.
+    dense->setAnchorPoint({0, 0});
+    Ref<eng::Canvas> canvas = eng::Canvas::create(256, 128);
+    canvas->begin();
+    dense->visit();
+    canvas->end();
+    int solid = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) solid += canvas->surface().colourAt(x, y).a == 255;
+    EXPECT_GT(solid, 400);
+}
+
 TEST_F(BarsAndLabels, MissingFontLeavesAnEmptyLabelAndOneLogLine) {
     Ref<eng::Label> first = eng::Label::create("Hi", "fonts/missing.ttf", 24);
     Ref<eng::Label> second = eng::Label::create("Ho", "fonts/missing.ttf", 24);

@@ -1,10 +1,11 @@
 // The button widget through the engine's touch dispatch: what it reports for each gesture, that it
 // keeps its touches from the layer beneath, its pressed and disabled looks, and call-backs that
 // remove the button.
+#include "engine/button.h"
+
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
 #include "tests/engine/button_test_scene.h"
 
 namespace vn::test {
@@ -16,7 +17,7 @@ using eng::Vec2;
 constexpr Vec2 kCentre{384, 512};  // the button's centre; it spans 319..449 x 459.5..564.5
 
 class ButtonTest : public WidgetTest {
-protected:
+  protected:
     Button* place(eng::Ref<Button> created) {
         created->setPosition(kCentre);
         Button* b = stage->addChild(std::move(created), 5);
@@ -29,16 +30,22 @@ protected:
 TEST_F(ButtonTest, ReportsEachGesture) {
     struct Gesture {
         const char* name;
-        std::vector<Vec2> path;  // down at the first point, a move to each further one, up at the last
+        std::vector<Vec2>
+            path;  // down at the first point, a move to each further one, up at the last
         const char* events;
         std::size_t layerTouches;
     };
     const Gesture gestures[] = {
         {"tap", {kCentre}, "Began Ended", 0},
         {"tap beside it", {{300, 512}}, "", 1},
-        {"long move on the button (no list to scroll)", {kCentre, kCentre + Vec2{0, 30}, kCentre + Vec2{40, 40}},
-         "Began Moved Ended", 0},
-        {"slide off and lift", {kCentre, kCentre + Vec2{0, 40}, kCentre + Vec2{0, 80}}, "Began Moved Cancelled", 0},
+        {"long move on the button (no list to scroll)",
+         {kCentre, kCentre + Vec2{0, 30}, kCentre + Vec2{40, 40}},
+         "Began Moved Ended",
+         0},
+        {"slide off and lift",
+         {kCentre, kCentre + Vec2{0, 40}, kCentre + Vec2{0, 80}},
+         "Began Moved Cancelled",
+         0},
         {"slide off and back", {kCentre, kCentre + Vec2{100, 0}, kCentre}, "Began Moved Ended", 0},
         {"start beside it and slide on", {{300, 512}, kCentre}, "", 1},
     };
@@ -79,7 +86,8 @@ TEST_F(ButtonTest, ShowsItsPressedAndDisabledPictures) {
     down(kCentre.x, kCentre.y);
     EXPECT_EQ(button->picture(), itemPicture(2));
     EXPECT_TRUE(near(framePixel(kCentre), kItemColours[1]));
-    EXPECT_TRUE(near(framePixel({kCentre.x + 65 + 3, kCentre.y}), kBackground)) << "no growing with a picture";
+    EXPECT_TRUE(near(framePixel({kCentre.x + 65 + 3, kCentre.y}), kBackground))
+        << "no growing with a picture";
     up(kCentre.x, kCentre.y);
     EXPECT_EQ(button->picture(), itemPicture(1));
     EXPECT_EQ(events, "Began Ended");
@@ -114,7 +122,8 @@ TEST_F(ButtonTest, HiddenButtonsTakeNoTouches) {
         hidden->setVisible(true);
     }
     EXPECT_EQ(events, "");
-    EXPECT_EQ(stage->touches.size(), 2u) << "the layer takes both (layers take touches while hidden)";
+    EXPECT_EQ(stage->touches.size(), 2u)
+        << "the layer takes both (layers take touches while hidden)";
 }
 
 TEST_F(ButtonTest, TheHitAreaFollowsTheNodesPlacement) {

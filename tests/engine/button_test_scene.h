@@ -25,11 +25,12 @@ inline bool near(eng::Color4B pixel, eng::Color3B colour, int tolerance = 3) {
            std::abs(pixel.b - colour.b) <= tolerance;
 }
 inline bool near(eng::Color4B pixel, eng::Color4B other, int tolerance) {
-    return near(pixel, eng::Color3B{other.r, other.g, other.b}, tolerance) && std::abs(pixel.a - other.a) <= tolerance;
+    return near(pixel, eng::Color3B{other.r, other.g, other.b}, tolerance) &&
+           std::abs(pixel.a - other.a) <= tolerance;
 }
 
 class TouchRecorder : public eng::Layer {
-public:
+  public:
     bool onTouchBegan(const eng::Touch& touch) override {
         touches.push_back(touch.location);
         return true;
@@ -48,14 +49,15 @@ inline void recordEvents(eng::Button& button, std::string& log) {
 }
 
 class WidgetTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto layer = eng::make<TouchRecorder>();
         layer->enableTouch();
-        const std::uint32_t grey = 0xff000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
-        auto background = eng::Sprite::create(
-            eng::Texture::fromPremultiplied(768, 1024, std::vector<std::uint32_t>(768 * 1024, grey), "grey"));
+        const std::uint32_t grey =
+            0xff000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
+        auto background = eng::Sprite::create(eng::Texture::fromPremultiplied(
+            768, 1024, std::vector<std::uint32_t>(768 * 1024, grey), "grey"));
         background->setPosition(384, 512);
         layer->addChild(std::move(background), -10);
         stage = layer.get();

@@ -9,6 +9,7 @@
 #include "engine/canvas.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/texture.h"
 #include "tests/support/engine_test.h"
 
@@ -76,14 +77,19 @@ TEST_F(CanvasSave, FailuresAreReportedAsFailures) {
     std::vector<fs::path> reported;
     eng::director().setObserver({.fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
 
-    // The writable folder disappears after it was chosen.
+    // The writable folder disappears after it was chosen. The failure is logged from the main
+    // thread, because log sinks (the fixture's, the runners' trace) are not thread-safe.
+    std::vector<std::pair<std::string, std::thread::id>> lines;
+    eng::setLogSink([&](std::string_view, std::string_view text) { lines.emplace_back(text, std::this_thread::get_id()); });
     fs::remove_all(writable);
     Outcome lost;
     ASSERT_TRUE(canvas->saveToFile("lost.png", recordInto(lost)));
     eng::saves::finishAll();
     EXPECT_EQ(lost.calls, 1);
     EXPECT_FALSE(lost.ok);
-    EXPECT_TRUE(logged("lost.png"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].first.find("lost.png"), std::string::npos);
+    EXPECT_EQ(lines[0].second, std::this_thread::get_id());
     EXPECT_TRUE(reported.empty());
     fs::create_directories(writable);
 

@@ -1,10 +1,11 @@
 // The director: scene hand-over, fades through black (old scene frozen from the request, input
 // blocked, a second request finishing the first), release of old scenes with all their nodes, key
 // releases, and the frame's pixel size.
+#include "engine/director.h"
+
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
 #include "engine/sprite.h"
 #include "tests/support/engine_test.h"
 
@@ -28,8 +29,8 @@ Ref<eng::Sprite> solidSprite(eng::Color4B c, eng::Size size) {
     const auto w = int(size.width), h = int(size.height);
     const std::uint32_t argb = std::uint32_t(c.a) << 24 | std::uint32_t(c.r * c.a / 255) << 16 |
                                std::uint32_t(c.g * c.a / 255) << 8 | std::uint32_t(c.b * c.a / 255);
-    Ref<eng::Sprite> s = eng::Sprite::create(
-        eng::Texture::fromPremultiplied(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb), "solid"));
+    Ref<eng::Sprite> s = eng::Sprite::create(eng::Texture::fromPremultiplied(
+        w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb), "solid"));
     s->setAnchorPoint({0, 0});
     return s;
 }
@@ -45,11 +46,13 @@ struct Probe : Layer {
         return true;
     }
     void onTouchEnded(const eng::Touch&) override { journal->push_back(name + " ended"); }
-    void onKeyReleased(int code) override { journal->push_back(name + " key " + std::to_string(code)); }
+    void onKeyReleased(int code) override {
+        journal->push_back(name + " key " + std::to_string(code));
+    }
 };
 
 class DirectorTest : public EngineTest {
-protected:
+  protected:
     Ref<Scene> makeScene(const std::string& name, eng::Color4B colour, Probe** probe) {
         Ref<Probe> layer = eng::make<Probe>();
         layer->name = name;
@@ -154,11 +157,34 @@ TEST_F(DirectorTest, AReplacementAskedForInsideATouchHandlerTakesEffectAfterTheH
                                  EXPECT_EQ(sceneName(), "First");
                                  return true;
                              },
-                             {}, {}, {}, true});
+                             {},
+                             {},
+                             {},
+                             true});
     next = nullptr;
     eng::director().touchBegan(1, {10, 10});
     frame();
     EXPECT_EQ(sceneName(), "Second");
+}
+
+TEST_F(DirectorTest, FromTheRequestOnTheOldSceneGetsNoTimersOrActions) {
+    Probe *first = nullptr, *second = nullptr;
+    run(makeScene("First", {255, 255, 255, 255}, &first));
+    Ref<Scene> next = makeScene("Second", {0, 0, 0, 255}, &second);
+    int laterTimer = 0;
+    first->scheduleOnce("replace", 0.1f, [next](float) { eng::director().replaceScene(next); });
+    first->scheduleOnce("later", 0.1f, [&](float) { ++laterTimer; });
+    Node* mover = first->addChild(Node::create());
+    Ref<Node> keepMover = mover;
+    mover->runAction(act::moveBy(1, {60, 0}));
+    next = nullptr;
+    advance(0.1f - kFrame);
+    const float x = mover->position().x;
+    frame();
+    EXPECT_EQ(sceneName(), "Second");
+    EXPECT_EQ(laterTimer, 0) << "due in the same frame, but after the request";
+    EXPECT_EQ(keepMover->position().x, x)
+        << "the old scene's actions did not advance in that frame";
 }
 
 TEST_F(DirectorTest, KeyReleasesReachEveryKeysEnabledLayer) {
@@ -174,7 +200,8 @@ TEST_F(DirectorTest, KeyReleasesReachEveryKeysEnabledLayer) {
     top->addChild(inner)->addChild(deaf);
     key(eng::kKeyBack);
     key(40);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Top key 6", "Inner key 6", "Top key 40", "Inner key 40"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Top key 6", "Inner key 6", "Top key 40", "Inner key 40"}));
 }
 
 TEST_F(DirectorTest, TheFrameHasTheVisibleSizeTimesThePixelDensity) {

@@ -1,8 +1,9 @@
 // The node dump's format and JSON escaping.
+#include "engine/dump.h"
+
 #include <string>
 #include <vector>
 
-#include "engine/dump.h"
 #include "engine/sprite.h"
 #include "tests/support/engine_test.h"
 
@@ -42,8 +43,8 @@ TEST_F(DumpTest, TheTreeIsWrittenInDrawingOrder) {
 
 TEST_F(DumpTest, SpritesNameTheirPicture) {
     eng::Ref<eng::Layer> layer = eng::Layer::create();
-    layer->addChild(eng::Sprite::create(eng::Texture::fromPremultiplied(2, 2, std::vector<std::uint32_t>(4), "dot"),
-                                        "dot.png"));
+    layer->addChild(eng::Sprite::create(
+        eng::Texture::fromPremultiplied(2, 2, std::vector<std::uint32_t>(4), "dot"), "dot.png"));
     const std::string dump = eng::dumpScene(*eng::Scene::create(layer, "Pictures"));
     EXPECT_NE(dump.find(R"({"kind":"Sprite","picture":"dot.png")"), std::string::npos) << dump;
 }

@@ -1,11 +1,12 @@
 // Files, the random generator, the log and the recording audio.
+#include "engine/files.h"
+
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "tests/support/engine_test.h"
@@ -17,7 +18,7 @@ namespace files = eng::files;
 namespace fs = std::filesystem;
 
 class FilesTest : public EngineTest {
-protected:
+  protected:
     void write(const fs::path& path, const std::string& text) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
@@ -43,7 +44,8 @@ TEST_F(FilesTest, NamesThatLeaveTheAssetFoldersAreRefused) {
     write(writable / "secret.txt", "secret");
     files::setSearchPaths({writable / "assets"});
     const std::vector<std::string> refused = {"../secret.txt", "sub/../../secret.txt",
-                                              (writable / "secret.txt").string(), "/etc/passwd", ""};
+                                              (writable / "secret.txt").string(), "/etc/passwd",
+                                              ""};
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(files::fullPath(name));
@@ -105,8 +107,18 @@ TEST_F(FilesTest, LogOnceSpeaksOncePerName) {
     eng::logOnce("texture", "a.png", "cannot load a.png");
     eng::logOnce("texture", "b.png", "cannot load b.png");
     eng::logLine("audio", "plain");
-    EXPECT_EQ(logs(), (std::vector<std::string>{"texture: cannot load a.png", "texture: cannot load b.png",
-                                                "audio: plain"}));
+    EXPECT_EQ(logs(), (std::vector<std::string>{"texture: cannot load a.png",
+                                                "texture: cannot load b.png", "audio: plain"}));
+}
+
+TEST_F(FilesTest, ASinkMayItselfLog) {
+    std::vector<std::string> lines;
+    eng::setLogSink([&](std::string_view tag, std::string_view text) {
+        lines.push_back(std::string(tag) + ": " + std::string(text));
+        if (tag == "trace") eng::logLine("sink", "cannot write the trace");
+    });
+    eng::logLine("trace", "line");
+    EXPECT_EQ(lines, (std::vector<std::string>{"trace: line", "sink: cannot write the trace"}));
 }
 
 TEST_F(FilesTest, TheGameCallsTheInstalledAudio) {

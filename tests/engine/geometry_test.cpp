@@ -109,8 +109,8 @@ TEST(Geometry, ChildrenKeepInsertionOrderWithinEqualZ) {
 class DrawOrderTest : public EngineTest {};
 
 Ref<eng::Sprite> solid(std::uint32_t argb, int w, int h) {
-    Ref<eng::Sprite> s = eng::Sprite::create(
-        eng::Texture::fromPremultiplied(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb), "solid"));
+    Ref<eng::Sprite> s = eng::Sprite::create(eng::Texture::fromPremultiplied(
+        w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb), "solid"));
     s->setAnchorPoint({0, 0});
     return s;
 }
@@ -130,10 +130,17 @@ TEST_F(DrawOrderTest, AParentDrawsAfterNegativeChildrenAndBeforeTheOthers) {
     hidden->setPosition(100, 100);
     hidden->setVisible(false);
     layer->addChild(hidden, 10);
+    Ref<eng::Sprite> transparent = solid(0xFFFFFFFF, 100, 100);
+    transparent->setPosition(100, 100);
+    transparent->setOpacity(0);
+    layer->addChild(transparent, 11);
     run(eng::Scene::create(layer, "Order"));
-    EXPECT_EQ(framePixel({170, 150}), (eng::Color4B{255, 0, 0, 255})) << "parent over its z<0 child";
-    EXPECT_EQ(framePixel({220, 150}), (eng::Color4B{0, 255, 0, 255})) << "the child beyond the parent";
-    EXPECT_EQ(framePixel({115, 115}), (eng::Color4B{0, 0, 255, 255})) << "z>=0 child over the parent";
+    EXPECT_EQ(framePixel({170, 150}), (eng::Color4B{255, 0, 0, 255}))
+        << "parent over its z<0 child; hidden and transparent nodes not drawn";
+    EXPECT_EQ(framePixel({220, 150}), (eng::Color4B{0, 255, 0, 255}))
+        << "the child beyond the parent";
+    EXPECT_EQ(framePixel({115, 115}), (eng::Color4B{0, 0, 255, 255}))
+        << "z>=0 child over the parent";
     EXPECT_EQ(framePixel({50, 50}), (eng::Color4B{0, 0, 0, 255}));
 }
 

@@ -1,11 +1,12 @@
 // Particle systems read from Particle Designer files: alive counts over time, self-removal of a
 // finished burst, textures from a file, embedded TIFF and PNG, texture replacement, radius
 // emitters, and every kind of broken file (one log line, capped values, no crash).
+#include "engine/particles.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/particles.h"
 #include "tests/engine/button_test_scene.h"
 
 namespace vn::test {
@@ -19,7 +20,7 @@ constexpr eng::Color3B kWhite{255, 255, 255};
 constexpr eng::Color3B kRed{255, 0, 0};
 
 class ParticlesTest : public WidgetTest {
-protected:
+  protected:
     // Creates the system from the fixture folder and puts it on the stage at the emitter point.
     ParticleSystem* place(const std::string& file) {
         Ref<ParticleSystem> system = ParticleSystem::create("particles/" + file);
@@ -28,12 +29,13 @@ protected:
         return stage->addChild(std::move(system), 5);
     }
     [[nodiscard]] int particleLogLines() const {
-        return int(std::count_if(logs().begin(), logs().end(),
-                                 [](const std::string& line) { return line.starts_with("particles:"); }));
+        return int(std::count_if(logs().begin(), logs().end(), [](const std::string& line) {
+            return line.starts_with("particles:");
+        }));
     }
     // Frames until the system shows its first particle.
     void untilFirstParticle(const ParticleSystem& system) {
-        for (int i = 0; i < 10 && system.aliveCount() == 0; ++i) frame();
+        for (int i = 0; i < 60 && system.aliveCount() == 0; ++i) frame();
         ASSERT_EQ(system.aliveCount(), 1);
     }
 };
@@ -51,9 +53,9 @@ TEST_F(ParticlesTest, AFiniteBurstRisesFallsAndRemovesItself) {
         bool active, inTree;
     };
     const Sample samples[] = {
-        {0.1f, 5, 6, true, true},     {0.2f, 11, 12, true, true},  {0.25f, 11, 12, false, true},
-        {0.4f, 11, 12, false, true},  {0.5f, 5, 8, false, true},   {0.55f, 2, 4, false, true},
-        {0.7f, 0, 0, false, false},   {2.0f, 0, 0, false, false},
+        {0.1f, 5, 6, true, true},    {0.2f, 11, 12, true, true}, {0.25f, 11, 12, false, true},
+        {0.4f, 11, 12, false, true}, {0.5f, 5, 8, false, true},  {0.55f, 2, 4, false, true},
+        {0.7f, 0, 0, false, false},  {2.0f, 0, 0, false, false},
     };
     float now = 0;
     for (const Sample& s : samples) {
@@ -134,8 +136,44 @@ TEST_F(ParticlesTest, RadiusEmittersCircleTheirCentre) {
     EXPECT_EQ(ring->texture()->width(), 4);
     untilFirstParticle(*ring);
     const eng::Color3B green{0, 255, 0};
-    EXPECT_TRUE(near(framePixel(kEmitter - eng::Vec2{0, 38}), green)) << "first particle below the centre";
+    EXPECT_TRUE(near(framePixel(kEmitter - eng::Vec2{0, 38}), green))
+        << "first particle below the centre";
     EXPECT_TRUE(near(framePixel(kEmitter), kBackground));
+}
+
+// drift_*.plist: one particle every quarter second, flying right at 100 points a second.
+TEST_F(ParticlesTest, GravityEmittersMoveTheirParticles) {
+    start();
+    ParticleSystem* drift = place("drift_free.plist");
+    ASSERT_TRUE(drift);
+    untilFirstParticle(*drift);
+    advance(0.5f);
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{51.5f, 0}), kWhite))
+        << "the first, half a second on";
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{38, 0}), kBackground))
+        << "between it and the second";
+    EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{26.5f, 0}), kWhite)) << "the second";
+}
+
+TEST_F(ParticlesTest, FreeParticlesStayWhereTheyWereEmittedGroupedOnesMoveAlong) {
+    struct Case {
+        const char* file;
+        bool followsTheSystem;
+    };
+    for (const Case& c : {Case{"drift_free.plist", false}, Case{"drift_grouped.plist", true}}) {
+        SCOPED_TRACE(c.file);
+        if (!scene()) start();
+        ParticleSystem* drift = place(c.file);
+        ASSERT_TRUE(drift);
+        untilFirstParticle(*drift);
+        drift->setPosition(kEmitter + eng::Vec2{0, 200});
+        frame();
+        const eng::Vec2 first = kEmitter + eng::Vec2{3.5f, 0};  // two frames of flight
+        EXPECT_EQ(near(framePixel(first), kWhite), !c.followsTheSystem);
+        EXPECT_EQ(near(framePixel(first + eng::Vec2{0, 200}), kWhite), c.followsTheSystem);
+        drift->removeFromParent();
+        frame();
+    }
 }
 
 TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {
@@ -148,7 +186,8 @@ TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {
     EXPECT_TRUE(near(framePixel(kEmitter), {0, 0, 255}));
 
     EXPECT_FALSE(burst->setTexture("particles/no such picture.png"));
-    EXPECT_EQ(burst->picture(), "particles/blue square.png") << "a failed replacement keeps the picture";
+    EXPECT_EQ(burst->picture(), "particles/blue square.png")
+        << "a failed replacement keeps the picture";
 
     burst->setTexture(eng::textures::get("particles/spark dot.png"));
     frame();
@@ -183,15 +222,18 @@ TEST_P(BrokenParticleFiles, LogOneLineAndGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Particles, BrokenParticleFiles,
-    testing::Values(BadFile{"missing.plist", false, "particles/missing.plist: particle file not found", 0},
-                    BadFile{"not_xml.plist", false, "not XML", 0},
-                    BadFile{"not_plist.plist", false, "not a property list", 0},
-                    BadFile{"too_many.plist", true, "maxParticles 1000000000 capped to 10000", 10000},
-                    BadFile{"negative_count.plist", true, "maxParticles -5 capped to 0", 0},
-                    BadFile{"nan_values.plist", true, "particleLifespan is not a number", 24},
-                    BadFile{"missing_keys.plist", true, "missing maxParticles, duration, particleLifespan", 100},
-                    BadFile{"bomb.plist", true, "unpacks to more than 16 MiB", 24},
-                    BadFile{"broken_texture.plist", true, "broken compressed data", 24}),
+    testing::Values(
+        BadFile{"missing.plist", false, "particles/missing.plist: particle file not found", 0},
+        BadFile{"not_xml.plist", false, "not XML", 0},
+        BadFile{"not_plist.plist", false, "not a property list", 0},
+        BadFile{"too_many.plist", true, "maxParticles 1000000000 capped to 10000", 10000},
+        BadFile{"negative_count.plist", true, "maxParticles -5 capped to 0", 0},
+        BadFile{"nan_values.plist", true, "particleLifespan is not a number", 24},
+        BadFile{"missing_keys.plist", true, "missing maxParticles, duration, particleLifespan",
+                100},
+        BadFile{"bomb.plist", true, "unpacks to more than 16 MiB", 24},
+        BadFile{"broken_texture.plist", true, "broken compressed data", 24},
+        BadFile{"huge_tiff.plist", true, "TIFF of 5000 x 5000 pixels refused", 24}),
     [](const testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -1,11 +1,12 @@
 // The scroll view through the engine's touch dispatch: telling a tap from a scroll, which touches
 // it takes from the layer beneath, clipping, flinging, bouncing, the scroll bar, jumping to the top
 // and the container that is never smaller than the window.
+#include "engine/scroll_view.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/dump.h"
-#include "engine/scroll_view.h"
 #include "tests/engine/button_test_scene.h"
 
 namespace vn::test {
@@ -23,10 +24,12 @@ constexpr int kItems = 6;
 constexpr float kItemX = 365;  // window x + 65
 
 // Where the centre of item i (1 = top) is on the screen while the list is at its top.
-constexpr float itemY(int item) { return kWindowCorner.y + kWindow.height - 52.5f - 105 * float(item - 1); }
+constexpr float itemY(int item) {
+    return kWindowCorner.y + kWindow.height - 52.5f - 105 * float(item - 1);
+}
 
 class ScrollViewTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         auto view = ScrollView::create(kWindow);
@@ -45,7 +48,8 @@ protected:
     [[nodiscard]] std::string allEvents() const {
         std::string all;
         for (int i = 0; i < kItems; ++i)
-            if (!events[i].empty()) all += "item " + std::to_string(i + 1) + ": " + events[i] + "; ";
+            if (!events[i].empty())
+                all += "item " + std::to_string(i + 1) + ": " + events[i] + "; ";
         return all;
     }
 
@@ -65,14 +69,31 @@ TEST_F(ScrollViewTest, TellsATapFromAScroll) {
     const float y = itemY(2);
     const Gesture gestures[] = {
         {"short tap", {{kItemX, y}}, "Began Ended", 0, 0},
-        {"wobble under the cancel distance", {{kItemX, y}, {kItemX, y + 4}, {kItemX, y + 2}}, "Began Moved Ended", 0, 0},
+        {"wobble under the cancel distance",
+         {{kItemX, y}, {kItemX, y + 4}, {kItemX, y + 2}},
+         "Began Moved Ended",
+         0,
+         0},
         {"drag up past the cancel distance, lift on the item",
          {{kItemX, y}, {kItemX, y + 4}, {kItemX, y + 10}, {kItemX, y + 30}, {kItemX, y + 60}},
-         "Began Moved Cancelled", 50, 230},
-        {"drag down at the top, lift on the item", {{kItemX, y}, {kItemX, y - 10}, {kItemX, y - 20}},
-         "Began Moved Cancelled", 0, 0},
-        {"leave the item sideways", {{kItemX, y}, {kItemX + 40, y}, {kItemX + 80, y}}, "Began Moved Cancelled", 0, 0},
-        {"leave the item and come back", {{kItemX, y}, {kItemX + 80, y}, {kItemX, y}}, "Began Moved Ended", 0, 0},
+         "Began Moved Cancelled",
+         50,
+         230},
+        {"drag down at the top, lift on the item",
+         {{kItemX, y}, {kItemX, y - 10}, {kItemX, y - 20}},
+         "Began Moved Cancelled",
+         0,
+         0},
+        {"leave the item sideways",
+         {{kItemX, y}, {kItemX + 40, y}, {kItemX + 80, y}},
+         "Began Moved Cancelled",
+         0,
+         0},
+        {"leave the item and come back",
+         {{kItemX, y}, {kItemX + 80, y}, {kItemX, y}},
+         "Began Moved Ended",
+         0,
+         0},
     };
     start();
     for (const Gesture& g : gestures) {
@@ -136,8 +157,10 @@ TEST_F(ScrollViewTest, ClipsItsContentToTheWindow) {
     drag({kItemX, 250}, {kItemX, 600}, 0.5f);  // to the bottom: 230 points
     advance(2);
     EXPECT_FLOAT_EQ(list->scrollOffset(), 230);
-    EXPECT_TRUE(near(framePixel({kItemX, 205}), kItemColours[5])) << "item 6 at the bottom of the window";
-    EXPECT_TRUE(near(framePixel({kItemX, 595}), kItemColours[2])) << "item 3 at the top of the window";
+    EXPECT_TRUE(near(framePixel({kItemX, 205}), kItemColours[5]))
+        << "item 6 at the bottom of the window";
+    EXPECT_TRUE(near(framePixel({kItemX, 595}), kItemColours[2]))
+        << "item 3 at the top of the window";
     EXPECT_TRUE(near(framePixel({kItemX, 605}), kBackground)) << "item 2 above the window";
 }
 
@@ -190,7 +213,8 @@ TEST_F(ScrollViewTest, TheScrollBarShowsWhileScrollingOnlyWhenOn) {
         EXPECT_EQ(near(framePixel(bar), framePixel(beside), 0), !on);
         up(kItemX, 340);
         advance(3);
-        EXPECT_TRUE(near(framePixel(bar), framePixel(beside), 0)) << "gone once the list rests again";
+        EXPECT_TRUE(near(framePixel(bar), framePixel(beside), 0))
+            << "gone once the list rests again";
     }
 }
 
@@ -269,7 +293,8 @@ TEST_F(WidgetTest, AContainerIsRaisedToTheWindowSoAListThatFitsCannotScroll) {
         if (k == 3) recordEvents(*b, events);
     }
     start();
-    EXPECT_TRUE(near(framePixel({75, 100 + 480}), kItemColours[0])) << "button 1 where the container says";
+    EXPECT_TRUE(near(framePixel({75, 100 + 480}), kItemColours[0]))
+        << "button 1 where the container says";
     const Vec2 third{75, 100 + 280};
     for (const float dy : {150.0f, -150.0f}) {
         SCOPED_TRACE(dy);

@@ -15,7 +15,7 @@ using eng::Node;
 using eng::Scene;
 
 class TimerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::Ref<Layer> created = Layer::create();
@@ -89,6 +89,16 @@ TEST_F(TimerTest, APerFrameTimerIsHandedTheFrameTime) {
     ASSERT_EQ(handed.size(), 31u);
     EXPECT_EQ(std::count(handed.begin(), handed.end(), kFrame), 30);
     EXPECT_EQ(std::count(handed.begin(), handed.end(), 0.5f), 1);
+}
+
+TEST_F(TimerTest, CallBacksAreToldTheTimeSinceTheyLastFired) {
+    std::vector<float> everyFrame, everyTenth;
+    layer->schedule("frame", 0, [&](float e) { everyFrame.push_back(e); });
+    layer->schedule("tenth", 0.1f, [&](float e) { everyTenth.push_back(e); });
+    frame();
+    eng::director().tick(0.25f);
+    EXPECT_EQ(everyFrame, (std::vector<float>{kFrame, 0.25f}));
+    EXPECT_EQ(everyTenth, (std::vector<float>{0.1f, 0.1f}));
 }
 
 TEST_F(TimerTest, EqualDueTimesFireInSchedulingOrder) {

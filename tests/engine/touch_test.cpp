@@ -18,7 +18,7 @@ using eng::Touch;
 using eng::TouchListener;
 
 class TouchTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Ref<Layer> created = Layer::create();
@@ -56,8 +56,8 @@ TEST_F(TouchTest, ListenersAreAskedTopmostDrawnFirst) {
     child(a, "a1", 0);
     child(layer, "top", 5);
     tap(10, 10);
-    EXPECT_EQ(journal, (std::vector<std::string>{"top began", "b began", "a1 began", "a began", "layer began",
-                                                 "below began"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"top began", "b began", "a1 began", "a began",
+                                                 "layer began", "below began"}));
 }
 
 TEST_F(TouchTest, ZOrderChangesTheOrderOfAsking) {
@@ -78,8 +78,11 @@ TEST_F(TouchTest, AClaimingListenerKeepsTheTouch) {
     const std::vector<ClaimCase> cases = {
         {"claims and swallows", true, true, {"upper began", "upper moved", "upper ended"}},
         {"declines", false, true, {"upper began", "lower began", "lower moved", "lower ended"}},
-        {"claims without swallowing", true, false,
-         {"upper began", "lower began", "upper moved", "lower moved", "upper ended", "lower ended"}},
+        {"claims without swallowing",
+         true,
+         false,
+         {"upper began", "lower began", "upper moved", "lower moved", "upper ended",
+          "lower ended"}},
     };
     for (const ClaimCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +102,10 @@ TEST_F(TouchTest, AClaimingListenerKeepsTheTouch) {
 TEST_F(TouchTest, CancelledGoesToTheClaimerAndTouchesCarryTheirLocations) {
     std::vector<Touch> seen;
     TouchListener l;
-    l.began = [&](const Touch& t) { seen.push_back(t); return true; };
+    l.began = [&](const Touch& t) {
+        seen.push_back(t);
+        return true;
+    };
     l.moved = [&](const Touch& t) { seen.push_back(t); };
     l.cancelled = [&](const Touch& t) { seen.push_back(t); };
     layer->setTouchListener(l);
@@ -134,7 +140,10 @@ TEST_F(TouchTest, HiddenAndTransparentNodesAreStillHitTested) {
 TEST_F(TouchTest, LayersReceiveThroughTheirHandlers) {
     struct Pad : Layer {
         std::vector<std::string> got;
-        bool onTouchBegan(const Touch&) override { got.push_back("began"); return true; }
+        bool onTouchBegan(const Touch&) override {
+            got.push_back("began");
+            return true;
+        }
         void onTouchMoved(const Touch&) override { got.push_back("moved"); }
         void onTouchEnded(const Touch&) override { got.push_back("ended"); }
     };
@@ -161,7 +170,8 @@ TEST_F(TouchTest, AHandlerMayRemoveTheNodesBelowOrItself) {
     };
     upper->setTouchListener(l);
     tap(10, 10);
-    EXPECT_EQ(journal, std::vector<std::string>{"upper began"}) << "removed nodes get no further events";
+    EXPECT_EQ(journal, std::vector<std::string>{"upper began"})
+        << "removed nodes get no further events";
     EXPECT_TRUE(layer->children().empty());
 }
 

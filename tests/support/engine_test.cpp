@@ -71,7 +71,9 @@ void EngineTest::startDirector(eng::Size size, float pixelsPerPoint) {
     eng::director().reset(options);
 }
 
-void EngineTest::setVisibleSize(eng::Size size, float pixelsPerPoint) { startDirector(size, pixelsPerPoint); }
+void EngineTest::setVisibleSize(eng::Size size, float pixelsPerPoint) {
+    startDirector(size, pixelsPerPoint);
+}
 
 void EngineTest::run(eng::Ref<eng::Scene> scene) {
     eng::director().runWithScene(std::move(scene));

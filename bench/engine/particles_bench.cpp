@@ -1,0 +1,189 @@
+// Ten particle systems of 200 live particles each, updated and drawn per frame at 768 x 1024,
+// through the director (a whole frame: clear, the systems' simulation, their draws), the same with
+// drawing off (simulation alone), and the baseline: the same number of tinted, turned, additive
+// quads of the same picture composited by pixman directly with their transforms set up front.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/layer.h"
+#include "engine/particles.h"
+#include "engine/random.h"
+
+namespace {
+
+constexpr int kSystems = 10;
+constexpr int kParticlesEach = 200;
+constexpr int kDotSide = 32;
+
+// A soft white dot, premultiplied.
+std::vector<std::uint32_t> dotPixels() {
+    std::vector<std::uint32_t> pixels(kDotSide * kDotSide);
+    for (int y = 0; y < kDotSide; ++y)
+        for (int x = 0; x < kDotSide; ++x) {
+            const float d = std::hypot(x + 0.5f - kDotSide / 2.0f, y + 0.5f - kDotSide / 2.0f) /
+                            (kDotSide / 2.0f);
+            const auto a = std::uint32_t(std::clamp(1 - d, 0.0f, 1.0f) * 255);
+            pixels[std::size_t(y) * kDotSide + x] = a << 24 | a << 16 | a << 8 | a;
+        }
+    return pixels;
+}
+
+// A fountain of sparks in the format Particle Designer writes: 200 particles of 2 s, additive.
+void writeDescription(const std::filesystem::path& folder) {
+    const std::vector<std::uint32_t> dot = dotPixels();
+    (void)eng::writePng(folder / "bench_dot.png", kDotSide, kDotSide, dot.data());
+    const std::pair<const char*, double> keys[] = {
+        {"maxParticles", kParticlesEach},
+        {"duration", -1},
+        {"particleLifespan", 2},
+        {"particleLifespanVariance", 0.2},
+        {"emitterType", 0},
+        {"angle", 90},
+        {"angleVariance", 40},
+        {"speed", 120},
+        {"speedVariance", 40},
+        {"gravityx", 0},
+        {"gravityy", -60},
+        {"radialAcceleration", 10},
+        {"tangentialAcceleration", 15},
+        {"startParticleSize", 28},
+        {"startParticleSizeVariance", 8},
+        {"finishParticleSize", 8},
+        {"rotationStart", 0},
+        {"rotationStartVariance", 180},
+        {"rotationEnd", 90},
+        {"startColorRed", 1},
+        {"startColorGreen", 0.6},
+        {"startColorBlue", 0.3},
+        {"startColorAlpha", 1},
+        {"startColorVarianceRed", 0.2},
+        {"startColorVarianceGreen", 0.2},
+        {"startColorVarianceBlue", 0.2},
+        {"finishColorRed", 0.8},
+        {"finishColorGreen", 0.2},
+        {"finishColorBlue", 0.6},
+        {"finishColorAlpha", 0.2},
+        {"sourcePositionVariancex", 20},
+        {"sourcePositionVariancey", 5},
+        {"blendFuncSource", 770},
+        {"blendFuncDestination", 1},
+    };
+    std::ofstream out(folder / "bench_sparks.plist");
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] : keys)
+        out << "\t<key>" << key << "</key>\n\t<real>" << value << "</real>\n";
+    out << "\t<key>textureFileName</key>\n\t<string>bench_dot.png</string>\n";
+    out << "\t<key>textureImageData</key>\n\t<string></string>\n</dict>\n</plist>\n";
+}
+
+class SparksStage {
+  public:
+    explicit SparksStage(bool draw) {
+        folder_ = std::filesystem::temp_directory_path() / "vn-bench-particles";
+        std::filesystem::create_directories(folder_);
+        writeDescription(folder_);
+        eng::files::setSearchPaths({folder_});
+        eng::seedRandom(1);
+        eng::DirectorOptions options;
+        options.drawFrames = draw;
+        eng::director().reset(options);
+        eng::Ref<eng::Layer> layer = eng::Layer::create();
+        for (int i = 0; i < kSystems; ++i) {
+            eng::Ref<eng::ParticleSystem> sparks =
+                eng::ParticleSystem::create("bench_sparks.plist");
+            sparks->setPosition(float(80 + (i % 5) * 150), float(250 + (i / 5) * 450));
+            systems_.push_back(layer->addChild(std::move(sparks)));
+        }
+        eng::director().runWithScene(eng::Scene::create(layer, "Sparks"));
+        for (int i = 0; i < 180; ++i) eng::director().tick(1.0f / 60);  // fill up: 3 s of 2 s lives
+    }
+    ~SparksStage() {
+        eng::director().reset();
+        eng::files::setSearchPaths({});
+        std::filesystem::remove_all(folder_);
+    }
+    SparksStage(const SparksStage&) = delete;
+    SparksStage& operator=(const SparksStage&) = delete;
+
+    [[nodiscard]] int alive() const {
+        int total = 0;
+        for (const eng::ParticleSystem* s : systems_) total += s->aliveCount();
+        return total;
+    }
+
+  private:
+    std::filesystem::path folder_;
+    std::vector<eng::ParticleSystem*> systems_;
+};
+
+void ParticleFrame(benchmark::State& state) {
+    SparksStage stage(state.range(0) != 0);
+    for (auto _ : state) {
+        eng::director().tick(1.0f / 60);
+        benchmark::DoNotOptimize(eng::director().frame().data());
+    }
+    state.counters["alive"] = double(stage.alive());
+}
+BENCHMARK(ParticleFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void PixmanParticleQuadsBaseline(benchmark::State& state) {
+    constexpr int kWidth = 768, kHeight = 1024, kQuads = kSystems * kParticlesEach;
+    std::vector<std::uint32_t> dot = dotPixels();
+    std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
+    pixman_image_t* target =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
+    struct Quad {
+        pixman_image_t* image;
+        pixman_image_t* tint;
+        int x, y, side;
+    };
+    std::vector<Quad> quads;
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < kQuads; ++i) {
+        // Sizes as the sparks have them: a start of 20 to 36 shrinking to 8 over a uniform age.
+        const float size = 8 + (20 + 16 * unit(random) - 8) * unit(random),
+                    angle = 6.2832f * unit(random);
+        const float cx = 40 + 690 * unit(random), cy = 40 + 940 * unit(random);
+        pixman_image_t* image =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kDotSide, kDotSide, dot.data(), kDotSide * 4);
+        const float scale = float(kDotSide) / size, c = std::cos(angle) * scale,
+                    s = std::sin(angle) * scale;
+        const pixman_f_transform f{{{c, -s, kDotSide / 2.0 - c * cx + s * cy},
+                                    {s, c, kDotSide / 2.0 - s * cx - c * cy},
+                                    {0, 0, 1}}};
+        pixman_transform_t fixed;
+        pixman_transform_from_pixman_f_transform(&fixed, &f);
+        pixman_image_set_transform(image, &fixed);
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        const auto channel = [&] { return std::uint16_t(unit(random) * 65535); };
+        const pixman_color_t colour{channel(), channel(), channel(), 0xc000};
+        pixman_image_t* tint = pixman_image_create_solid_fill(&colour);
+        pixman_image_set_component_alpha(tint, 1);
+        const int half = int(std::ceil(size * 0.71f));
+        quads.push_back({image, tint, int(cx) - half, int(cy) - half, 2 * half});
+    }
+    for (auto _ : state) {
+        pixman_fill(pixels.data(), kWidth, 32, 0, 0, kWidth, kHeight, 0xff000000);
+        for (const Quad& q : quads)
+            pixman_image_composite32(PIXMAN_OP_ADD, q.image, q.tint, target, q.x, q.y, 0, 0, q.x,
+                                     q.y, q.side, q.side);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    for (const Quad& q : quads) {
+        pixman_image_unref(q.image);
+        pixman_image_unref(q.tint);
+    }
+    pixman_image_unref(target);
+}
+BENCHMARK(PixmanParticleQuadsBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

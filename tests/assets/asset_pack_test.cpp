@@ -1,0 +1,294 @@
+// Checks the built asset pack against the hand-written asset list: every listed file and every
+// number of its ranges is there and decodes, the pictures the layouts depend on have the sizes and
+// pixels they need, and every picture, sound, particle and font name the game's sources spell out
+// is in the list.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::string pattern;
+    std::vector<std::pair<int, int>> ranges;
+    bool copied = false;
+    bool writtenByGame = false;
+};
+
+std::vector<Entry> readList() {
+    std::ifstream in(VN_ASSET_LIST);
+    std::vector<Entry> entries;
+    for (std::string line; std::getline(in, line);) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        static const std::regex form(R"(^\s*(written\s+)?(.+?\.(png|plist|mp3|ttf))((\s+\d+-\d+)*)\s*(<-\s*\S+)?\s*$)");
+        std::smatch m;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (!std::regex_match(line, m, form)) {
+            ADD_FAILURE() << "unreadable asset list line: " << line;
+            continue;
+        }
+        Entry e{m[2], {}, m[6].matched, m[1].matched};
+        std::istringstream ranges(m[4].str());
+        for (std::string r; ranges >> r;) e.ranges.emplace_back(std::stoi(r), std::stoi(r.substr(r.find('-') + 1)));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// Every name an entry stands for; none for the files the game writes itself.
+std::vector<std::string> expand(const Entry& e) {
+    if (e.writtenByGame) return {};
+    std::vector<std::string> names{""};
+    std::size_t slot = 0, at = 0;
+    for (std::size_t pos; (pos = e.pattern.find("%d", at)) != std::string::npos; at = pos + 2, ++slot) {
+        std::vector<std::string> next;
+        for (const std::string& n : names)
+            for (int v = e.ranges[slot].first; v <= e.ranges[slot].second; ++v)
+                next.push_back(n + e.pattern.substr(at, pos - at) + std::to_string(v));
+        names = next;
+    }
+    for (std::string& n : names) n += e.pattern.substr(at);
+    return names;
+}
+
+const std::vector<Entry>& list() {
+    static const std::vector<Entry> entries = readList();
+    return entries;
+}
+
+fs::path pack(const std::string& name) { return fs::path(VN_ASSET_PACK) / name; }
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    [[nodiscard]] std::array<int, 4> at(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+std::optional<Image> readPng(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    Image out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return std::nullopt;
+    return out;
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Length in bytes of the MPEG audio frame whose header starts at b[at], or 0 if there is none.
+std::size_t mp3FrameLength(const std::vector<std::uint8_t>& b, std::size_t at) {
+    if (at + 4 > b.size() || b[at] != 0xFF || (b[at + 1] & 0xE0) != 0xE0) return 0;
+    int version = (b[at + 1] >> 3) & 3, layer = (b[at + 1] >> 1) & 3;
+    int bitrateIndex = b[at + 2] >> 4, rateIndex = (b[at + 2] >> 2) & 3, padding = (b[at + 2] >> 1) & 1;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
+    static const int mpeg1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int mpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int rates[3][3] = {{11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    bool v1 = version == 3;
+    int bitrate = (v1 ? mpeg1 : mpeg2)[bitrateIndex] * 1000;
+    int rate = rates[version == 3 ? 2 : version == 2 ? 1 : 0][rateIndex];
+    return static_cast<std::size_t>((v1 ? 144 : 72) * bitrate / rate + padding);
+}
+
+std::string checkDecodes(const std::string& name) {
+    fs::path file = pack(name);
+    if (!fs::exists(file)) return "missing";
+    auto ext = file.extension().string();
+    if (ext == ".png") {
+        auto img = readPng(file);
+        if (!img || img->width == 0 || img->height == 0) return "not a readable PNG";
+    } else if (ext == ".mp3") {
+        auto b = readBytes(file);
+        std::size_t at = 0;
+        if (b.size() > 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
+            at = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+        std::size_t first = mp3FrameLength(b, at);
+        if (first == 0) return "no MPEG layer III frame header";
+        if (mp3FrameLength(b, at + first) == 0) return "the first frame is not followed by another";
+    } else if (ext == ".ttf") {
+        auto b = readBytes(file);
+        if (b.size() < 12 || !((b[0] == 0 && b[1] == 1 && b[2] == 0 && b[3] == 0) || std::string(b.begin(), b.begin() + 4) == "true"))
+            return "not a TrueType file";
+        if ((b[4] << 8 | b[5]) == 0) return "TrueType file without tables";
+    } else if (ext == ".plist") {
+        pugi::xml_document doc;
+        if (!doc.load_file(file.c_str())) return "not XML";
+        pugi::xml_node dict = doc.child("plist").child("dict");
+        if (!dict) return "no plist dictionary";
+        std::map<std::string, pugi::xml_node> values;
+        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) values[k.text().get()] = k.next_sibling();
+        for (auto& [key, value] : values)
+            if (std::string(value.name()) == "integer") return key + " is an <integer>, not a <real>";
+        for (const char* key : {"maxParticles", "particleLifespan", "duration", "emitterType", "startParticleSize"})
+            if (!values.count(key) || std::string(values[key].name()) != "real") return std::string("no <real> ") + key;
+        if (values["duration"].text().as_double() <= 0) return "an endless system, not a finite burst";
+        if (!values.count("textureFileName")) return "no textureFileName";
+        std::string texture = values["textureFileName"].text().get();
+        if (!values.count("textureImageData") && !fs::exists(pack(texture))) return "its texture " + texture + " is not in the pack";
+    }
+    return "";
+}
+
+TEST(AssetPack, EveryListedFileAndNumberIsThereAndDecodes) {
+    ASSERT_FALSE(list().empty()) << "cannot read " << VN_ASSET_LIST;
+    for (const Entry& e : list()) {
+        for (const std::string& name : expand(e)) {
+            std::string fault = checkDecodes(name);
+            EXPECT_EQ(fault, "") << name;
+        }
+    }
+}
+
+TEST(AssetPack, FullScreenPicturesCoverTheDesignSpace) {
+    for (const char* name : {"Loading_bg.png", "MainScreen_bg.png", "levelscreenbg.png", "Levelscreen_close_eye.png",
+                             "Writtingpage_bg.png", "KneetingSeletion_bg.png", "frame.png", "flash.png"}) {
+        auto img = readPng(pack(name));
+        ASSERT_TRUE(img) << name;
+        EXPECT_EQ(img->width, 768) << name;
+        EXPECT_EQ(img->height, 1024) << name;
+    }
+}
+
+// Pictures drawn over one another by progress bars or layers must share one frame.
+TEST(AssetPack, LayeredPicturesShareTheirFrame) {
+    const std::vector<std::vector<std::string>> groups = {
+        {"Loadindbar_1.png", "Loadindbar_2.png"},
+        {"back.png", "front.png"},
+        {"Pattern_1_1.png", "Pattern_3_3.png", "UseKnitting_1_1_1.png", "UseKnitting_2_3_4.png", "UseKnitting_3_2_5.png"},
+    };
+    for (const auto& group : groups) {
+        auto first = readPng(pack(group[0]));
+        ASSERT_TRUE(first) << group[0];
+        for (const std::string& name : group) {
+            auto img = readPng(pack(name));
+            ASSERT_TRUE(img) << name;
+            EXPECT_EQ(img->width, first->width) << name << " against " << group[0];
+            EXPECT_EQ(img->height, first->height) << name << " against " << group[0];
+        }
+    }
+}
+
+TEST(AssetPack, SidePanelItemsFitTheirCell) {
+    const std::regex item(R"((Panel_|Makeup_Pnl_|SidePanel_|sidepanel_).*|none\.png|SideColor_.*)");
+    int checked = 0;
+    for (const Entry& e : list())
+        for (const std::string& name : expand(e)) {
+            if (!std::regex_match(name, item)) continue;
+            auto img = readPng(pack(name));
+            ASSERT_TRUE(img) << name;
+            EXPECT_LE(img->width, 130) << name;
+            EXPECT_LE(img->height, 105) << name;
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+}
+
+struct PixelProbe {
+    const char* picture;
+    double fx, fy;  // fraction of width and height, from the top-left
+    int minAlpha, maxAlpha;
+    const char* why;
+};
+
+TEST(AssetPack, PicturesThatWorkByTheirPixels) {
+    const PixelProbe probes[] = {
+        {"flash.png", 0.5, 0.5, 255, 255, "the flash is opaque white"},
+        {"frame.png", 0.5, 0.5, 0, 0, "the snapshot frame leaves the middle clear"},
+        {"frame.png", 0.01, 0.5, 255, 255, "the snapshot frame has an opaque border"},
+        {"CloseNormal.png", 0.5, 0.5, 255, 255, "the hit zone doubles as an opaque eraser strip"},
+        {"CloseNormal.png", 0.5, 0.02, 255, 255, "the eraser strip is opaque to its edge"},
+        {"Main_Brush_1.png", 0.5, 0.5, 250, 255, "the brush is solid in the middle"},
+        {"Main_Brush_1.png", 0.02, 0.5, 0, 20, "the brush is soft at the rim"},
+    };
+    for (const PixelProbe& p : probes) {
+        auto img = readPng(pack(p.picture));
+        ASSERT_TRUE(img) << p.picture;
+        auto px = img->at(static_cast<int>(p.fx * (img->width - 1)), static_cast<int>(p.fy * (img->height - 1)));
+        EXPECT_GE(px[3], p.minAlpha) << p.picture << ": " << p.why;
+        EXPECT_LE(px[3], p.maxAlpha) << p.picture << ": " << p.why;
+    }
+    auto flash = readPng(pack("flash.png"));
+    ASSERT_TRUE(flash);
+    EXPECT_EQ(flash->at(100, 900), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+// A literal name from the sources is known when it is a listed name or pattern, or one of a
+// pattern's numbers filled in ("use_lips_0.png", "Pattern_%d_2.png").
+bool listed(const std::string& literal) {
+    for (const Entry& e : list()) {
+        std::string expr;
+        for (char c : e.pattern) expr += std::string(std::strchr(".^$|()[]{}*+?\\", c) ? "\\" : "") + c;
+        expr = std::regex_replace(expr, std::regex("%d"), "(%d|-?[0-9]+)");
+        std::smatch m;
+        if (!std::regex_match(literal, m, std::regex(expr))) continue;
+        bool inRange = true;
+        for (std::size_t g = 1; g < m.size(); ++g)
+            if (m[g] != "%d" && g - 1 < e.ranges.size()) {
+                int v = std::stoi(m[g]);
+                inRange = inRange && v >= e.ranges[g - 1].first && v <= e.ranges[g - 1].second;
+            }
+        if (inRange) return true;
+    }
+    return false;
+}
+
+TEST(AssetPack, EveryNameInTheGameSourcesIsListed) {
+    const std::regex literal(R"re("([A-Za-z0-9_ %/-]*[A-Za-z0-9_%][A-Za-z0-9_ %/-]*\.(png|plist|mp3|ttf))")re");
+    std::set<std::string> unlisted;
+    int files = 0;
+    for (const char* area : {"app", "scenes", "engine", "platform"}) {
+        fs::path root = fs::path(VN_SOURCE_ROOT) / area;
+        if (!fs::exists(root)) continue;
+        for (const auto& f : fs::recursive_directory_iterator(root)) {
+            auto ext = f.path().extension();
+            if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            ++files;
+            std::ifstream in(f.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+                if (!listed((*it)[1])) unlisted.insert((*it)[1].str() + " (" + fs::relative(f.path(), VN_SOURCE_ROOT).string() + ")");
+        }
+    }
+    EXPECT_GT(files, 0);
+    for (const std::string& name : unlisted) ADD_FAILURE() << "not in assets/asset-list.txt: " << name;
+}
+
+TEST(AssetPack, NameMatchingFillsInNumbersWithinTheirRanges) {
+    struct Case {
+        const char* literal;
+        bool known;
+    };
+    const Case cases[] = {
+        {"LevelButton_%d.png", true}, {"LevelButton_5.png", true}, {"LevelButton_6.png", false},
+        {"UseKnitting_%d_%d_1.png", true}, {"Pattern_%d_2.png", true}, {"Pattern_%d_4.png", false},
+        {"Indication Hand.png", true}, {"screenshot%d.png", true}, {"nothing.png", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(listed(c.literal), c.known) << c.literal;
+}
+
+}  // namespace

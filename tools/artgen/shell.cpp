@@ -1,0 +1,461 @@
+// The loading screen, the main menu with the locked diary and its key, and the level map
+// (a tree with an owl whose eye blinks, and five level badges hanging from its branches).
+#include <cmath>
+
+#include "tools/artgen/icons.h"
+#include "tools/artgen/motifs.h"
+#include "tools/artgen/registry.h"
+#include "tools/artgen/scenery.h"
+
+namespace artgen {
+
+namespace {
+
+Picture loadingBackground() {
+    Picture pic = backdrop({pal::lavender, pal::pink, Wallpaper::Stars, withAlpha(pal::white, 0.45), 0, pal::wood, 3});
+    cairo_t* cr = pic.cr();
+    for (int i = 0; i < 7; ++i) heart(cr, 60 + i * 110, 980 - (i % 2) * 30, 40, withAlpha(pal::rose, 0.6), 0);
+    return pic;
+}
+
+Picture openBook() {
+    Picture pic(400, 270);
+    cairo_t* cr = pic.cr();
+    softShadow(cr, 200, 248, 190, 22, 0.25);
+    roundedRectPath(cr, 8, 26, 384, 224, 18);
+    fillOutlined(cr, pal::purple, 5);
+    for (int side = 0; side < 2; ++side) {
+        double x0 = side ? 200 : 22;
+        cairo_move_to(cr, x0, 36);
+        cairo_curve_to(cr, x0 + 60, 18, x0 + 120, 18, x0 + 178, 30);
+        cairo_line_to(cr, x0 + 178, 236);
+        cairo_curve_to(cr, x0 + 120, 226, x0 + 60, 226, x0, 240);
+        cairo_close_path(cr);
+        fillOutlined(cr, pal::cream, 3);
+        setColor(cr, withAlpha(pal::blue, 0.55));
+        cairo_set_line_width(cr, 3);
+        for (int l = 0; l < 6; ++l) {
+            double y = 70 + l * 28;
+            cairo_move_to(cr, x0 + 22, y);
+            cairo_line_to(cr, x0 + (l == 5 && side ? 90 : 156), y);
+        }
+        cairo_stroke(cr);
+    }
+    setColor(cr, darker(pal::purple, 0.4));
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, 200, 30);
+    cairo_line_to(cr, 200, 238);
+    cairo_stroke(cr);
+    heart(cr, 110, 52, 30, pal::rose, 3);
+    return pic;
+}
+
+Picture loadingPen() {
+    Picture pic(120, 250);
+    pencil(pic.cr(), 14, 236, 104, 16, 30, pal::sky);
+    sparkle(pic.cr(), 30, 200, 26, pal::gold);
+    return pic;
+}
+
+Picture loadingText() {
+    Picture pic(430, 120);
+    drawText(pic.cr(), "Loading", 215, 92, 96, pal::white, "Comic Neue", true, 14, pal::purple);
+    return pic;
+}
+
+Picture loadingDot() {
+    Picture pic(34, 34);
+    cairo_arc(pic.cr(), 17, 17, 13, 0, 2 * M_PI);
+    fillOutlined(pic.cr(), pal::rose, 3);
+    gloss(pic.cr(), 17, 17, 12, 12);
+    return pic;
+}
+
+// The bar frame and its fill share one geometry, so the fill lines up inside the track.
+constexpr int kBarW = 560, kBarH = 64;
+Picture barFrame() {
+    Picture pic(kBarW, kBarH);
+    cairo_t* cr = pic.cr();
+    roundedRectPath(cr, 3, 3, kBarW - 6, kBarH - 6, (kBarH - 6) / 2.0);
+    fillOutlined(cr, pal::cream, 5);
+    roundedRectPath(cr, 13, 13, kBarW - 26, kBarH - 26, (kBarH - 26) / 2.0);
+    fillFlat(cr, rgb(0xEDE3F3));
+    return pic;
+}
+
+Picture barFill() {
+    Picture pic(kBarW, kBarH);
+    cairo_t* cr = pic.cr();
+    roundedRectPath(cr, 13, 13, kBarW - 26, kBarH - 26, (kBarH - 26) / 2.0);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    fillOutlined(cr, pal::rose, 0);
+    setColor(cr, withAlpha(pal::white, 0.35));
+    for (int x = -40; x < kBarW; x += 36) {
+        cairo_move_to(cr, x, kBarH);
+        cairo_line_to(cr, x + 18, kBarH);
+        cairo_line_to(cr, x + 48, 0);
+        cairo_line_to(cr, x + 30, 0);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    gloss(cr, kBarW / 2.0, kBarH / 2.0, kBarW / 2.0 - 20, kBarH / 2.0 - 12);
+    cairo_restore(cr);
+    return pic;
+}
+
+Picture mainBackground() {
+    Picture pic = backdrop({pal::sky, pal::lavender, Wallpaper::Stripes, withAlpha(pal::white, 0.25), 240, pal::wood, 5});
+    cairo_t* cr = pic.cr();
+    // A window with a sunny sky on the wall.
+    roundedRectPath(cr, 500, 60, 220, 200, 20);
+    fillOutlined(cr, pal::white, 6);
+    roundedRectPath(cr, 516, 76, 188, 168, 12);
+    fillOutlined(cr, rgb(0xCDEBFF), 3);
+    cairo_arc(cr, 660, 120, 26, 0, 2 * M_PI);
+    fillOutlined(cr, pal::gold, 3);
+    ellipsePath(cr, 570, 190, 40, 18);
+    fillFlat(cr, pal::white);
+    setColor(cr, pal::white);
+    cairo_set_line_width(cr, 6);
+    cairo_move_to(cr, 610, 76);
+    cairo_line_to(cr, 610, 244);
+    cairo_stroke(cr);
+    // Bunting across the top.
+    Color flags[] = {pal::rose, pal::gold, pal::mint, pal::sky, pal::lilac};
+    for (int i = 0; i < 8; ++i) {
+        double x = 20 + i * 58, y = 40 + std::sin(i * 0.7) * 8;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 50, y + 4);
+        cairo_line_to(cr, x + 25, y + 54);
+        cairo_close_path(cr);
+        fillOutlined(cr, flags[i % 5], 3);
+    }
+    // A pot plant on the desk.
+    roundedRectPath(cr, 60, 712, 90, 84, 14);
+    fillOutlined(cr, pal::coral, 4);
+    for (int i = 0; i < 5; ++i) {
+        ellipsePath(cr, 105 + (i - 2) * 20, 690 - (i % 2) * 20, 18, 36);
+        fillOutlined(cr, pal::leaf, 3);
+    }
+    return pic;
+}
+
+// The diary is drawn in its own picture space; the lock pictures sit on its right edge.
+Picture diary() {
+    const int w = 540, h = 660;
+    Picture pic(w, h);
+    cairo_t* cr = pic.cr();
+    softShadow(cr, w / 2.0, h - 18, w / 2.0 - 10, 24, 0.3);
+    // Page edges peeking out, then the velvet cover.
+    roundedRectPath(cr, 30, 24, w - 40, h - 52, 30);
+    fillOutlined(cr, pal::cream, 4);
+    setColor(cr, withAlpha(pal::wood, 0.7));
+    cairo_set_line_width(cr, 2);
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, w - 16 - i * 3, 50);
+        cairo_line_to(cr, w - 16 - i * 3, h - 52);
+    }
+    cairo_stroke(cr);
+    roundedRectPath(cr, 12, 10, w - 44, h - 40, 34);
+    fillOutlined(cr, rgb(0xB07CD8), 6);
+    roundedRectPath(cr, 12, 10, 46, h - 40, 22);
+    fillOutlined(cr, rgb(0x9466C2), 4);
+    double dash[] = {12, 9};
+    cairo_set_dash(cr, dash, 2, 0);
+    roundedRectPath(cr, 74, 32, w - 128, h - 84, 24);
+    setColor(cr, withAlpha(pal::white, 0.85));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // Corner hearts and flowers.
+    heart(cr, 110, 80, 44, pal::pink, 4);
+    heart(cr, 420, 560, 44, pal::pink, 4);
+    flowerPath(cr, 116, 560, 34, 5);
+    fillOutlined(cr, pal::butter, 3);
+    cairo_arc(cr, 116, 560, 10, 0, 2 * M_PI);
+    fillOutlined(cr, pal::coral, 2);
+    // The strap across the right edge to the lock.
+    roundedRectPath(cr, 430, 250, 110, 96, 18);
+    fillOutlined(cr, rgb(0xE58FB7), 5);
+    return pic;
+}
+
+Picture title() {
+    Picture pic(380, 210);
+    cairo_t* cr = pic.cr();
+    roundedRectPath(cr, 8, 8, 364, 194, 40);
+    fillOutlined(cr, pal::cream, 6);
+    roundedRectPath(cr, 22, 22, 336, 166, 30);
+    setColor(cr, withAlpha(pal::rose, 0.8));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawText(cr, "Velvet", 190, 92, 66, pal::rose, "Comic Neue", true, 6, darker(pal::rose, 0.5));
+    drawText(cr, "Notebook", 190, 166, 64, pal::purple, "Comic Neue", true, 6, darker(pal::purple, 0.5));
+    sparkle(cr, 40, 40, 30, pal::gold);
+    sparkle(cr, 344, 176, 26, pal::gold);
+    return pic;
+}
+
+// Lock geometry: the picture's centre sits at (606, 483); the keyhole at about (627, 513).
+constexpr int kLockW = 130, kLockH = 200;
+constexpr double kKeyholeX = kLockW / 2.0 + 21, kKeyholeY = kLockH / 2.0 - 30;
+
+void lockBody(cairo_t* cr, double dx, double dy, bool open) {
+    double bx = kKeyholeX + dx, by = kKeyholeY + dy;
+    // Shackle: closed it dips into the body, open it is lifted and swung aside.
+    cairo_save(cr);
+    if (open) {
+        cairo_translate(cr, bx + 26, by - 44);
+        cairo_rotate(cr, 0.5);
+        cairo_translate(cr, -(bx + 26), -(by - 44));
+        cairo_translate(cr, 0, -22);
+    }
+    cairo_new_path(cr);
+    cairo_arc(cr, bx, by - 40, 26, M_PI, 2 * M_PI);
+    cairo_line_to(cr, bx + 26, by - 20);
+    setColor(cr, darker(pal::grey, 0.5));
+    cairo_set_line_width(cr, 17);
+    cairo_stroke_preserve(cr);
+    setColor(cr, lighter(pal::grey, 0.3));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    cairo_move_to(cr, bx - 26, by - 40);
+    cairo_line_to(cr, bx - 26, by - 20);
+    setColor(cr, darker(pal::grey, 0.5));
+    cairo_set_line_width(cr, 17);
+    cairo_stroke_preserve(cr);
+    setColor(cr, lighter(pal::grey, 0.3));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    roundedRectPath(cr, bx - 42, by - 28, 84, 74, 18);
+    fillOutlined(cr, pal::gold, 5);
+    gloss(cr, bx, by + 6, 36, 32);
+    heart(cr, bx, by + 30, 18, pal::rose, 2);
+}
+
+Picture lock(bool open) {
+    Picture pic(kLockW, kLockH);
+    cairo_t* cr = pic.cr();
+    // The strap end hangs below the lock.
+    roundedRectPath(cr, kKeyholeX - 30, kKeyholeY + 30, 60, 100, 16);
+    fillOutlined(cr, rgb(0xE58FB7), 4);
+    // Open, the picture sits 11 right and 5 up of the closed one; shift the body back.
+    lockBody(cr, open ? -11 : 0, open ? 5 : 0, open);
+    if (!open) {
+        cairo_arc(cr, kKeyholeX, kKeyholeY, 9, 0, 2 * M_PI);
+        setColor(cr, pal::ink);
+        cairo_fill(cr);
+        cairo_move_to(cr, kKeyholeX - 5, kKeyholeY);
+        cairo_line_to(cr, kKeyholeX - 8, kKeyholeY + 18);
+        cairo_line_to(cr, kKeyholeX + 8, kKeyholeY + 18);
+        cairo_line_to(cr, kKeyholeX + 5, kKeyholeY);
+        cairo_fill(cr);
+    }
+    return pic;
+}
+
+Picture lockTurn() {
+    Picture pic(48, 48);
+    cairo_t* cr = pic.cr();
+    cairo_arc(cr, 24, 24, 20, 0, 2 * M_PI);
+    fillOutlined(cr, lighter(pal::gold, 0.2), 3);
+    roundedRectPath(cr, 20, 8, 8, 32, 4);
+    fillFlat(cr, pal::ink);
+    return pic;
+}
+
+Picture key() {
+    Picture pic(340, 130);
+    cairo_t* cr = pic.cr();
+    // Shaft with the bit at the left end (the end that goes into the lock), bow on the right.
+    roundedRectPath(cr, 20, 54, 220, 22, 11);
+    fillOutlined(cr, pal::gold, 4);
+    cairo_move_to(cr, 26, 74);
+    cairo_line_to(cr, 26, 104);
+    cairo_line_to(cr, 46, 104);
+    cairo_line_to(cr, 46, 92);
+    cairo_line_to(cr, 60, 92);
+    cairo_line_to(cr, 60, 104);
+    cairo_line_to(cr, 78, 104);
+    cairo_line_to(cr, 78, 74);
+    cairo_close_path(cr);
+    fillOutlined(cr, pal::gold, 4);
+    heartPath(cr, 272, 66, 118);
+    cairo_save(cr);
+    cairo_translate(cr, 272, 66);
+    cairo_rotate(cr, -M_PI / 2);
+    cairo_translate(cr, -272, -66);
+    heartPath(cr, 272, 66, 118);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 272, 66);
+    cairo_rotate(cr, M_PI / 2);
+    heartPath(cr, 0, 0, 118);
+    cairo_restore(cr);
+    fillOutlined(cr, pal::gold, 5);
+    cairo_save(cr);
+    cairo_translate(cr, 272, 66);
+    cairo_rotate(cr, M_PI / 2);
+    heartPath(cr, 0, -2, 52);
+    cairo_restore(cr);
+    fillOutlined(cr, pal::rose, 3);
+    gloss(cr, 272, 66, 50, 50);
+    return pic;
+}
+
+Picture hintHand(double angle) {
+    Picture pic(120, 140);
+    pointingHand(pic.cr(), 60 + std::sin(angle) * 40, 70 - std::cos(angle) * 62, 120, angle);
+    return pic;
+}
+
+// Level map: the owl's eyes, shared by the backdrop (open) and the overlay (closed).
+constexpr double kOwlX = 384, kOwlY = 610, kEyeDx = 30, kEyeR = 22;
+
+Picture levelBackground() {
+    Picture pic = backdrop({rgb(0xBFE6FF), rgb(0xDFF7E3), Wallpaper::Plain, {}, 150, pal::leaf, 9});
+    cairo_t* cr = pic.cr();
+    // Clouds.
+    for (int i = 0; i < 3; ++i) {
+        double x = 120 + i * 260, y = 80 + (i % 2) * 50;
+        for (int k = 0; k < 3; ++k) ellipsePath(cr, x + (k - 1) * 40, y - (k == 1) * 18, 46, 32);
+        fillFlat(cr, withAlpha(pal::white, 0.9));
+    }
+    // Trunk and crown.
+    cairo_move_to(cr, 330, 900);
+    cairo_curve_to(cr, 350, 700, 340, 560, 330, 440);
+    cairo_line_to(cr, 438, 440);
+    cairo_curve_to(cr, 428, 560, 418, 700, 438, 900);
+    cairo_close_path(cr);
+    fillOutlined(cr, pal::brown, 5);
+    const double blobs[][3] = {{384, 380, 200}, {200, 430, 130}, {568, 430, 130}, {260, 300, 120}, {508, 300, 120},
+                               {384, 230, 130}, {130, 520, 90},  {638, 520, 90}};
+    for (auto& b : blobs) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
+    }
+    fillOutlined(cr, rgb(0x8FD694), 6, 100, 620);
+    Dice dice(4);
+    for (int i = 0; i < 26; ++i) {
+        double x = dice.uniform(120, 650), y = dice.uniform(190, 560);
+        Color fruit[] = {pal::pink, pal::butter, pal::white, pal::lavender};
+        flowerPath(cr, x, y, 16, 5);
+        fillOutlined(cr, fruit[i % 4], 2);
+    }
+    // The hollow and the owl in it.
+    ellipsePath(cr, kOwlX, kOwlY + 10, 62, 74);
+    fillOutlined(cr, darker(pal::brown, 0.5), 4);
+    ellipsePath(cr, kOwlX, kOwlY + 20, 46, 56);
+    fillOutlined(cr, pal::lilac, 4);
+    ellipsePath(cr, kOwlX, kOwlY + 40, 26, 30);
+    fillFlat(cr, pal::lavender);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, kOwlX + side * kEyeDx, kOwlY - 6, kEyeR, 0, 2 * M_PI);
+        fillOutlined(cr, pal::white, 3);
+        cairo_arc(cr, kOwlX + side * kEyeDx + 3, kOwlY - 4, 10, 0, 2 * M_PI);
+        fillFlat(cr, pal::ink);
+        cairo_arc(cr, kOwlX + side * kEyeDx + 6, kOwlY - 8, 3.5, 0, 2 * M_PI);
+        fillFlat(cr, pal::white);
+    }
+    cairo_move_to(cr, kOwlX - 8, kOwlY + 10);
+    cairo_line_to(cr, kOwlX + 8, kOwlY + 10);
+    cairo_line_to(cr, kOwlX, kOwlY + 24);
+    cairo_close_path(cr);
+    fillOutlined(cr, pal::gold, 2);
+    // Flowers in the grass.
+    for (int i = 0; i < 12; ++i) {
+        double x = 30 + i * 66, y = 930 + (i % 3) * 24;
+        flowerPath(cr, x, y, 18, 5);
+        fillOutlined(cr, i % 2 ? pal::pink : pal::butter, 2);
+        cairo_arc(cr, x, y, 5, 0, 2 * M_PI);
+        fillFlat(cr, pal::coral);
+    }
+    return pic;
+}
+
+Picture closedEye() {
+    Picture pic(768, 1024);
+    cairo_t* cr = pic.cr();
+    for (int side = -1; side <= 1; side += 2) {
+        double x = kOwlX + side * kEyeDx, y = kOwlY - 6;
+        cairo_arc(cr, x, y, kEyeR + 1, 0, 2 * M_PI);
+        fillOutlined(cr, pal::lilac, 3);
+        cairo_arc(cr, x, y - 4, 13, 0.15 * M_PI, 0.85 * M_PI);
+        setColor(cr, pal::ink);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+    return pic;
+}
+
+struct LevelBadge {
+    double anchorX, anchorY;  // the anchor point the scene gives the button
+    Color body;
+    void (*motif)(cairo_t*, double, double, double, Color);
+    Color motifColor;
+};
+
+void yarnMotif(cairo_t* cr, double x, double y, double s, Color c) { yarnBall(cr, x, y, s, c); }
+
+const LevelBadge kLevelBadges[] = {
+    {0.8, 0.8, pal::pink, yarnMotif, pal::sky},
+    {0.8, 0.2, pal::lavender, lipstick, pal::red},
+    {0.5, 0.2, pal::mint, comb, pal::rose},
+    {0.3, 0.2, pal::butter, dressShape, pal::lilac},
+    {0.2, 0.3, pal::sky, envelope, pal::cream},
+};
+
+Picture levelButton(int level) {
+    const LevelBadge& b = kLevelBadges[level - 1];
+    const int w = 180, h = 150;
+    Picture pic(w, h);
+    cairo_t* cr = pic.cr();
+    double ax = b.anchorX * w, ay = (1 - b.anchorY) * h;
+    // The badge leans away from its hook, and a ribbon ties it to the hook.
+    double cx = w / 2.0 + (w / 2.0 - ax) * 0.12, cy = h / 2.0 + (h / 2.0 - ay) * 0.12, r = 58;
+    cairo_move_to(cr, ax, ay);
+    cairo_line_to(cr, cx, cy);
+    setColor(cr, darker(b.body, 0.5));
+    cairo_set_line_width(cr, 9);
+    cairo_stroke_preserve(cr);
+    setColor(cr, pal::rose);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    roundButton(cr, cx, cy, r, b.body);
+    b.motif(cr, cx, cy - 4, 72, b.motifColor);
+    cairo_arc(cr, cx + r * 0.62, cy + r * 0.6, 19, 0, 2 * M_PI);
+    fillOutlined(cr, pal::gold, 3);
+    drawText(cr, std::to_string(level), cx + r * 0.62, cy + r * 0.6 + 9, 26, pal::white, "Comic Neue", true, 4, darker(pal::gold, 0.6));
+    cairo_arc(cr, ax, ay, 7, 0, 2 * M_PI);
+    fillOutlined(cr, pal::gold, 2);
+    return pic;
+}
+
+}  // namespace
+
+void addShellPictures(Registry& r) {
+    r.picture("Loading_bg.png", [](const Index&) { return loadingBackground(); });
+    r.picture("Loading_book.png", [](const Index&) { return openBook(); });
+    r.picture("Loading_pen.png", [](const Index&) { return loadingPen(); });
+    r.picture("loading_Text.png", [](const Index&) { return loadingText(); });
+    r.picture("Loadinddot.png", [](const Index&) { return loadingDot(); });
+    r.picture("Loadindbar_1.png", [](const Index&) { return barFrame(); });
+    r.picture("Loadindbar_2.png", [](const Index&) { return barFill(); });
+    r.picture("MainScreen_bg.png", [](const Index&) { return mainBackground(); });
+    r.picture("main_diary.png", [](const Index&) { return diary(); });
+    r.picture("VelvetNoteTitle.png", [](const Index&) { return title(); });
+    r.picture("Lock_Close.png", [](const Index&) { return lock(false); });
+    r.picture("Lock_Open.png", [](const Index&) { return lock(true); });
+    r.picture("Lock_Button.png", [](const Index&) { return lockTurn(); });
+    r.picture("main_Key.png", [](const Index&) { return key(); });
+    r.picture("Indication Hand.png", [](const Index&) { return hintHand(0.6); });
+    r.picture("HandHint.png", [](const Index&) { return hintHand(M_PI); });
+    r.picture("levelscreenbg.png", [](const Index&) { return levelBackground(); });
+    r.picture("Levelscreen_close_eye.png", [](const Index&) { return closedEye(); });
+    r.picture("LevelButton_%d.png", [](const Index& i) { return levelButton(i[0]); });
+}
+
+}  // namespace artgen
