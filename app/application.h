@@ -1,6 +1,7 @@
 // The application object: what the platform calls at launch and when the app goes to the
 // background or comes back. Launch sets the 768 x 1024 show-all design resolution and runs the
-// loading screen (LevelNo 0, so the main menu follows). The runners and the native entry point own it.
+// loading screen (LevelNo 0, so the main menu follows). The runners and the native entry point own
+// it.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@ struct GlContextAttributes {
 };
 
 class Application {
-public:
+  public:
     [[nodiscard]] static GlContextAttributes glContextAttributes() { return {}; }
     // Runs the first scene; true on success.
     bool applicationDidFinishLaunching();

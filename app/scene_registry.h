@@ -3,6 +3,7 @@
 // application code can name scenes without depending on them.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,13 +14,15 @@ namespace vn {
 using SceneFactory = eng::Ref<eng::Scene> (*)();
 
 struct SceneEntry {
-    std::string_view name;
+    std::string name;
     SceneFactory create;
 };
 
+// Registering a name again replaces its factory, so filling the table twice is harmless.
 void registerScene(std::string_view name, SceneFactory create);
 [[nodiscard]] const std::vector<SceneEntry>& registeredScenes();
-// A new instance of the named class; a clearly labelled placeholder scene when the class is unknown.
+// A new instance of the named class; a clearly labelled placeholder scene when the class is
+// unknown.
 [[nodiscard]] eng::Ref<eng::Scene> createSceneNamed(std::string_view name);
 
 }  // namespace vn

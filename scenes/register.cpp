@@ -4,14 +4,22 @@
 #include "scenes/knitting/kneeting_selection.h"
 #include "scenes/knitting/level1_kneeting.h"
 #include "scenes/knitting/patern_selection.h"
+#include "scenes/letters/writting_page.h"
+#include "scenes/shell/hello_world.h"
+#include "scenes/shell/level_screen.h"
+#include "scenes/shell/loading_screen.h"
 
 namespace vn {
 
 // Every scene class of the game, by the name routing and the runners use.
 void registerGameScenes() {
-    vn::registerScene("KneetingSelection", &KneetingSelection::createScene);
-    vn::registerScene("PaternSelection", &PaternSelection::createScene);
-    vn::registerScene("Level1Kneeting", &Level1Kneeting::createScene);
+    registerScene("HelloWorld", &HelloWorld::createScene);
+    registerScene("LoadingScreen", &LoadingScreen::createScene);
+    registerScene("LevelScreen", &LevelScreen::createScene);
+    registerScene("WrittingPage", &WrittingPage::createScene);
+    registerScene("KneetingSelection", &KneetingSelection::createScene);
+    registerScene("PaternSelection", &PaternSelection::createScene);
+    registerScene("Level1Kneeting", &Level1Kneeting::createScene);
 }
 
 }  // namespace vn

@@ -1,6 +1,6 @@
-// The host bridge: fire-and-forget calls from the game to the activity that hosts it. The game calls
-// host(); the Android build installs the JNI implementation, the desktop runner the desktop one
-// (which prints the calls), tests a RecordingHost. Main thread only.
+// The host bridge: fire-and-forget calls from the game to the activity that hosts it. The game
+// calls host(); the Android build installs the JNI implementation, the desktop runner the desktop
+// one (which prints the calls), tests a RecordingHost. Main thread only.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace vn {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual void exitByBackKey() = 0;
     virtual void share(std::string_view title, std::string_view link, std::string_view text1,
@@ -24,7 +24,7 @@ struct HostCall {
 };
 
 class RecordingHost : public Host {
-public:
+  public:
     void exitByBackKey() override;
     void share(std::string_view title, std::string_view link, std::string_view text1,
                std::string_view text2, std::string_view path) override;

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "tests/assets/asset_list.h"
+
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -22,56 +25,11 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using vn::assets::Entry;
+using vn::assets::expand;
+using vn::assets::list;
 
 namespace {
-
-struct Entry {
-    std::string pattern;
-    std::vector<std::pair<int, int>> ranges;
-    bool copied = false;
-    bool writtenByGame = false;
-};
-
-std::vector<Entry> readList() {
-    std::ifstream in(VN_ASSET_LIST);
-    std::vector<Entry> entries;
-    for (std::string line; std::getline(in, line);) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        static const std::regex form(R"(^\s*(written\s+)?(.+?\.(png|plist|mp3|ttf))((\s+\d+-\d+)*)\s*(<-\s*\S+)?\s*$)");
-        std::smatch m;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (!std::regex_match(line, m, form)) {
-            ADD_FAILURE() << "unreadable asset list line: " << line;
-            continue;
-        }
-        Entry e{m[2], {}, m[6].matched, m[1].matched};
-        std::istringstream ranges(m[4].str());
-        for (std::string r; ranges >> r;) e.ranges.emplace_back(std::stoi(r), std::stoi(r.substr(r.find('-') + 1)));
-        entries.push_back(e);
-    }
-    return entries;
-}
-
-// Every name an entry stands for; none for the files the game writes itself.
-std::vector<std::string> expand(const Entry& e) {
-    if (e.writtenByGame) return {};
-    std::vector<std::string> names{""};
-    std::size_t slot = 0, at = 0;
-    for (std::size_t pos; (pos = e.pattern.find("%d", at)) != std::string::npos; at = pos + 2, ++slot) {
-        std::vector<std::string> next;
-        for (const std::string& n : names)
-            for (int v = e.ranges[slot].first; v <= e.ranges[slot].second; ++v)
-                next.push_back(n + e.pattern.substr(at, pos - at) + std::to_string(v));
-        names = next;
-    }
-    for (std::string& n : names) n += e.pattern.substr(at);
-    return names;
-}
-
-const std::vector<Entry>& list() {
-    static const std::vector<Entry> entries = readList();
-    return entries;
-}
 
 fs::path pack(const std::string& name) { return fs::path(VN_ASSET_PACK) / name; }
 
@@ -180,6 +138,14 @@ TEST(AssetPack, LayeredPicturesShareTheirFrame) {
         {"Loadindbar_1.png", "Loadindbar_2.png"},
         {"back.png", "front.png"},
         {"Pattern_1_1.png", "Pattern_3_3.png", "UseKnitting_1_1_1.png", "UseKnitting_2_3_4.png", "UseKnitting_3_2_5.png"},
+        // Face features of the makeup, hair and dress-up scenes, all centred on the same point.
+        {"makeup_def_whiteeye.png", "use_eyeball_0.png", "use_eyeliner_3.png", "use_maskara_6.png", "use_eyebrow_2.png",
+         "use_lips_0.png", "use_eyeshadow_5.png", "use_blusher_1.png", "use_earring_4.png"},
+        {"makeup_char.png", "makeup_def_hair.png", "Use_Hair_3.png", "Use_HairColor_5.png"},
+        {"dressup_character.png", "Dressup_whiteeye.png", "use_Top_2.png", "use_Skirt_6.png", "use_dress_5.png",
+         "use_necklash_1.png", "Use_Soacks_3.png", "use_shoes_4.png"},
+        {"Cover_1.png", "Cover_2.png", "Cover_3.png", "Use_Shaden_2.png", "Use_Border_4.png", "Use_Patern_6.png", "Use_Stamp_1.png"},
+        {"Box.png", "Box_close.png", "Box_Open.png"},
     };
     for (const auto& group : groups) {
         auto first = readPng(pack(group[0]));
@@ -235,6 +201,62 @@ TEST(AssetPack, PicturesThatWorkByTheirPixels) {
     auto flash = readPng(pack("flash.png"));
     ASSERT_TRUE(flash);
     EXPECT_EQ(flash->at(100, 900), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+struct Rect {
+    double minX, minY, maxX, maxY;
+};
+
+// The opaque part of a picture shown with its centre at (cx, cy), in design points (y up).
+Rect opaqueBounds(const Image& img, double cx, double cy) {
+    Rect r{1e9, 1e9, -1e9, -1e9};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.at(x, y)[3] > 64) {
+                double dx = cx - img.width / 2.0 + x, dy = cy + img.height / 2.0 - y;
+                r = {std::min(r.minX, dx), std::min(r.minY, dy), std::max(r.maxX, dx), std::max(r.maxY, dy)};
+            }
+    return r;
+}
+
+double overlapShare(const Rect& feature, const Rect& area) {
+    double w = std::max(0.0, std::min(feature.maxX, area.maxX) - std::max(feature.minX, area.minX));
+    double h = std::max(0.0, std::min(feature.maxY, area.maxY) - std::max(feature.minY, area.minY));
+    return w * h / ((feature.maxX - feature.minX) * (feature.maxY - feature.minY));
+}
+
+// The makeup scene places its face layers at (407, 407) and its six target areas at fixed points;
+// each area must lie over the feature its tool paints.
+TEST(AssetPack, MakeupTargetAreasCoverTheirFeatures) {
+    struct Target {
+        int area;
+        double x, y;
+        const char* feature;
+    };
+    const Target targets[] = {{1, 394, 599, "use_eyebrow_1.png"}, {2, 386, 429, "use_blusher_1.png"},
+                              {3, 389, 540, "use_eyeshadow_1.png"}, {4, 388, 528, "use_eyeliner_1.png"},
+                              {5, 390, 567, "use_maskara_1.png"}, {6, 388, 387, "use_lips_1.png"}};
+    for (const Target& t : targets) {
+        auto feature = readPng(pack(t.feature));
+        auto area = readPng(pack("DmyMakeup_" + std::to_string(t.area) + ".png"));
+        ASSERT_TRUE(feature && area) << t.feature;
+        Rect f = opaqueBounds(*feature, 407, 407);
+        Rect a{t.x - area->width / 2.0, t.y - area->height / 2.0, t.x + area->width / 2.0, t.y + area->height / 2.0};
+        EXPECT_GE(overlapShare(f, a), 0.5) << t.feature << " under DmyMakeup_" << t.area;
+    }
+}
+
+// Through the face picture's eye holes the whites beneath show; the eyes sit at (290, 535) and
+// (482, 535) in the makeup scene.
+TEST(AssetPack, TheEyesShowThroughTheFace) {
+    auto face = readPng(pack("makeup_char.png"));
+    auto whites = readPng(pack("makeup_def_whiteeye.png"));
+    ASSERT_TRUE(face && whites);
+    for (double eyeX : {290.0, 482.0}) {
+        auto at = [&](const Image& img) { return img.at(int(eyeX - 407 + img.width / 2.0), int(img.height / 2.0 - (535 - 407))); };
+        EXPECT_EQ(at(*face)[3], 0) << "eye at x " << eyeX;
+        EXPECT_EQ(at(*whites)[3], 255) << "eye at x " << eyeX;
+    }
 }
 
 // A literal name from the sources is known when it is a listed name or pattern, or one of a

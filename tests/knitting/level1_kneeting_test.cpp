@@ -1,6 +1,7 @@
 // Level1Kneeting: the stroke rule, the hundred steps, the completion, the colour list and the way on.
 #include <string>
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "engine/button.h"
 #include "tests/knitting/knitting_fixture.h"
@@ -260,7 +261,7 @@ TEST_F(Level1KneetingTest, TheNextButtonLeadsToMakeupThroughTheLoadingScreenWith
     EXPECT_EQ(LevelNo, 2);
     ASSERT_EQ(hostCalls.calls.size(), 1u);
     EXPECT_EQ(hostCalls.calls[0].method, "openURL");
-    EXPECT_EQ(hostCalls.calls[0].args.at(0), VN_AD_UNIT_ID);
+    EXPECT_EQ(hostCalls.calls[0].args.at(0), std::string(vn::build::kAdUnitId));
     advance(0.6f);
     EXPECT_EQ(sceneName(), "LoadingScreen");
 }

@@ -450,8 +450,8 @@ void addBeautyPictures(Registry& r) {
     r.picture("usetool6_lips_%d.png", [](const Index& i) { return lipsTool(i[0]); });
     for (const ShelfSpec& s : kShelf) r.picture(s.name, [&s](const Index&) { return shelfTool(s); });
 
-    r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(120, 80, -0.2); });
-    r.picture("Use_Comb.png", [](const Index&) { return combPicture(130, 90, -0.6); });
+    r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(140, 96, -0.2); });
+    r.picture("Use_Comb.png", [](const Index&) { return combPicture(150, 110, -0.6); });
     r.picture("Pnl_ColorBrush.png", [](const Index&) { return hairBrush(70, 130, 0.2); });
     r.picture("Use_hairBrush.png", [](const Index&) { return hairBrush(80, 140, 0.5); });
     r.picture("Pnl_ColorBowl.png", [](const Index&) { return colourBowl(); });

@@ -533,7 +533,7 @@ void legPath(cairo_t* cr, int side, double fromY, double toY) {
     const Pt hip = side == 0 ? Pt{360, 550} : Pt{398, 550};
     Pt ankle = kAnkles[side];
     auto at = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
-    double halfTop = 18 - 6 * (550 - fromY) / 420, halfBottom = 18 - 6 * (550 - toY) / 420;
+    double halfTop = 24 - 10 * (550 - fromY) / 420, halfBottom = 24 - 10 * (550 - toY) / 420;
     cairo_move_to(cr, at(fromY) - halfTop, fromY);
     cairo_line_to(cr, at(fromY) + halfTop, fromY);
     cairo_line_to(cr, at(toY) + halfBottom, toY);
@@ -748,12 +748,12 @@ void dressupBody(cairo_t* cr) {
         cairo_move_to(cr, 379 + dir * 50, 736);
         cairo_curve_to(cr, 379 + dir * 70, 700, 379 + dir * 78, 600, 379 + dir * 80, 522);
         setColor(cr, darker(sk, 0.45));
-        cairo_set_line_width(cr, 24);
+        cairo_set_line_width(cr, 30);
         cairo_stroke_preserve(cr);
         setColor(cr, sk);
-        cairo_set_line_width(cr, 17);
+        cairo_set_line_width(cr, 23);
         cairo_stroke(cr);
-        ellipsePath(cr, 379 + dir * 80, 514, 12, 14);
+        ellipsePath(cr, 379 + dir * 80, 512, 15, 17);
         fillOutlined(cr, sk, 3);
         legPath(cr, side, 560, kAnkles[side].y - 8);
         fillOutlined(cr, sk, 3.5);

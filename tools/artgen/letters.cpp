@@ -13,7 +13,9 @@ namespace artgen {
 namespace {
 
 // The ruled lines and the handwriting share one frame, hung from (384, 819) by its top edge.
-constexpr int kPageW = 640, kPageH = 760, kFirstLine = 52, kLineGap = 55;
+// The pen writes its first line at 617 with its tip at its centre, 55 points apart, so the text
+// sits on those lines: 202 pixels below the frame's top edge at 819.
+constexpr int kPageW = 640, kPageH = 760, kFirstLine = 200, kLineGap = 55;
 const Color kInk = rgb(0x3D5AA8);
 
 const char* const kDiaryLines[] = {
@@ -25,8 +27,7 @@ const char* const kDiaryLines[] = {
     "try pretty makeup and new hair,",
     "pick the cutest party dress",
     "and make a lovely card for a friend.",
-    "I will keep all my pictures here,",
-    "one for every happy day.",
+    "I will keep a picture of every day.",
     "Let's start right now!",
     "Love, me",
 };
@@ -53,7 +54,7 @@ Picture pageBackground() {
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     }
-    heart(cr, 660, 110, 40, pal::rose, 3);
+    heart(cr, 610, 950, 40, pal::rose, 3);
     star(cr, 690, 930, 40, pal::butter, 3);
     return pic;
 }
@@ -65,7 +66,7 @@ Picture pageLines() {
     double dash[] = {2, 9};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_set_line_width(cr, 3);
-    for (int y = kFirstLine + 10; y < kPageH; y += kLineGap) {
+    for (int y = kFirstLine + 8 - 2 * kLineGap; y < kPageH; y += kLineGap) {
         cairo_move_to(cr, 20, y);
         cairo_line_to(cr, kPageW - 20, y);
     }
@@ -92,9 +93,10 @@ Picture pageText() {
     return pic;
 }
 
+// The tip sits at the picture's centre, where the scene moves the pen along each line.
 Picture writingPen() {
-    Picture pic(70, 220);
-    pencil(pic.cr(), 35, 214, 35, 8, 30, pal::rose);
+    Picture pic(70, 440);
+    pencil(pic.cr(), 35, 220, 35, 14, 30, pal::rose);
     return pic;
 }
 
@@ -173,10 +175,10 @@ void pattern(cairo_t* cr, int n) {
             switch (n) {
             case 1: cairo_arc(cr, x, y, 11, 0, 2 * M_PI); fillFlat(cr, c); break;
             case 2: if (x == (row % 2) * 30) { cairo_rectangle(cr, 0, y, kCardW, 22); fillFlat(cr, c); } break;
-            case 3: heart(cr, x, y, 28, c, 0); break;
-            case 4: star(cr, x, y, 28, c, 0); break;
+            case 3: heart(cr, x, y, 40, c, 0); break;
+            case 4: star(cr, x, y, 42, c, 0); break;
             case 5: if ((x / 30 + row) % 2 == 0) { cairo_rectangle(cr, x - 30, y - 30, 30, 30); fillFlat(cr, withAlpha(kAccent[n], 0.45)); } break;
-            default: flowerPath(cr, x, y, 14, 5); fillFlat(cr, c); break;
+            default: flowerPath(cr, x, y, 22, 5); fillFlat(cr, c); break;
             }
         }
     cairo_restore(cr);
@@ -256,8 +258,13 @@ Picture seal(int n) {
     Picture pic(170, 170);
     cairo_t* cr = pic.cr();
     Color c = n % 2 ? pal::red : kAccent[n];
-    flowerPath(cr, 85, 85, 78, 12);
-    fillOutlined(cr, c, 4);
+    // One outline round the wavy rim: a wide stroke under the filled petals.
+    flowerPath(cr, 85, 85, 76, 12);
+    setColor(cr, darker(c, 0.5));
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    flowerPath(cr, 85, 85, 76, 12);
+    fillOutlined(cr, c, 0);
     cairo_arc(cr, 85, 85, 52, 0, 2 * M_PI);
     fillOutlined(cr, darker(c, 0.12), 3);
     Color emblem = lighter(c, 0.55);

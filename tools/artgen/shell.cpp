@@ -198,7 +198,7 @@ Picture title() {
 }
 
 // Lock geometry: the picture's centre sits at (606, 483); the keyhole at about (627, 513).
-constexpr int kLockW = 130, kLockH = 200;
+constexpr int kLockW = 130, kLockH = 240;
 constexpr double kKeyholeX = kLockW / 2.0 + 21, kKeyholeY = kLockH / 2.0 - 30;
 
 void lockBody(cairo_t* cr, double dx, double dy, bool open) {
@@ -269,7 +269,7 @@ Picture lockTurn() {
 Picture key() {
     Picture pic(340, 130);
     cairo_t* cr = pic.cr();
-    // Shaft with the bit at the left end (the end that goes into the lock), bow on the right.
+    // Shaft with the bit at the left end (the end that goes into the lock), a heart bow on the right.
     roundedRectPath(cr, 20, 54, 220, 22, 11);
     fillOutlined(cr, pal::gold, 4);
     cairo_move_to(cr, 26, 74);
@@ -282,26 +282,14 @@ Picture key() {
     cairo_line_to(cr, 78, 74);
     cairo_close_path(cr);
     fillOutlined(cr, pal::gold, 4);
-    heartPath(cr, 272, 66, 118);
-    cairo_save(cr);
-    cairo_translate(cr, 272, 66);
-    cairo_rotate(cr, -M_PI / 2);
-    cairo_translate(cr, -272, -66);
-    heartPath(cr, 272, 66, 118);
-    cairo_restore(cr);
-    cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 272, 66);
-    cairo_rotate(cr, M_PI / 2);
-    heartPath(cr, 0, 0, 118);
-    cairo_restore(cr);
-    fillOutlined(cr, pal::gold, 5);
-    cairo_save(cr);
-    cairo_translate(cr, 272, 66);
-    cairo_rotate(cr, M_PI / 2);
-    heartPath(cr, 0, -2, 52);
-    cairo_restore(cr);
-    fillOutlined(cr, pal::rose, 3);
+    for (auto [size, colour] : {std::pair{118.0, pal::gold}, std::pair{52.0, pal::rose}}) {
+        cairo_save(cr);
+        cairo_translate(cr, 272, 66);
+        cairo_rotate(cr, M_PI / 2);
+        heartPath(cr, 0, size > 100 ? 0 : -2, size);
+        cairo_restore(cr);
+        fillOutlined(cr, colour, size > 100 ? 5 : 3);
+    }
     gloss(cr, 272, 66, 50, 50);
     return pic;
 }
@@ -333,11 +321,19 @@ Picture levelBackground() {
     fillOutlined(cr, pal::brown, 5);
     const double blobs[][3] = {{384, 380, 200}, {200, 430, 130}, {568, 430, 130}, {260, 300, 120}, {508, 300, 120},
                                {384, 230, 130}, {130, 520, 90},  {638, 520, 90}};
-    for (auto& b : blobs) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
-    }
-    fillOutlined(cr, rgb(0x8FD694), 6, 100, 620);
+    // Outline the crown as one shape: a wide stroke under the filled circles.
+    auto crown = [&] {
+        for (auto& b : blobs) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
+        }
+    };
+    crown();
+    setColor(cr, darker(rgb(0x8FD694), 0.5));
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    crown();
+    fillOutlined(cr, rgb(0x8FD694), 0, 100, 620);
     Dice dice(4);
     for (int i = 0; i < 26; ++i) {
         double x = dice.uniform(120, 650), y = dice.uniform(190, 560);

@@ -1,0 +1,116 @@
+#include "scenes/letters/writting_page.h"
+
+#include "app/scene_registry.h"
+#include "engine/director.h"
+#include "engine/texture.h"
+
+namespace vn {
+namespace {
+
+constexpr float kEraserStepSeconds = 0.2f;
+constexpr float kEraserStep = 5;  // design points the strip sinks per step
+constexpr float kEraserEnd = 90;  // below this the page is written
+constexpr float kPenLineSeconds = 2;
+constexpr float kPenLineInterval = 2.001f;
+constexpr float kLineSpacing = 55;
+constexpr float kPenLeft = 236, kPenRight = 600;
+constexpr int kTextZ = 2;
+constexpr int kCanvasZ = 3;
+constexpr int kEraserZ = -100;  // behind the opaque background: only ever drawn into the canvas
+constexpr int kFrontZ = 100;
+
+}  // namespace
+
+WrittingPage::WrittingPage() : LevelScene(levels::writtingPage) {}
+
+eng::Ref<eng::Scene> WrittingPage::createScene() { return createLevelScene<WrittingPage>(); }
+
+void WrittingPage::buildContent() {
+    const eng::Director& director = eng::director();
+    auto add = [&](std::string_view picture, float x, float y, int z) {
+        eng::Sprite* sprite = addChild(eng::Sprite::create(picture), z);
+        sprite->setPosition(x * sx, y * sy);
+        sprite->setScale(sx, sy);
+        return sprite;
+    };
+    background_ = add("Writtingpage_bg.png", 384, 512, 0);  // the centre of the visible size
+    dotLines_ = add("WrittingPage_Dot.png", 384, 819, 0);
+    dotLines_->setAnchorPoint({0.5f, 1});
+    text_ = add("WrittingPage_text.png", 384, 819, 0);
+    text_->setAnchorPoint({0.5f, 1});
+    text_->setVisible(false);
+
+    canvas_ =
+        addChild(eng::Canvas::create(director.frameWidth(), director.frameHeight()), kCanvasZ);
+    canvas_->setPosition(384 * sx, 512 * sy);
+
+    eraser_ = add("CloseNormal.png", 384, 810, kEraserZ);
+    eraser_->setScale(20 * sx, sy);
+    eraser_->setBlend(eng::Blend::Erase);
+
+    clearTexture();
+
+    pen_ = add("Writting_pen.png", 236, 672, kFrontZ);
+    pen_->setRotation(30);
+    skip_ = add("skip.png", 685, 870, kFrontZ);
+
+    schedule(&WrittingPage::MoveBackBrush, kEraserStepSeconds);
+    startPenLine();
+    schedule(&WrittingPage::MovePen, kPenLineInterval);
+}
+
+void WrittingPage::clearTexture() {
+    eng::textures::purgeUnused();
+    canvas_->clear({0, 0, 0, 255});
+    text_->setVisible(false);
+    canvas_->begin();
+    background_->visit();
+    dotLines_->visit();
+    canvas_->end();
+}
+
+void WrittingPage::drawTexture() {
+    eng::textures::purgeUnused();
+    text_->setZOrder(kTextZ);
+    canvas_->begin();
+    canvas_->setAlphaOnlyWrite(true);
+    eraser_->visit();
+    canvas_->setAlphaOnlyWrite(false);
+    canvas_->end();
+}
+
+void WrittingPage::startPenLine() {
+    // Each line starts at the left margin one line below the last; the actions apply next frame.
+    const float y = pen_->position().y - kLineSpacing * sy;
+    pen_->runAction(eng::act::sequence(eng::act::moveTo(0, {kPenLeft * sx, y}),
+                                       eng::act::moveTo(kPenLineSeconds, {kPenRight * sx, y})));
+}
+
+void WrittingPage::MovePen(float) {
+    startPenLine();
+    if (pen_->position().y < 0) {
+        pen_->stopAllActions();
+        unschedule(&WrittingPage::MovePen);
+    }
+}
+
+void WrittingPage::MoveBackBrush(float) {
+    text_->setVisible(true);
+    eraser_->runAction(eng::act::moveBy(0, {0, -kEraserStep * sy}));
+    drawTexture();
+    if (eraser_->position().y < kEraserEnd * sy) {
+        unschedule(&WrittingPage::MoveBackBrush);
+        eng::director().replaceScene(createSceneNamed("LevelScreen"));
+    }
+}
+
+void WrittingPage::sceneTouchBegan(eng::Vec2 location) {
+    if (skip_->boundingBox().contains(location)) {
+        TapSound();
+        skip_->runAction(eng::act::sequence(eng::act::scaleTo(0.2f, 0.9f * sx, 0.9f * sy),
+                                            eng::act::scaleTo(0.2f, sx, sy)));
+        eng::director().replaceScene(createSceneNamed("LevelScreen"));
+    }
+}
+
+}  // namespace vn

@@ -1,0 +1,142 @@
+#include "scenes/shell/hello_world.h"
+
+#include "app/host/host.h"
+#include "app/routing.h"
+#include "app/scene_registry.h"
+
+namespace vn {
+namespace {
+
+constexpr float kPressSeconds = 0.2f;
+constexpr float kMoreGamesLockSeconds = 1.1f;
+constexpr float kUnlockToPageSeconds = 3.3f;
+constexpr float kPageFadeSeconds = 1.0f;
+// Off screen: where the hint hand and the spent keyhole are parked.
+constexpr eng::Vec2 kParked{10000, 10000};
+// The key follows the finger at this offset, and reaches the lock when this further point does.
+constexpr eng::Vec2 kKeyGrip{70, 80};
+constexpr eng::Vec2 kKeyTip{140, 160};
+
+}  // namespace
+
+eng::Ref<eng::Scene> HelloWorld::createScene() { return sceneWithLayer<HelloWorld>("HelloWorld"); }
+
+bool HelloWorld::init() {
+    scale_ = ScreenScale::ofVisibleSize();
+    const ScreenScale& s = scale_;
+    const eng::Size visible = eng::director().visibleSize();
+
+    auto add = [&](std::string_view picture, eng::Vec2 at) {
+        eng::Sprite* sprite = addChild(eng::Sprite::create(picture));
+        sprite->setPosition(at);
+        sprite->setScale(s.sx, s.sy);
+        return sprite;
+    };
+    add("MainScreen_bg.png", {visible.width / 2, visible.height / 2});
+    add("main_diary.png", s.at(374, 436));
+    add("VelvetNoteTitle.png", s.at(374, 466));
+    lock_ = add("Lock_Close.png", s.at(606, 483));
+    lockTurn_ = add("Lock_Button.png", s.at(628, 516));
+    lockTurn_->setVisible(false);
+
+    key_ = add("main_Key.png", s.at(253, 275));
+    key_->setScale(0.7f * s.sx, 0.7f * s.sy);
+    key_->setRotation(120);
+
+    keyhole_ = add("CloseNormal.png", s.at(625, 510));
+    keyhole_->setScale(0.8f * s.sx, 0.8f * s.sy);
+    keyhole_->setOpacity(0);
+
+    hintHand_ = add("Indication Hand.png", s.at(225, 380));
+    hintHand_->runAction(eng::act::repeatForever(eng::act::sequence(
+        eng::act::moveTo(3, s.at(589, 633)), eng::act::moveTo(0.2f, s.at(225, 380)))));
+
+    moreGames_ = add("More_games.png", s.at(691, 77));
+    moreGames_->setScale(s.avg());
+    moreGames_->runAction(eng::act::repeatForever(
+        eng::act::sequence(eng::act::scaleTo(1, 0.8f * s.avg()), eng::act::scaleTo(1, s.avg()))));
+
+    sound_ = add(MUSIC == 1 ? "sound.png" : "mute.png", s.at(704, 852));
+    sound_->setScale(s.avg());
+
+    enableTouch();
+    enableKeys();
+    return true;
+}
+
+void HelloWorld::TapSound() { playGuardedEffect("tapbutton.mp3"); }
+
+void HelloWorld::moreEnable(float) { moreGamesEnabled_ = true; }
+
+void HelloWorld::LockChange() {
+    lock_->setPicture("Lock_Open.png");
+    lock_->setPosition(scale_.at(617, 488));
+}
+
+void HelloWorld::ReplaceScene(float) {
+    eng::director().replaceScene(createSceneNamed("WrittingPage"), kPageFadeSeconds);
+}
+
+void HelloWorld::call_java_func() { host().exitByBackKey(); }
+
+void HelloWorld::pressFeedback(eng::Sprite* sprite, float factor) {
+    sprite->runAction(eng::act::sequence(eng::act::scaleTo(kPressSeconds, factor * scale_.avg()),
+                                         eng::act::scaleTo(kPressSeconds, scale_.avg())));
+}
+
+bool HelloWorld::onTouchBegan(const eng::Touch& touch) {
+    const eng::Vec2 at = convertToNodeSpace(touch.location);
+
+    if (moreGames_->boundingBox().contains(at) && moreGamesEnabled_) {
+        pressFeedback(moreGames_, 0.8f);
+        TapSound();
+        moreGamesEnabled_ = false;
+        scheduleOnce(&HelloWorld::moreEnable, kMoreGamesLockSeconds);
+        host().openURL("moreshow");
+    }
+    if (sound_->boundingBox().contains(at)) {
+        pressFeedback(sound_, 0.9f);
+        TapSound();
+        if (MUSIC == 1) {
+            eng::audio().setMusicVolume(0);
+            sound_->setPicture("Main_mute.png");
+            MUSIC = 0;
+        } else {
+            eng::audio().setMusicVolume(kMusicOnVolume);
+            sound_->setPicture("Main_sound.png");
+            MUSIC = 1;
+        }
+    }
+    if (key_->boundingBox().contains(at)) {
+        TapSound();
+        draggingKey_ = true;
+        hintHand_->stopAllActions();
+        hintHand_->setPosition(kParked);
+    }
+    return true;
+}
+
+void HelloWorld::onTouchMoved(const eng::Touch& touch) {
+    if (!draggingKey_) return;
+    const ScreenScale& s = scale_;
+    const eng::Vec2 at = convertToNodeSpace(touch.location);
+    key_->setPosition(at + s.at(kKeyGrip.x, kKeyGrip.y));
+    if (!keyhole_->boundingBox().contains(at + s.at(kKeyTip.x, kKeyTip.y))) return;
+
+    // The key has reached the lock: it opens once per visit.
+    draggingKey_ = false;
+    keyhole_->setPosition(kParked);
+    key_->runAction(eng::act::sequence(eng::act::delay(0.3f), eng::act::scaleTo(0, 0)));
+    lockTurn_->runAction(eng::act::sequence(
+        eng::act::delay(0.5f), eng::act::show(), eng::act::delay(1.5f), eng::act::rotateTo(0, 90),
+        eng::act::call([this] { LockChange(); }), eng::act::delay(1.5f), eng::act::hide()));
+    scheduleOnce(&HelloWorld::ReplaceScene, kUnlockToPageSeconds);
+}
+
+void HelloWorld::onTouchEnded(const eng::Touch&) { draggingKey_ = false; }
+
+void HelloWorld::onKeyReleased(int keyCode) {
+    if (keyCode == eng::kKeyBack) call_java_func();
+}
+
+}  // namespace vn
