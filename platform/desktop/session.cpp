@@ -12,6 +12,13 @@
 #include "scenes/register.h"
 
 namespace vn::desktop {
+namespace {
+
+// The native entry point's start-up line is the platform log's debug line, not a warning about the
+// game's content, so it is printed but not traced: a trace's log lines mean something went wrong.
+constexpr std::string_view kStartUpTag = "main";
+
+}  // namespace
 
 GameSession::GameSession(const SessionSetup& setup) {
     const RunOptions& o = setup.options;
@@ -22,7 +29,7 @@ GameSession::GameSession(const SessionSetup& setup) {
         line += ": ";
         line += text;
         if (echo) std::cerr << line << '\n';
-        trace.log(line);
+        if (tag != kStartUpTag) trace.log(line);
     });
 
     eng::DirectorOptions director;

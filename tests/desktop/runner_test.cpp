@@ -48,10 +48,9 @@ TEST(Runner, AScriptThatEndsExitsZeroAndTracesTheLaunch) {
         first + "\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_FALSE(run.trace.empty());
-    const auto logs = run.ofType("log");
-    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
-        return l.rfind(R"({"t":0.000,"type":"log","text":"main: )", 0) == 0;
-    })) << "the start-up line of the native entry point";
+    // The native entry point's start-up line is printed, but it is no warning, so it is not traced.
+    EXPECT_NE(run.errors.find("main: "), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.ofType("log").empty()) << run.ofType("log")[0];
     const auto scenes = run.ofType("scene");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes[0], R"({"t":0.000,"type":"scene","name":")" + first + R"("})");
@@ -69,6 +68,20 @@ TEST(Runner, EveryTraceLineHasTheTimeWithThreeDecimalsAndAKnownType) {
         EXPECT_GE(t, last) << l;
         last = t;
     }
+}
+
+TEST(Runner, WarningsOfTheEngineAreTracedAsLogLines) {
+    const auto empty = freshRunFolder();
+    const ScriptRun run = runScriptText("wait 0.1\n", {"--assets", empty.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const auto logs = run.ofType("log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(std::find_if(logs.begin(), logs.end(),
+                           [](const std::string& l) {
+                               return l.rfind(R"({"t":0.000,"type":"log","text":"texture: )", 0) == 0;
+                           }),
+              logs.end())
+        << logs[0];
 }
 
 TEST(Runner, AFailingExpectExitsOneNamingTheLine) {
