@@ -79,8 +79,9 @@ TEST_F(KnittingScriptTest, TheKnittingScenesLeadOnToTheMakeupLevel) {
     if (names.back() != "MakeupView") {
         EXPECT_EQ(names.back(), "Placeholder");
         const auto logs = run->ofType("log");
-        ASSERT_EQ(logs.size(), 1u);
-        EXPECT_NE(logs[0].find("MakeupView"), std::string::npos) << logs[0];
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+            return line.find("MakeupView") != std::string::npos;
+        }));
     }
 }
 
@@ -104,11 +105,12 @@ TEST_F(KnittingScriptTest, EachStrokeKnitsOneStepAfterItsPauseAndTheNextMoveComp
         expected.push_back(s);
     EXPECT_EQ(sounds, expected);
 
-    // One step per stroke: a stroke and its pause take 0.35 s of the script.
+    // One step per stroke, each 0.1 s after the stroke's last move: a 0.2 s drag, the frame that
+    // ends it and the 0.15 s pause make 23 frames from one step to the next.
     const auto lines = during("Level1Kneeting", "sound");
     ASSERT_GE(lines.size(), 100u);
     for (std::size_t i = 1; i < 100; ++i) {
-        EXPECT_NEAR(timeOf(lines[i]) - timeOf(lines[i - 1]), 0.35, 0.04) << "step " << i;
+        EXPECT_NEAR(timeOf(lines[i]) - timeOf(lines[i - 1]), 23.0 / 60, 0.002) << "step " << i;
     }
 }
 
@@ -129,8 +131,10 @@ TEST_F(KnittingScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForThe
 }
 
 TEST_F(KnittingScriptTest, NothingWasMissingOrBroken) {
+    // Only the start-up line and, until the makeup level exists, its placeholder's line.
     for (const std::string& line : run->ofType("log")) {
-        EXPECT_NE(line.find("MakeupView"), std::string::npos) << line;
+        const bool expected = line.find("nativeInit") != std::string::npos || line.find("MakeupView") != std::string::npos;
+        EXPECT_TRUE(expected) << line;
     }
 }
 
