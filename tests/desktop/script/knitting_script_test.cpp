@@ -18,7 +18,9 @@ using vn::test::ScriptRun;
 
 const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "knitting.txt";
 
-double timeOf(const std::string& line) { return std::strtod(line.c_str() + line.find(':') + 1, nullptr); }
+double timeOf(const std::string& line) {
+    return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+}
 
 std::string field(const std::string& line, const std::string& name) {
     const std::string mark = "\"" + name + "\":\"";
@@ -29,7 +31,7 @@ std::string field(const std::string& line, const std::string& name) {
 }
 
 class KnittingScriptTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // Captures are written relative to the working folder: the build's frames folder.
         const std::filesystem::path frames = VN_TEST_FRAMES;
@@ -49,8 +51,10 @@ protected:
         std::vector<std::string> lines;
         bool inside = false;
         for (const std::string& line : run->trace) {
-            if (field(line, "type") == "scene") inside = field(line, "name") == scene;
-            else if (inside && field(line, "type") == type) lines.push_back(line);
+            if (field(line, "type") == "scene")
+                inside = field(line, "name") == scene;
+            else if (inside && field(line, "type") == type)
+                lines.push_back(line);
         }
         return lines;
     }
@@ -72,8 +76,9 @@ TEST_F(KnittingScriptTest, TheKnittingScenesLeadOnToTheMakeupLevel) {
     for (const std::string& line : run->ofType("scene")) names.push_back(field(line, "name"));
     ASSERT_EQ(names.size(), 10u);
     const std::vector<std::string> knitting(names.begin() + 3, names.end() - 1);
-    const std::vector<std::string> expected = {"LevelScreen",     "LoadingScreen", "KneetingSelection",
-                                               "PaternSelection", "Level1Kneeting", "LoadingScreen"};
+    const std::vector<std::string> expected = {"LevelScreen",       "LoadingScreen",
+                                               "KneetingSelection", "PaternSelection",
+                                               "Level1Kneeting",    "LoadingScreen"};
     EXPECT_EQ(knitting, expected);
     // The loading screen routes by LevelNo 2: the makeup class, or its placeholder until it exists.
     if (names.back() != "MakeupView") {
@@ -100,8 +105,8 @@ TEST_F(KnittingScriptTest, TheThingAndThePatternAreChosenWithTheirSounds) {
 TEST_F(KnittingScriptTest, EachStrokeKnitsOneStepAfterItsPauseAndTheNextMoveCompletes) {
     const auto sounds = soundsDuring("Level1Kneeting");
     std::vector<std::string> expected(100, "Steaching.mp3");
-    for (const char* s : {"well_done.mp3", "UseDress.mp3", "tapbutton.mp3", "camera_sound.mp3", "Bottoms.mp3",
-                          "closecamera.mp3", "tapbutton.mp3"})
+    for (const char* s : {"well_done.mp3", "UseDress.mp3", "tapbutton.mp3", "camera_sound.mp3",
+                          "Bottoms.mp3", "closecamera.mp3", "tapbutton.mp3"})
         expected.push_back(s);
     EXPECT_EQ(sounds, expected);
 
@@ -124,16 +129,17 @@ TEST_F(KnittingScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForThe
     const auto host = during("Level1Kneeting", "host");
     ASSERT_EQ(host.size(), 2u);
     EXPECT_EQ(ScriptRun::withoutTime(host[0]),
-              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) + R"(",")" +
-                  std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
-    EXPECT_EQ(ScriptRun::withoutTime(host[1]),
-              R"({"type":"host","call":"openURL","args":[")" + std::string(vn::build::kAdUnitId) + R"("]})");
+              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) +
+                  R"(",")" + std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
+    EXPECT_EQ(ScriptRun::withoutTime(host[1]), R"({"type":"host","call":"openURL","args":[")" +
+                                                   std::string(vn::build::kAdUnitId) + R"("]})");
 }
 
 TEST_F(KnittingScriptTest, NothingWasMissingOrBroken) {
     // Only the start-up line and, until the makeup level exists, its placeholder's line.
     for (const std::string& line : run->ofType("log")) {
-        const bool expected = line.find("nativeInit") != std::string::npos || line.find("MakeupView") != std::string::npos;
+        const bool expected = line.find("nativeInit") != std::string::npos ||
+                              line.find("MakeupView") != std::string::npos;
         EXPECT_TRUE(expected) << line;
     }
 }
