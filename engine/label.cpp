@@ -104,6 +104,7 @@ Label::Label(std::string_view fontFile, float pointSize) : font_(fontFile), size
 }
 
 void Label::setString(std::string_view text) {
+    if (texture_ && text == text_) return;
     text_ = std::string(text);
     render();
 }

@@ -6,8 +6,11 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace eng {
 

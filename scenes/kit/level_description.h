@@ -30,8 +30,8 @@ enum class AttentionForm { A, B, C };
 struct MoreGamesBehaviour {
     AttentionForm attention = AttentionForm::A;
     float pressFactor = 0.9f;
-    bool spin = false;        // turns 360 degrees in 1 s when tapped
-    float lockSeconds = 0;    // 0: no lock; otherwise moreReady is off this long after a tap
+    bool spin = false;      // turns 360 degrees in 1 s when tapped
+    float lockSeconds = 0;  // 0: no lock; otherwise moreReady is off this long after a tap
 };
 
 // A button that moves while the settings panel is open and back to its start when it closes.
@@ -76,7 +76,7 @@ inline constexpr int kMaxSidePanels = 8;
 inline constexpr int kMaxPanelItems = 7;
 
 struct SidePanelLayout {
-    int count = 0;            // N; 0 for a scene without side panels
+    int count = 0;  // N; 0 for a scene without side panels
     int itemsPerPanel = 6;
     bool noneItemFirst = false;  // item 0 "none.png" heads every list (then 1 to 6)
     float y = 0;
@@ -91,10 +91,10 @@ struct SidePanelLayout {
 };
 
 struct SoundNames {
-    std::string_view toolTap;         // tooltapSound; empty where the class has none
-    std::string_view panelItemTap;    // panelItemTapSound
-    bool panelItemCheers = false;     // panelItemTapSound adds a random cheer
-    std::string_view nextTap;         // nexttapSound
+    std::string_view toolTap;       // tooltapSound; empty where the class has none
+    std::string_view panelItemTap;  // panelItemTapSound
+    bool panelItemCheers = false;   // panelItemTapSound adds a random cheer
+    std::string_view nextTap;       // nexttapSound
 };
 
 struct LevelDescription {
@@ -102,7 +102,8 @@ struct LevelDescription {
     std::string_view backKeyTarget = "LevelScreen";
     bool purgesTextures = false;
     SoundNames sounds;
-    // Everything below applies only with the settings panel (every level scene but the writing page).
+    // Everything below applies only with the settings panel (every level scene but the writing
+    // page).
     bool hasSettingsPanel = true;
     SettingsPanelLayout settings;
     MoreGamesBehaviour moreGames;

@@ -159,7 +159,8 @@ const LevelDescription level3Hair = [] {
     p.y = 500;
     p.inX = 700;
     p.listWindow = {130, 390};
-    p.itemPatterns = {"SidePanel_Hair_%d.png", "SidePanel_Haircolr_%d.png", "SidePanel_Ribbin_%d.png"};
+    p.itemPatterns = {"SidePanel_Hair_%d.png", "SidePanel_Haircolr_%d.png",
+                      "SidePanel_Ribbin_%d.png"};
     p.cameraPanelNumber = 10;
     return d;
 }();
@@ -193,9 +194,10 @@ const LevelDescription dressupView = [] {
     p.listWindow = {130, 400};
     p.firstItemOffset = 15;
     p.jumpToTopOnSlideIn = true;
-    p.itemPatterns = {"sidepanel_Ribin_%d.png", "sidepanel_Earring_%d.png", "sidepanel_neckless_%d.png",
-                      "sidepanel_Top_%d.png",   "sidepanel_Skirt_%d.png",   "sidepanel_dress_%d.png",
-                      "sidepanel_soacks_%d.png", "sidepanel_shoes_%d.png"};
+    p.itemPatterns = {"sidepanel_Ribin_%d.png",    "sidepanel_Earring_%d.png",
+                      "sidepanel_neckless_%d.png", "sidepanel_Top_%d.png",
+                      "sidepanel_Skirt_%d.png",    "sidepanel_dress_%d.png",
+                      "sidepanel_soacks_%d.png",   "sidepanel_shoes_%d.png"};
     p.cameraPanelNumber = 15;
     return d;
 }();

@@ -1,5 +1,6 @@
 #include "scenes/kit/level_scene.h"
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "app/host/host.h"
 #include "app/scene_registry.h"
@@ -101,14 +102,15 @@ void LevelScene::pressPulse(eng::Node* button, float factor, float seconds) {
                                          eng::act::scaleTo(seconds, base)));
 }
 
-void LevelScene::pressPulse(eng::Node* button, float factor, float seconds, float baseX, float baseY) {
+void LevelScene::pressPulse(eng::Node* button, float factor, float seconds, float baseX,
+                            float baseY) {
     button->runAction(eng::act::sequence(eng::act::scaleTo(seconds, baseX * factor, baseY * factor),
                                          eng::act::scaleTo(seconds, baseX, baseY)));
 }
 
 void LevelScene::goTo(const SceneTarget& target) {
     if (target.levelNo != kLevelNoUnchanged) LevelNo = target.levelNo;
-    if (target.advert) host().openURL(VN_AD_UNIT_ID);
+    if (target.advert) host().openURL(build::kAdUnitId);
     eng::director().replaceScene(createSceneNamed(target.scene),
                                  target.transition == Transition::Fade ? kKitFadeSeconds : 0);
 }

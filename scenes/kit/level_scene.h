@@ -21,7 +21,7 @@
 namespace vn {
 
 class LevelScene : public eng::Layer {
-public:
+  public:
     explicit LevelScene(const LevelDescription& description);
 
     // A new scene holding one initialised T as its only layer, named after the class; a scene
@@ -89,7 +89,8 @@ public:
     [[nodiscard]] static std::string snapshotPath(int number);
 
     // --- settings-panel roles of scene nodes
-    // A marker parked off screen at (1396, 504) while the panel opens, rescaled 0.5 s after it closes.
+    // A marker parked off screen at (1396, 504) while the panel opens, rescaled 0.5 s after it
+    // closes.
     void parkWhileSettingsOpen(eng::Node* marker);
     // A button stopped and shrunk to 0 while the panel opens, rescaled 0.5 s after it closes.
     void hideWhileSettingsOpen(eng::Node* button);
@@ -104,7 +105,9 @@ public:
     void restartScroll(float);
     void event(eng::Button& sender, eng::Button::TouchEvent type);
     // The item number of a list row (row 0 is the top).
-    [[nodiscard]] int itemNumber(int row) const { return desc_.sidePanels.noneItemFirst ? row : row + 1; }
+    [[nodiscard]] int itemNumber(int row) const {
+        return desc_.sidePanels.noneItemFirst ? row : row + 1;
+    }
 
     // --- frame state
     float sx = 0, sy = 0;
@@ -136,7 +139,7 @@ public:
     // Item buttons by panel number and list row, top row first.
     std::array<std::array<eng::Button*, kMaxPanelItems>, kMaxSidePanels + 1> itemButtons{};
 
-protected:
+  protected:
     // Step 2 of the initialisation: the scene's own starting values.
     virtual void setStartingValues() {}
     // Step 5: the scene's own content, built before the side panels and the settings panel.
@@ -147,7 +150,7 @@ protected:
     // The effect of a tapped side-panel item.
     virtual void sidePanelItem(int /*panel*/, int /*item*/) {}
 
-private:
+  private:
     struct ConditionalHide {
         eng::Node* node;
         std::function<bool()> condition;

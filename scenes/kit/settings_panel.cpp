@@ -36,12 +36,15 @@ eng::ActionRef wobble(float wait, std::initializer_list<ScalePair> pairs, float 
 eng::ActionRef attention(AttentionForm form, float sx, float sy) {
     switch (form) {
         case AttentionForm::A:
-            return wobble(1, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {0.9f, 0.7f}, {0.9f, 0.7f}, {1, 1}},
-                          sx, sy);
+            return wobble(
+                1, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {0.9f, 0.7f}, {0.9f, 0.7f}, {1, 1}},
+                sx, sy);
         case AttentionForm::B:
-            return wobble(1, {{0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}}, sx, sy);
+            return wobble(1, {{0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}}, sx,
+                          sy);
         case AttentionForm::C:
-            return wobble(1, {{0.8f, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 1}}, sx, sy);
+            return wobble(1, {{0.8f, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 1}}, sx,
+                          sy);
     }
     return nullptr;
 }
@@ -156,8 +159,10 @@ void LevelScene::toggleSettingsPanel() {
         soundButton->runAction(fold(home, -360));
         moveWith(moreGamesButton, s.moreGamesWhileOpen, s.moreGames, false);
         moveWith(cameraButton, s.cameraWhileOpen, s.camera, false);
-        for (eng::Node* b : settingsHiddenButtons_) b->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
-        for (eng::Node* m : settingsMarkers_) m->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
+        for (eng::Node* b : settingsHiddenButtons_)
+            b->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
+        for (eng::Node* m : settingsMarkers_)
+            m->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
     }
 }
 
@@ -175,6 +180,8 @@ void LevelScene::toggleSound() {
 
 void LevelScene::parkWhileSettingsOpen(eng::Node* marker) { settingsMarkers_.push_back(marker); }
 
-void LevelScene::hideWhileSettingsOpen(eng::Node* button) { settingsHiddenButtons_.push_back(button); }
+void LevelScene::hideWhileSettingsOpen(eng::Node* button) {
+    settingsHiddenButtons_.push_back(button);
+}
 
 }  // namespace vn

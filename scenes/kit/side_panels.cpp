@@ -17,7 +17,8 @@ constexpr float kSlideOutSeconds = 0.8f;
 // The pattern with its "%d" replaced by the number.
 std::string numbered(std::string_view pattern, int number) {
     std::string name(pattern);
-    if (const auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(number));
+    if (const auto at = name.find("%d"); at != std::string::npos)
+        name.replace(at, 2, std::to_string(number));
     return name;
 }
 
@@ -34,7 +35,8 @@ void LevelScene::setSidePanel() {
     }
     const float containerHeight = kCellHeight * float(layout.itemsPerPanel);
     for (int k = 1; k <= layout.count; ++k) {
-        eng::ScrollView* list = sidePanels[std::size_t(k)]->addChild(eng::ScrollView::create(layout.listWindow));
+        eng::ScrollView* list =
+            sidePanels[std::size_t(k)]->addChild(eng::ScrollView::create(layout.listWindow));
         list->setAnchorPoint({0, 0});
         list->setPosition(layout.listAt);
         list->setBounceEnabled(false);
@@ -46,11 +48,13 @@ void LevelScene::setSidePanel() {
         for (int row = 0; row < layout.itemsPerPanel; ++row) {
             const int item = itemNumber(row);
             const std::string picture =
-                layout.noneItemFirst && row == 0 ? std::string("none.png")
-                                                 : numbered(layout.itemPatterns[std::size_t(k - 1)], item);
+                layout.noneItemFirst && row == 0
+                    ? std::string("none.png")
+                    : numbered(layout.itemPatterns[std::size_t(k - 1)], item);
             eng::Button* button = list->addItem(eng::Button::create(picture));
             button->setPosition(kCellWidth / 2, y);
-            button->setCallback([this](eng::Button& sender, eng::Button::TouchEvent type) { event(sender, type); });
+            button->setCallback(
+                [this](eng::Button& sender, eng::Button::TouchEvent type) { event(sender, type); });
             itemButtons[std::size_t(k)][std::size_t(row)] = button;
             y -= kCellHeight;
         }
@@ -58,9 +62,11 @@ void LevelScene::setSidePanel() {
 }
 
 void LevelScene::panel_In(eng::Node* panel) {
-    auto slide = eng::act::moveTo(kSlideInSeconds, {desc_.sidePanels.inX * sx, panel->position().y});
+    auto slide =
+        eng::act::moveTo(kSlideInSeconds, {desc_.sidePanels.inX * sx, panel->position().y});
     if (desc_.sidePanels.jumpToTopOnSlideIn) {
-        panel->runAction(eng::act::sequence(eng::act::call([this] { restartScroll(); }), std::move(slide)));
+        panel->runAction(
+            eng::act::sequence(eng::act::call([this] { restartScroll(); }), std::move(slide)));
     } else {
         panel->runAction(eng::act::sequence(std::move(slide)));
     }
@@ -91,7 +97,8 @@ void LevelScene::event(eng::Button& sender, eng::Button::TouchEvent type) {
     if (type != eng::Button::TouchEvent::Ended) return;
     for (int k = 1; k <= desc_.sidePanels.count; ++k) {
         for (int row = 0; row < desc_.sidePanels.itemsPerPanel; ++row) {
-            if (itemButtons[std::size_t(k)][std::size_t(row)] == &sender) sidePanelItem(k, itemNumber(row));
+            if (itemButtons[std::size_t(k)][std::size_t(row)] == &sender)
+                sidePanelItem(k, itemNumber(row));
         }
     }
 }

@@ -2,6 +2,7 @@
 // PNG, the flash, the preview with its share and close buttons.
 #include <string>
 
+#include "app/build_constants.h"
 #include "app/game_state.h"
 #include "app/host/host.h"
 #include "engine/canvas.h"
@@ -40,7 +41,9 @@ void LevelScene::makeSnapshotSprites() {
 
 void LevelScene::hideForSnapshot(eng::Node* node) { snapshotHidden_.push_back(node); }
 
-void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) { snapshotHiddenUntilClosed_.push_back(node); }
+void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) {
+    snapshotHiddenUntilClosed_.push_back(node);
+}
 
 void LevelScene::hideForSnapshotWhen(eng::Node* node, std::function<bool()> condition) {
     snapshotHiddenWhen_.push_back({node, std::move(condition)});
@@ -64,7 +67,8 @@ void LevelScene::cameraCheck(eng::Vec2 p) {
 
 void LevelScene::createScreenshot(float) {
     eng::Director& director = eng::director();
-    eng::Ref<eng::Canvas> canvas = eng::Canvas::create(director.frameWidth(), director.frameHeight());
+    eng::Ref<eng::Canvas> canvas =
+        eng::Canvas::create(director.frameWidth(), director.frameHeight());
     const eng::Size window = director.visibleSize();
     canvas->setPosition(window.width / 2, window.height / 2);
 
@@ -149,7 +153,7 @@ void LevelScene::shareTapped() {
     const float base = avg();
     shareButton->runAction(
         sequence(scaleTo(0.1f, base * share.pressFirst), scaleTo(0.1f, base * share.pressSecond)));
-    host().share(VN_TITLE, VN_STORE_LINK, "", "", snapshotPath(SNAP));
+    host().share(build::kTitle, build::kStoreLink, "", "", snapshotPath(SNAP));
 }
 
 void LevelScene::closeTapped() {

@@ -37,10 +37,9 @@ TEST_F(WritingPageTest, ThePenWritesLinesFiftyFivePointsApartUntilItIsBelowThePa
     eng::Node* pen = showing("Writting_pen.png");
     ASSERT_NE(pen, nullptr);
     std::set<float, std::greater<>> lineHeights;
-    while (sceneName() == "WrittingPage") {
-        frame();
+    // The page is released with the frame that replaces it, pen and all.
+    for (frame(); sceneName() == "WrittingPage"; frame())
         lineHeights.insert(std::round(pen->position().y));
-    }
     std::set<float, std::greater<>> expected;
     for (float y = 617; y > -44; y -= 55) expected.insert(y);
     EXPECT_EQ(lineHeights, expected);

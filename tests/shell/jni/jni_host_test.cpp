@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The JVM keeps its own allocations until the process ends (it is never destroyed here); under
+// LeakSanitizer those are not ours to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+
 namespace {
 
 using Call = std::vector<std::u16string>;

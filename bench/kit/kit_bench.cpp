@@ -1,0 +1,155 @@
+// Costs of the level kit: a snapshot from the camera tap to the saved file, and a frame in which
+// every side panel of the makeup description slides. Each is read against a baseline: the same two
+// frames without a snapshot, the same PNG written directly, and the same frame with the panels at
+// rest.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/game_state.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/texture.h"
+#include "scenes/kit/level_scene.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A makeup-like level: a full-screen picture under the kit.
+class BenchLevel : public vn::LevelScene {
+  public:
+    BenchLevel() : LevelScene(vn::levels::makeupView) {}
+
+  protected:
+    void buildContent() override {
+        std::vector<std::uint32_t> pixels(768u * 1024u);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+        eng::Sprite* background = addChild(
+            eng::Sprite::create(eng::Texture::fromPremultiplied(768, 1024, std::move(pixels))), -1);
+        background->setPosition(at(384, 512));
+    }
+};
+
+struct Stage {
+    Stage() {
+        const char* assets = std::getenv("VN_ASSETS");
+        eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
+        folder = std::filesystem::temp_directory_path() / "vn-bench-kit";
+        (void)eng::files::setWritableFolder(folder);
+        eng::director().reset({});
+        vn::resetGameState();
+        eng::director().runWithScene(vn::LevelScene::createLevelScene<BenchLevel>());
+        for (int i = 0; i < 150; ++i) eng::director().tick(kFrame);  // the camera has popped in
+        level = dynamic_cast<vn::LevelScene*>(eng::director().runningScene()->layer());
+    }
+    ~Stage() {
+        eng::director().finishPendingSaves();
+        eng::director().reset({});
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    // The camera tap and the frame after it, in which the picture is drawn and handed to the saver.
+    void tapCamera() {
+        const eng::Vec2 c = level->cameraButton->worldBoundingBox().center();
+        eng::director().touchBegan(1, c);
+        eng::director().tick(kFrame);
+        eng::director().touchEnded(1, c);
+        eng::director().tick(kFrame);
+    }
+    // Back to the normal state without the preview, so that the next tap snapshots again.
+    void rearm() {
+        level->unschedule(&vn::LevelScene::setFrame);
+        level->cameraButton->setOpacity(255);
+        SNAP = 0;
+    }
+    std::filesystem::path folder;
+    vn::LevelScene* level = nullptr;
+};
+
+void BM_TwoFramesWithoutSnapshot(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        eng::director().tick(kFrame);
+        eng::director().tick(kFrame);
+    }
+}
+BENCHMARK(BM_TwoFramesWithoutSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotMainThread(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        stage.tapCamera();
+        state.PauseTiming();
+        eng::director().finishPendingSaves();
+        stage.rearm();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SnapshotMainThread)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotTapToSavedFile(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        stage.tapCamera();
+        eng::director().finishPendingSaves();
+        state.PauseTiming();
+        stage.rearm();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SnapshotTapToSavedFile)->Unit(benchmark::kMillisecond);
+
+void BM_WritePngOfTheFrame(benchmark::State& state) {
+    Stage stage;
+    const eng::Surface& frame = eng::director().frame();
+    const std::filesystem::path path = stage.folder / "direct.png";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eng::writePng(path, frame.width(), frame.height(), frame.data()));
+    }
+}
+BENCHMARK(BM_WritePngOfTheFrame)->Unit(benchmark::kMillisecond);
+
+// Every makeup panel set on screen halfway in, then all sent out; the frames of the slide are
+// timed.
+void BM_FrameAllPanelsSliding(benchmark::State& state) {
+    Stage stage;
+    vn::LevelScene* l = stage.level;
+    const vn::SidePanelLayout& layout = l->description().sidePanels;
+    int framesLeft = 0;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            state.PauseTiming();
+            for (int k = 1; k <= layout.count; ++k) {
+                l->sidePanels[k]->stopAllActions();
+                l->sidePanels[k]->setPosition(l->at(layout.inX - 10.0f * k, layout.y));
+            }
+            l->currentPanel = 10;
+            l->outSidePanel();
+            framesLeft = 40;  // the slide out takes 0.8 s = 48 frames
+            state.ResumeTiming();
+        }
+        eng::director().tick(kFrame);
+        --framesLeft;
+    }
+}
+BENCHMARK(BM_FrameAllPanelsSliding)->Unit(benchmark::kMillisecond);
+
+void BM_FramePanelsAtRest(benchmark::State& state) {
+    Stage stage;
+    vn::LevelScene* l = stage.level;
+    const vn::SidePanelLayout& layout = l->description().sidePanels;
+    // Where the sliding frames show them on average, not moving.
+    for (int k = 1; k <= layout.count; ++k) {
+        l->sidePanels[k]->setPosition(l->at(layout.inX - 10.0f * k + 60, layout.y));
+    }
+    for (auto _ : state) eng::director().tick(kFrame);
+}
+BENCHMARK(BM_FramePanelsAtRest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
