@@ -174,6 +174,24 @@ TEST(AssetPack, SidePanelItemsFitTheirCell) {
     EXPECT_GT(checked, 0);
 }
 
+// Everything a finger taps is at least 60 points across its narrow side; only the key (340) and the
+// big cards of the things to knit are longer than a side-panel cell.
+TEST(AssetPack, ButtonsAndToolsAreFingerSized) {
+    const std::regex tappable(R"((settings|sound|mute|Main_sound|Main_mute|refresh|level|camera|home|cancle|nextlevelButton|)"
+                              R"(nextprev|Btm_next|More_games|share|skip|main_Key|Pnl_.*|btmtool.*|MainButton_\d|)"
+                              R"(Dressup_MainButton_\d|LevelButton_\d|Selection_\d|pnl_Pattern_\d_\d)\.png)");
+    int checked = 0;
+    for (const std::string& name : vn::assets::listedNames(".png")) {
+        if (!std::regex_match(name, tappable)) continue;
+        auto img = readPng(pack(name));
+        ASSERT_TRUE(img) << name;
+        EXPECT_GE(std::min(img->width, img->height), 60) << name;
+        EXPECT_LE(std::max(img->width, img->height), name.rfind("Selection_", 0) == 0 ? 620 : 340) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+}
+
 struct PixelProbe {
     const char* picture;
     double fx, fy;  // fraction of width and height, from the top-left

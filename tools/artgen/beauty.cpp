@@ -189,10 +189,10 @@ struct ShelfSpec {
 };
 const ShelfSpec kShelf[] = {
     {"btmtool1_eyebrow.png", 70, 130, ShelfTool::BrowPencil},   {"btmtool2_blusherbox.png", 110, 96, ShelfTool::BlushBox},
-    {"btmtool2_blushbrush.png", 60, 140, ShelfTool::BlushBrush}, {"btmtool3_eyeshade.png", 130, 90, ShelfTool::Palette},
-    {"btmtool3_eyeshadebrush.png", 50, 130, ShelfTool::ShadowBrush}, {"btmtool5_eyelinercap.png", 70, 100, ShelfTool::LinerBottle},
-    {"btmtool5_eyelinerebrush.png", 44, 140, ShelfTool::LinerBrush}, {"btmtool4_maskarabottel.png", 70, 120, ShelfTool::MascaraTube},
-    {"btmtool4_maskarabrush.png", 44, 140, ShelfTool::MascaraWand},  {"btmtool6_lips.png", 70, 130, ShelfTool::Lipstick},
+    {"btmtool2_blushbrush.png", 72, 140, ShelfTool::BlushBrush}, {"btmtool3_eyeshade.png", 130, 90, ShelfTool::Palette},
+    {"btmtool3_eyeshadebrush.png", 68, 130, ShelfTool::ShadowBrush}, {"btmtool5_eyelinercap.png", 70, 100, ShelfTool::LinerBottle},
+    {"btmtool5_eyelinerebrush.png", 68, 140, ShelfTool::LinerBrush}, {"btmtool4_maskarabottel.png", 70, 120, ShelfTool::MascaraTube},
+    {"btmtool4_maskarabrush.png", 68, 140, ShelfTool::MascaraWand},  {"btmtool6_lips.png", 70, 130, ShelfTool::Lipstick},
     {"btmtool7_eyeball.png", 110, 90, ShelfTool::EyeJar},        {"btmtool9_earring.png", 120, 96, ShelfTool::JewelBox},
 };
 
