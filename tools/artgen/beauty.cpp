@@ -2,6 +2,7 @@
 // the item swatches of the side panels (each a close-up of the very layer it puts on the face),
 // the hair tools and the dress-up category buttons.
 #include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "tools/artgen/girl.h"

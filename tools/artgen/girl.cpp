@@ -1,6 +1,8 @@
 #include "tools/artgen/girl.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/artgen/motifs.h"
 #include "tools/artgen/registry.h"
@@ -445,14 +447,13 @@ void hair(cairo_t* cr, int style, int colour) {
     cairo_clip(cr);
     strands(cr, c);
     cairo_restore(cr);
-    if (style == 2 || style == 5) {
-        // Hair ties.
-        const Pt ties[2] = {style == 2 ? Pt{170, 620} : Pt{500, 770}, style == 2 ? Pt{602, 620} : Pt{0, 0}};
-        for (Pt t : ties)
-            if (t.x > 0) {
-                cairo_arc(cr, t.x, t.y, 18, 0, 2 * M_PI);
-                fillOutlined(cr, pal::rose, 4);
-            }
+    // Hair ties on the pigtails and the ponytail.
+    std::vector<Pt> ties;
+    if (style == 2) ties = {{170, 620}, {602, 620}};
+    if (style == 5) ties = {{500, 770}};
+    for (Pt t : ties) {
+        cairo_arc(cr, t.x, t.y, 18, 0, 2 * M_PI);
+        fillOutlined(cr, pal::rose, 4);
     }
     fringe(cr, style);
     fillOutlined(cr, c, 6);

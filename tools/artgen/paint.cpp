@@ -1,5 +1,6 @@
 #include "tools/artgen/paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -196,12 +197,6 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, 
     }
     setColor(cr, fill);
     cairo_fill(cr);
-    cairo_restore(cr);
-}
-
-void scoped(cairo_t* cr, const std::function<void()>& fn) {
-    cairo_save(cr);
-    fn();
     cairo_restore(cr);
 }
 

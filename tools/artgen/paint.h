@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 
-#include <functional>
 #include <string>
 
 namespace artgen {
@@ -83,9 +82,6 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, 
               const char* family = "Comic Neue", bool bold = true, double outline = 0, Color line = {});
 double textWidth(cairo_t* cr, const std::string& text, double size, const char* family = "Comic Neue",
                  bool bold = true);
-
-// Runs fn with the context saved and restored around it.
-void scoped(cairo_t* cr, const std::function<void()>& fn);
 
 // A small deterministic random generator so every build draws the same pictures.
 class Dice {

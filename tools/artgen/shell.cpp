@@ -1,6 +1,7 @@
 // The loading screen, the main menu with the locked diary and its key, and the level map
 // (a tree with an owl whose eye blinks, and five level badges hanging from its branches).
 #include <cmath>
+#include <utility>
 
 #include "tools/artgen/icons.h"
 #include "tools/artgen/motifs.h"
