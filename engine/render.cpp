@@ -10,7 +10,10 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <string>
 #include <vector>
+
+#include "engine/log.h"
 
 namespace eng {
 
@@ -197,8 +200,21 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
 
 }  // namespace
 
+namespace {
+
+// A surface side outside 0..kMaxTextureSide leaves the surface empty (and says so once).
+int surfaceSide(int width, int height, int side) {
+    if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    logOnce("render", size, "cannot make a " + size + " pixel surface: larger than " +
+                                std::to_string(kMaxTextureSide) + " a side");
+    return 0;
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(surfaceSide(width, height, width)), height_(surfaceSide(width, height, height)),
       pixels_(std::size_t(width_) * std::size_t(height_), 0) {
     if (width_ > 0 && height_ > 0) {
         image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);

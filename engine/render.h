@@ -21,6 +21,7 @@ enum class Blend {
 class Surface {
 public:
     Surface() = default;
+    // Sides over kMaxTextureSide leave an empty surface and a log line.
     Surface(int width, int height);
     Surface(Surface&&) noexcept;
     Surface& operator=(Surface&&) noexcept;

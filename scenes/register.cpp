@@ -1,6 +1,9 @@
 #include "scenes/register.h"
 
 #include "app/scene_registry.h"
+#include "scenes/knitting/kneeting_selection.h"
+#include "scenes/knitting/level1_kneeting.h"
+#include "scenes/knitting/patern_selection.h"
 #include "scenes/letters/writting_page.h"
 #include "scenes/shell/hello_world.h"
 #include "scenes/shell/level_screen.h"
@@ -14,6 +17,9 @@ void registerGameScenes() {
     registerScene("LoadingScreen", &LoadingScreen::createScene);
     registerScene("LevelScreen", &LevelScreen::createScene);
     registerScene("WrittingPage", &WrittingPage::createScene);
+    registerScene("KneetingSelection", &KneetingSelection::createScene);
+    registerScene("PaternSelection", &PaternSelection::createScene);
+    registerScene("Level1Kneeting", &Level1Kneeting::createScene);
 }
 
 }  // namespace vn

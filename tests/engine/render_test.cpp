@@ -204,4 +204,14 @@ TEST_F(Render, CanvasDrawsItsContentAsANode) {
     expectColour(at(*outer, 20, 20), {0, 0, 255, 255}, "scaled");
 }
 
+TEST_F(Render, AnAbsurdCanvasIsEmptyAndHarmless) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(eng::kMaxTextureSide + 1, 100000);
+    EXPECT_EQ(canvas->surface().width(), 0);
+    EXPECT_EQ(canvas->contentSize(), (eng::Size{0, 0}));
+    EXPECT_TRUE(logged("larger than 8192"));
+    Ref<eng::Sprite> sprite = eng::Sprite::create(solid(4, 4, 0xffffffff));
+    paint(*canvas, *sprite);
+    EXPECT_FALSE(canvas->saveToFile("absurd.png"));
+}
+
 }  // namespace

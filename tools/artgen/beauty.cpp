@@ -272,22 +272,33 @@ Picture combPicture(int w, int h, double tilt) {
     return pic;
 }
 
+// A flat tinting brush with dye on its bristles.
 Picture hairBrush(int w, int h, double tilt) {
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
     cairo_translate(cr, w / 2.0, h / 2.0);
     cairo_rotate(cr, tilt);
     double s = std::max(w, h);
-    roundedRectPath(cr, -s * 0.06, -s * 0.08, s * 0.12, s * 0.5, s * 0.05);
+    roundedRectPath(cr, -s * 0.06, -s * 0.02, s * 0.12, s * 0.46, s * 0.06);
     fillOutlined(cr, pal::lilac, 3);
-    ellipsePath(cr, 0, -s * 0.24, s * 0.16, s * 0.2);
-    fillOutlined(cr, pal::purple, 3);
-    for (int i = 0; i < 9; ++i) {
-        cairo_arc(cr, ((i % 3) - 1) * s * 0.08, -s * 0.24 + ((i / 3) - 1) * s * 0.1, s * 0.02, 0, 2 * M_PI);
-        fillFlat(cr, pal::white);
-    }
-    ellipsePath(cr, 0, -s * 0.43, s * 0.1, s * 0.05);
-    fillFlat(cr, withAlpha(girl::hairColour(3), 0.9));
+    cairo_arc(cr, 0, s * 0.38, s * 0.03, 0, 2 * M_PI);
+    fillFlat(cr, pal::white);
+    roundedRectPath(cr, -s * 0.11, -s * 0.14, s * 0.22, s * 0.13, s * 0.03);
+    fillOutlined(cr, pal::grey, 3);
+    cairo_move_to(cr, -s * 0.11, -s * 0.14);
+    cairo_line_to(cr, -s * 0.13, -s * 0.4);
+    cairo_curve_to(cr, -s * 0.05, -s * 0.46, s * 0.05, -s * 0.46, s * 0.13, -s * 0.4);
+    cairo_line_to(cr, s * 0.11, -s * 0.14);
+    cairo_close_path(cr);
+    fillOutlined(cr, pal::cream, 3);
+    cairo_save(cr);
+    cairo_move_to(cr, -s * 0.13, -s * 0.3);
+    cairo_line_to(cr, -s * 0.13, -s * 0.4);
+    cairo_curve_to(cr, -s * 0.05, -s * 0.46, s * 0.05, -s * 0.46, s * 0.13, -s * 0.4);
+    cairo_line_to(cr, s * 0.13, -s * 0.3);
+    cairo_close_path(cr);
+    fillFlat(cr, girl::hairColour(3));
+    cairo_restore(cr);
     return pic;
 }
 
@@ -453,7 +464,7 @@ void addBeautyPictures(Registry& r) {
     r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(140, 96, -0.2); });
     r.picture("Use_Comb.png", [](const Index&) { return combPicture(150, 110, -0.6); });
     r.picture("Pnl_ColorBrush.png", [](const Index&) { return hairBrush(70, 130, 0.2); });
-    r.picture("Use_hairBrush.png", [](const Index&) { return hairBrush(80, 140, 0.5); });
+    r.picture("Use_hairBrush.png", [](const Index&) { return hairBrush(110, 150, 0.5); });
     r.picture("Pnl_ColorBowl.png", [](const Index&) { return colourBowl(); });
     r.picture("Pnl_Ribin.png", [](const Index&) { return ribbonTool(); });
     r.picture("SidePanel_Hair_%d.png", [](const Index& i) { return hairSwatch(i[0], 1); });

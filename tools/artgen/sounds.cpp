@@ -141,7 +141,7 @@ Pcm backgroundTune() {
             int arp[3] = {root + 12, root + 12 + chordThirds[chord], root + 19};
             tones.push_back({start + beat / 2, clampLength(start + beat / 2, beat * 0.8), midiHz(arp[b % 3]), 0, 0.1, 0.01, 0.2});
             noises.push_back({start + beat / 2, clampLength(start + beat / 2, 0.06), 0.05, 0.004, 0.95});
-            if (b % 2 == 0) tones.push_back({start, clampLength(start, 0.14), 110, 45, 0.35, 0.002});
+            if (b % 2 == 0) tones.push_back({start, clampLength(start, 0.14), 110, 45, 0.35, 0.006});
         }
     }
     return normalise(synth(tones, noises, total), 0.8f);

@@ -1,0 +1,126 @@
+#include "scenes/knitting/kneeting_selection.h"
+
+#include "app/game_state.h"
+#include "engine/action.h"
+#include "engine/director.h"
+#include "scenes/knitting/knitting_shared.h"
+#include "scenes/knitting/patern_selection.h"
+
+namespace vn {
+
+namespace {
+constexpr eng::Vec2 kOnShow{390, 450};
+constexpr eng::Vec2 kWaitingRight{1500, 450};
+constexpr eng::Vec2 kPagedLeft{-1500, 450};
+constexpr float kPageSeconds = 1.0f;
+constexpr float kArrowLockSeconds = 1.0f;
+}  // namespace
+
+eng::Ref<eng::Scene> KneetingSelection::createScene() {
+    return createLevelScene<KneetingSelection>();
+}
+
+KneetingSelection::KneetingSelection() : LevelScene(levels::kneetingSelection) {}
+
+void KneetingSelection::buildContent() {
+    const eng::Size visible = eng::director().visibleSize();
+    auto background = eng::Sprite::create("KneetingSeletion_bg.png");
+    background->setScale(sx, sy);
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(std::move(background), 0);
+
+    for (int k = 1; k <= 3; ++k) {
+        auto item = eng::Sprite::create(knitting::numberedPicture("Selection_%d.png", k));
+        item->setScale(sx, sy);
+        item->setPosition(at(kWaitingRight));
+        selectionItems[k - 1] = addChild(std::move(item), 0);
+    }
+    selectionItems[0]->runAction(eng::act::moveTo(0.6f, at(kOnShow)));
+
+    const float buttonScale = (sx + sy) / 2;
+    auto next = eng::Sprite::create("nextprev.png");
+    next->setScale(buttonScale);
+    next->setPosition(at({711, 450}));
+    nextArrow = addChild(std::move(next), 10);
+
+    auto prev = eng::Sprite::create("nextprev.png");
+    prev->setFlipX(true);
+    prev->setScale(buttonScale);
+    prev->setPosition(at({60, 450}));
+    prev->setVisible(false);
+    prevArrow = addChild(std::move(prev), 10);
+
+    // The snapshot leaves the arrows out and shows both again; nextprevEnabled rights them later.
+    hideForSnapshot(nextArrow);
+    hideForSnapshot(prevArrow);
+}
+
+void KneetingSelection::sceneTouchBegan(eng::Vec2 location) {
+    if (nextArrow->boundingBox().contains(location) && !nextPrevLock) pageForward();
+    if (prevArrow->boundingBox().contains(location) && !nextPrevLock) pageBack();
+    for (int k = 1; k <= 3; ++k) {
+        if (selectionItems[k - 1]->boundingBox().contains(location) && !nextPrevLock) choose(k);
+    }
+}
+
+void KneetingSelection::lockArrows() {
+    nextPrevLock = true;
+    TapSound();
+    scheduleOnce(&KneetingSelection::nextprevEnabled, kArrowLockSeconds);
+}
+
+void KneetingSelection::slide(int choice, eng::Vec2 to) {
+    selectionItems[choice - 1]->runAction(eng::act::moveTo(kPageSeconds, at(to)));
+}
+
+void KneetingSelection::pageForward() {
+    lockArrows();
+    ++pageIndex;
+    if (pageIndex == 1 || pageIndex == 2) {
+        nextArrow->setVisible(false);
+        prevArrow->setVisible(false);
+        slide(pageIndex, kPagedLeft);
+        slide(pageIndex + 1, kOnShow);
+    } else {
+        pageIndex = 2;
+    }
+}
+
+void KneetingSelection::pageBack() {
+    lockArrows();
+    --pageIndex;
+    if (pageIndex == 0 || pageIndex == 1) {
+        nextArrow->setVisible(false);
+        prevArrow->setVisible(false);
+        slide(pageIndex + 1, kOnShow);
+        slide(pageIndex + 2, kWaitingRight);
+    } else {
+        pageIndex = 0;
+    }
+}
+
+void KneetingSelection::choose(int choice) {
+    TapSound();
+    nextPrevLock = true;  // never released: the scene is on its way out
+    ClothNo = choice;
+    eng::Sprite* item = selectionItems[choice - 1];
+    item->runAction(eng::act::sequence(eng::act::scaleTo(0.2f, 1.1f * sx, 1.1f * sy),
+                                       eng::act::scaleTo(0.2f, sx, sy)));
+    // The first thing plays its cheer twice at once, the others once.
+    const int cheers = choice == 1 ? 2 : 1;
+    for (int i = 0; i < cheers; ++i) playGuarded("UseDress.mp3");
+    knitting::addCentreBurst(*this, "PatternChange.plist");
+    scheduleOnce(&KneetingSelection::replaceScreen, 0.5f);
+}
+
+void KneetingSelection::nextprevEnabled(float /*elapsed*/) {
+    nextPrevLock = false;
+    nextArrow->setVisible(pageIndex != 2);
+    prevArrow->setVisible(pageIndex != 0);
+}
+
+void KneetingSelection::replaceScreen(float /*elapsed*/) {
+    eng::director().replaceScene(PaternSelection::createScene(), 1.0f);
+}
+
+}  // namespace vn

@@ -1,0 +1,39 @@
+// KneetingSelection: the first knitting scene. Three things to knit page past with two arrows; a tap
+// on the one on show writes ClothNo and fades on to the pattern choice. The scene tree owns every
+// node; the members are observers. Handlers and timers run on the main thread inside the frame.
+#pragma once
+
+#include <array>
+
+#include "engine/sprite.h"
+#include "scenes/kit/level_scene.h"
+
+namespace vn {
+
+class KneetingSelection : public LevelScene {
+public:
+    [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    KneetingSelection();
+
+    // Releases the arrows and shows the ones that have somewhere to go from the page on show.
+    void nextprevEnabled(float elapsed) override;
+    void replaceScreen(float elapsed);
+
+protected:
+    void buildContent() override;
+    void sceneTouchBegan(eng::Vec2 location) override;
+
+private:
+    void lockArrows();
+    void pageForward();
+    void pageBack();
+    void choose(int choice);
+    void slide(int choice, eng::Vec2 to);
+
+    std::array<eng::Sprite*, 3> selectionItems{};
+    eng::Sprite* nextArrow = nullptr;
+    eng::Sprite* prevArrow = nullptr;
+    int pageIndex = 0;  // 0 shows choice 1
+};
+
+}  // namespace vn

@@ -1,0 +1,137 @@
+// The knitting script played by the real executable, headless: from the level map through the
+// choice of thing and pattern, a hundred strokes, the completion, a snapshot shared and closed, and
+// the next-level button on to the makeup level's routing code. Its trace must show what a player
+// and the host would see, in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/build_constants.h"
+#include "tests/desktop/script_run.h"
+
+namespace {
+
+using vn::test::ScriptRun;
+
+const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "knitting.txt";
+
+double timeOf(const std::string& line) { return std::strtod(line.c_str() + line.find(':') + 1, nullptr); }
+
+std::string field(const std::string& line, const std::string& name) {
+    const std::string mark = "\"" + name + "\":\"";
+    const auto at = line.find(mark);
+    if (at == std::string::npos) return {};
+    const auto start = at + mark.size();
+    return line.substr(start, line.find('"', start) - start);
+}
+
+class KnittingScriptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Captures are written relative to the working folder: the build's frames folder.
+        const std::filesystem::path frames = VN_TEST_FRAMES;
+        std::filesystem::create_directories(frames);
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(frames);
+        run = new ScriptRun(vn::test::runScriptFile(kScript, {"--seed", "7"}));
+        std::filesystem::current_path(here);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(run->folder, ec);
+        delete run;
+    }
+    // The trace lines of `type` from the moment `scene` was handed over until the next scene.
+    static std::vector<std::string> during(const std::string& scene, const std::string& type) {
+        std::vector<std::string> lines;
+        bool inside = false;
+        for (const std::string& line : run->trace) {
+            if (field(line, "type") == "scene") inside = field(line, "name") == scene;
+            else if (inside && field(line, "type") == type) lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::vector<std::string> soundsDuring(const std::string& scene) {
+        std::vector<std::string> files;
+        for (const std::string& line : during(scene, "sound")) files.push_back(field(line, "file"));
+        return files;
+    }
+    static ScriptRun* run;
+};
+ScriptRun* KnittingScriptTest::run = nullptr;
+
+TEST_F(KnittingScriptTest, PlaysToTheEndWithoutAFailedExpectation) {
+    EXPECT_EQ(run->exitCode, 0) << run->errors;
+}
+
+TEST_F(KnittingScriptTest, TheKnittingScenesLeadOnToTheMakeupLevel) {
+    std::vector<std::string> names;
+    for (const std::string& line : run->ofType("scene")) names.push_back(field(line, "name"));
+    ASSERT_EQ(names.size(), 10u);
+    const std::vector<std::string> knitting(names.begin() + 3, names.end() - 1);
+    const std::vector<std::string> expected = {"LevelScreen",     "LoadingScreen", "KneetingSelection",
+                                               "PaternSelection", "Level1Kneeting", "LoadingScreen"};
+    EXPECT_EQ(knitting, expected);
+    // The loading screen routes by LevelNo 2: the makeup class, or its placeholder until it exists.
+    if (names.back() != "MakeupView") {
+        EXPECT_EQ(names.back(), "Placeholder");
+        const auto logs = run->ofType("log");
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("MakeupView"), std::string::npos) << logs[0];
+    }
+}
+
+TEST_F(KnittingScriptTest, TheThingAndThePatternAreChosenWithTheirSounds) {
+    EXPECT_EQ(soundsDuring("KneetingSelection"),
+              (std::vector<std::string>{"tapbutton.mp3", "tapbutton.mp3", "UseDress.mp3"}));
+    const auto patterns = soundsDuring("PaternSelection");
+    ASSERT_EQ(patterns.size(), 4u);
+    EXPECT_EQ(patterns[0], "tapbutton.mp3");
+    EXPECT_EQ(patterns[1], "UseDress.mp3");
+    const std::vector<std::string> cheers = {"awesome_01.mp3", "good.mp3", "great.mp3", "wow.mp3"};
+    EXPECT_NE(std::find(cheers.begin(), cheers.end(), patterns[2]), cheers.end()) << patterns[2];
+    EXPECT_EQ(patterns[3], "tapbutton.mp3");  // the next-level button
+}
+
+TEST_F(KnittingScriptTest, EachStrokeKnitsOneStepAfterItsPauseAndTheNextMoveCompletes) {
+    const auto sounds = soundsDuring("Level1Kneeting");
+    std::vector<std::string> expected(100, "Steaching.mp3");
+    for (const char* s : {"well_done.mp3", "UseDress.mp3", "tapbutton.mp3", "camera_sound.mp3", "Bottoms.mp3",
+                          "closecamera.mp3", "tapbutton.mp3"})
+        expected.push_back(s);
+    EXPECT_EQ(sounds, expected);
+
+    // One step per stroke: a stroke and its pause take 0.35 s of the script.
+    const auto lines = during("Level1Kneeting", "sound");
+    ASSERT_GE(lines.size(), 100u);
+    for (std::size_t i = 1; i < 100; ++i) {
+        EXPECT_NEAR(timeOf(lines[i]) - timeOf(lines[i - 1]), 0.35, 0.04) << "step " << i;
+    }
+}
+
+TEST_F(KnittingScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheAdvert) {
+    const auto files = run->ofType("file");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string path = field(files[0], "path");
+    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+    const auto host = during("Level1Kneeting", "host");
+    ASSERT_EQ(host.size(), 2u);
+    EXPECT_EQ(ScriptRun::withoutTime(host[0]),
+              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) + R"(",")" +
+                  std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
+    EXPECT_EQ(ScriptRun::withoutTime(host[1]),
+              R"({"type":"host","call":"openURL","args":[")" + std::string(vn::build::kAdUnitId) + R"("]})");
+}
+
+TEST_F(KnittingScriptTest, NothingWasMissingOrBroken) {
+    for (const std::string& line : run->ofType("log")) {
+        EXPECT_NE(line.find("MakeupView"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
