@@ -1,6 +1,7 @@
-// KneetingSelection: the first knitting scene. Three things to knit page past with two arrows; a tap
-// on the one on show writes ClothNo and fades on to the pattern choice. The scene tree owns every
-// node; the members are observers. Handlers and timers run on the main thread inside the frame.
+// KneetingSelection: the first knitting scene. Three things to knit page past with two arrows; a
+// tap on the one on show writes ClothNo and fades on to the pattern choice. The scene tree owns
+// every node; the members are observers. Handlers and timers run on the main thread inside the
+// frame.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 namespace vn {
 
 class KneetingSelection : public LevelScene {
-public:
+  public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     KneetingSelection();
 
@@ -19,11 +20,11 @@ public:
     void nextprevEnabled(float elapsed) override;
     void replaceScreen(float elapsed);
 
-protected:
+  protected:
     void buildContent() override;
     void sceneTouchBegan(eng::Vec2 location) override;
 
-private:
+  private:
     void lockArrows();
     void pageForward();
     void pageBack();

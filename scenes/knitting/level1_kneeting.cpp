@@ -37,9 +37,7 @@ eng::Ref<eng::ProgressBar> verticalBar(const std::string& picture) {
 }
 }  // namespace
 
-eng::Ref<eng::Scene> Level1Kneeting::createScene() {
-    return createLevelScene<Level1Kneeting>();
-}
+eng::Ref<eng::Scene> Level1Kneeting::createScene() { return createLevelScene<Level1Kneeting>(); }
 
 Level1Kneeting::Level1Kneeting() : LevelScene(levels::level1Kneeting) {}
 
@@ -66,13 +64,14 @@ void Level1Kneeting::buildContent() {
         hint->setOpacity(kArrowOpacity);
         hint->setFlipX(kArrows[i].mirrored);
         hint->setScale(0);
-        hint->runAction(eng::act::repeatForever(eng::act::sequence(
-            eng::act::delay(kArrows[i].hintDelay), eng::act::scaleTo(0, sx, sy), eng::act::delay(0.5f),
-            eng::act::scaleTo(0, 0))));
+        hint->runAction(eng::act::repeatForever(
+            eng::act::sequence(eng::act::delay(kArrows[i].hintDelay), eng::act::scaleTo(0, sx, sy),
+                               eng::act::delay(0.5f), eng::act::scaleTo(0, 0))));
         hintArrows[i] = hint;
     }
 
-    auto knit = verticalBar(knitting::numberedPicture("UseKnitting_%d_%d_%d.png", ClothNo, PatternNo, 1));
+    auto knit =
+        verticalBar(knitting::numberedPicture("UseKnitting_%d_%d_%d.png", ClothNo, PatternNo, 1));
     knit->setPosition(at(kPieceStart));
     knit->setScale(0.9f * sx, 0.9f * sy);
     knitBar = addChild(std::move(knit), 0);
@@ -97,9 +96,11 @@ void Level1Kneeting::buildContent() {
     list->setScrollBarEnabled(false);
     list->setInnerSize({130, 500});
     for (int k = 1; k <= 5; ++k) {
-        auto button = eng::Button::create(knitting::numberedPicture("SideColor_%d_%d_%d.png", ClothNo, PatternNo, k));
+        auto button = eng::Button::create(
+            knitting::numberedPicture("SideColor_%d_%d_%d.png", ClothNo, PatternNo, k));
         button->setPosition(65, 480 - 100.0f * (k - 1));
-        button->setCallback([this, k](eng::Button&, eng::Button::TouchEvent type) { colourChosen(k, type); });
+        button->setCallback(
+            [this, k](eng::Button&, eng::Button::TouchEvent type) { colourChosen(k, type); });
         colourButtons[k - 1] = list->addItem(std::move(button));
     }
     colourList = colourPanel->addChild(std::move(list));
@@ -189,7 +190,8 @@ void Level1Kneeting::colourChosen(int colour, eng::Button::TouchEvent type) {
         piece->setPercentage(0);
         piece->setPosition(at(kPieceStart));
     }
-    knitBar->sprite()->setPicture(knitting::numberedPicture("UseKnitting_%d_%d_%d.png", ClothNo, PatternNo, colour));
+    knitBar->sprite()->setPicture(
+        knitting::numberedPicture("UseKnitting_%d_%d_%d.png", ClothNo, PatternNo, colour));
 }
 
 }  // namespace vn

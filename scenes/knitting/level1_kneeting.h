@@ -15,7 +15,7 @@
 namespace vn {
 
 class Level1Kneeting : public LevelScene {
-public:
+  public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     Level1Kneeting();
 
@@ -28,10 +28,10 @@ public:
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
 
-protected:
+  protected:
     void buildContent() override;
 
-private:
+  private:
     eng::Sprite* addSprite(std::string_view file, eng::Vec2 place, int z = 0);
     void startHands();
     void complete();

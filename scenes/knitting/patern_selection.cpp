@@ -13,9 +13,7 @@ constexpr std::array<eng::Vec2, 3> kThumbPlaces{{{159, 126}, {407, 124}, {618, 1
 constexpr float kParkedX = 10000;
 }  // namespace
 
-eng::Ref<eng::Scene> PaternSelection::createScene() {
-    return createLevelScene<PaternSelection>();
-}
+eng::Ref<eng::Scene> PaternSelection::createScene() { return createLevelScene<PaternSelection>(); }
 
 PaternSelection::PaternSelection() : LevelScene(levels::paternSelection) {}
 
@@ -40,7 +38,8 @@ void PaternSelection::buildContent() {
 
     for (int row = 1; row <= 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
-            auto thumb = eng::Sprite::create(knitting::numberedPicture("pnl_Pattern_%d_%d.png", row, column));
+            auto thumb = eng::Sprite::create(
+                knitting::numberedPicture("pnl_Pattern_%d_%d.png", row, column));
             thumb->setScale(sx, sy);
             thumb->setPosition(kParkedX, 111 * sy);
             patternThumbs[row - 1][column - 1] = addChild(std::move(thumb), 0);

@@ -1,6 +1,7 @@
-// PaternSelection: the second knitting scene. The chosen thing stands large in the middle; each tap on
-// one of its three pattern thumbnails puts that pattern on it and writes PatternNo, and the first tap
-// brings in the next-level button to the knitting. Nodes belong to the scene tree; members observe.
+// PaternSelection: the second knitting scene. The chosen thing stands large in the middle; each tap
+// on one of its three pattern thumbnails puts that pattern on it and writes PatternNo, and the
+// first tap brings in the next-level button to the knitting. Nodes belong to the scene tree;
+// members observe.
 #pragma once
 
 #include <array>
@@ -11,15 +12,15 @@
 namespace vn {
 
 class PaternSelection : public LevelScene {
-public:
+  public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     PaternSelection();
 
-protected:
+  protected:
     void buildContent() override;
     void sceneTouchBegan(eng::Vec2 location) override;
 
-private:
+  private:
     void choosePattern(int row, int column);
 
     eng::Sprite* bigPattern = nullptr;

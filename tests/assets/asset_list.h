@@ -25,7 +25,8 @@ inline std::vector<Entry> readList() {
     std::vector<Entry> entries;
     for (std::string line; std::getline(in, line);) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        static const std::regex form(R"(^\s*(written\s+)?(.+?\.(png|plist|mp3|ttf))((\s+\d+-\d+)*)\s*(<-\s*\S+)?\s*$)");
+        static const std::regex form(
+            R"(^\s*(written\s+)?(.+?\.(png|plist|mp3|ttf))((\s+\d+-\d+)*)\s*(<-\s*\S+)?\s*$)");
         std::smatch m;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         if (!std::regex_match(line, m, form)) {
@@ -34,7 +35,8 @@ inline std::vector<Entry> readList() {
         }
         Entry e{m[2], {}, m[6].matched, m[1].matched};
         std::istringstream ranges(m[4].str());
-        for (std::string r; ranges >> r;) e.ranges.emplace_back(std::stoi(r), std::stoi(r.substr(r.find('-') + 1)));
+        for (std::string r; ranges >> r;)
+            e.ranges.emplace_back(std::stoi(r), std::stoi(r.substr(r.find('-') + 1)));
         entries.push_back(e);
     }
     return entries;
@@ -45,7 +47,8 @@ inline std::vector<std::string> expand(const Entry& e) {
     if (e.writtenByGame) return {};
     std::vector<std::string> names{""};
     std::size_t slot = 0, at = 0;
-    for (std::size_t pos; (pos = e.pattern.find("%d", at)) != std::string::npos; at = pos + 2, ++slot) {
+    for (std::size_t pos; (pos = e.pattern.find("%d", at)) != std::string::npos;
+         at = pos + 2, ++slot) {
         std::vector<std::string> next;
         for (const std::string& n : names)
             for (int v = e.ranges[slot].first; v <= e.ranges[slot].second; ++v)
@@ -66,7 +69,8 @@ inline std::vector<std::string> listedNames(const std::string& extension) {
     std::vector<std::string> names;
     for (const Entry& e : list())
         for (const std::string& n : expand(e))
-            if (n.size() > extension.size() && n.compare(n.size() - extension.size(), extension.size(), extension) == 0)
+            if (n.size() > extension.size() &&
+                n.compare(n.size() - extension.size(), extension.size(), extension) == 0)
                 names.push_back(n);
     return names;
 }

@@ -5,10 +5,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "tests/assets/asset_list.h"
-
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -18,11 +14,14 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <pugixml.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/assets/asset_list.h"
 
 namespace fs = std::filesystem;
 using vn::assets::Entry;
@@ -62,11 +61,14 @@ std::vector<std::uint8_t> readBytes(const fs::path& file) {
 std::size_t mp3FrameLength(const std::vector<std::uint8_t>& b, std::size_t at) {
     if (at + 4 > b.size() || b[at] != 0xFF || (b[at + 1] & 0xE0) != 0xE0) return 0;
     int version = (b[at + 1] >> 3) & 3, layer = (b[at + 1] >> 1) & 3;
-    int bitrateIndex = b[at + 2] >> 4, rateIndex = (b[at + 2] >> 2) & 3, padding = (b[at + 2] >> 1) & 1;
-    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
+    int bitrateIndex = b[at + 2] >> 4, rateIndex = (b[at + 2] >> 2) & 3,
+        padding = (b[at + 2] >> 1) & 1;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return 0;
     static const int mpeg1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
     static const int mpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    static const int rates[3][3] = {{11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    static const int rates[3][3] = {
+        {11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
     bool v1 = version == 3;
     int bitrate = (v1 ? mpeg1 : mpeg2)[bitrateIndex] * 1000;
     int rate = rates[version == 3 ? 2 : version == 2 ? 1 : 0][rateIndex];
@@ -84,13 +86,15 @@ std::string checkDecodes(const std::string& name) {
         auto b = readBytes(file);
         std::size_t at = 0;
         if (b.size() > 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
-            at = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+            at = 10 +
+                 ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
         std::size_t first = mp3FrameLength(b, at);
         if (first == 0) return "no MPEG layer III frame header";
         if (mp3FrameLength(b, at + first) == 0) return "the first frame is not followed by another";
     } else if (ext == ".ttf") {
         auto b = readBytes(file);
-        if (b.size() < 12 || !((b[0] == 0 && b[1] == 1 && b[2] == 0 && b[3] == 0) || std::string(b.begin(), b.begin() + 4) == "true"))
+        if (b.size() < 12 || !((b[0] == 0 && b[1] == 1 && b[2] == 0 && b[3] == 0) ||
+                               std::string(b.begin(), b.begin() + 4) == "true"))
             return "not a TrueType file";
         if ((b[4] << 8 | b[5]) == 0) return "TrueType file without tables";
     } else if (ext == ".plist") {
@@ -99,15 +103,21 @@ std::string checkDecodes(const std::string& name) {
         pugi::xml_node dict = doc.child("plist").child("dict");
         if (!dict) return "no plist dictionary";
         std::map<std::string, pugi::xml_node> values;
-        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) values[k.text().get()] = k.next_sibling();
+        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+            values[k.text().get()] = k.next_sibling();
         for (auto& [key, value] : values)
-            if (std::string(value.name()) == "integer") return key + " is an <integer>, not a <real>";
-        for (const char* key : {"maxParticles", "particleLifespan", "duration", "emitterType", "startParticleSize"})
-            if (!values.count(key) || std::string(values[key].name()) != "real") return std::string("no <real> ") + key;
-        if (values["duration"].text().as_double() <= 0) return "an endless system, not a finite burst";
+            if (std::string(value.name()) == "integer")
+                return key + " is an <integer>, not a <real>";
+        for (const char* key :
+             {"maxParticles", "particleLifespan", "duration", "emitterType", "startParticleSize"})
+            if (!values.count(key) || std::string(values[key].name()) != "real")
+                return std::string("no <real> ") + key;
+        if (values["duration"].text().as_double() <= 0)
+            return "an endless system, not a finite burst";
         if (!values.count("textureFileName")) return "no textureFileName";
         std::string texture = values["textureFileName"].text().get();
-        if (!values.count("textureImageData") && !fs::exists(pack(texture))) return "its texture " + texture + " is not in the pack";
+        if (!values.count("textureImageData") && !fs::exists(pack(texture)))
+            return "its texture " + texture + " is not in the pack";
     }
     return "";
 }
@@ -123,8 +133,9 @@ TEST(AssetPack, EveryListedFileAndNumberIsThereAndDecodes) {
 }
 
 TEST(AssetPack, FullScreenPicturesCoverTheDesignSpace) {
-    for (const char* name : {"Loading_bg.png", "MainScreen_bg.png", "levelscreenbg.png", "Levelscreen_close_eye.png",
-                             "Writtingpage_bg.png", "KneetingSeletion_bg.png", "frame.png", "flash.png"}) {
+    for (const char* name :
+         {"Loading_bg.png", "MainScreen_bg.png", "levelscreenbg.png", "Levelscreen_close_eye.png",
+          "Writtingpage_bg.png", "KneetingSeletion_bg.png", "frame.png", "flash.png"}) {
         auto img = readPng(pack(name));
         ASSERT_TRUE(img) << name;
         EXPECT_EQ(img->width, 768) << name;
@@ -137,14 +148,17 @@ TEST(AssetPack, LayeredPicturesShareTheirFrame) {
     const std::vector<std::vector<std::string>> groups = {
         {"Loadindbar_1.png", "Loadindbar_2.png"},
         {"back.png", "front.png"},
-        {"Pattern_1_1.png", "Pattern_3_3.png", "UseKnitting_1_1_1.png", "UseKnitting_2_3_4.png", "UseKnitting_3_2_5.png"},
+        {"Pattern_1_1.png", "Pattern_3_3.png", "UseKnitting_1_1_1.png", "UseKnitting_2_3_4.png",
+         "UseKnitting_3_2_5.png"},
         // Face features of the makeup, hair and dress-up scenes, all centred on the same point.
-        {"makeup_def_whiteeye.png", "use_eyeball_0.png", "use_eyeliner_3.png", "use_maskara_6.png", "use_eyebrow_2.png",
-         "use_lips_0.png", "use_eyeshadow_5.png", "use_blusher_1.png", "use_earring_4.png"},
+        {"makeup_def_whiteeye.png", "use_eyeball_0.png", "use_eyeliner_3.png", "use_maskara_6.png",
+         "use_eyebrow_2.png", "use_lips_0.png", "use_eyeshadow_5.png", "use_blusher_1.png",
+         "use_earring_4.png"},
         {"makeup_char.png", "makeup_def_hair.png", "Use_Hair_3.png", "Use_HairColor_5.png"},
-        {"dressup_character.png", "Dressup_whiteeye.png", "use_Top_2.png", "use_Skirt_6.png", "use_dress_5.png",
-         "use_necklash_1.png", "Use_Soacks_3.png", "use_shoes_4.png"},
-        {"Cover_1.png", "Cover_2.png", "Cover_3.png", "Use_Shaden_2.png", "Use_Border_4.png", "Use_Patern_6.png", "Use_Stamp_1.png"},
+        {"dressup_character.png", "Dressup_whiteeye.png", "use_Top_2.png", "use_Skirt_6.png",
+         "use_dress_5.png", "use_necklash_1.png", "Use_Soacks_3.png", "use_shoes_4.png"},
+        {"Cover_1.png", "Cover_2.png", "Cover_3.png", "Use_Shaden_2.png", "Use_Border_4.png",
+         "Use_Patern_6.png", "Use_Stamp_1.png"},
         {"Box.png", "Box_close.png", "Box_Open.png"},
     };
     for (const auto& group : groups) {
@@ -174,6 +188,26 @@ TEST(AssetPack, SidePanelItemsFitTheirCell) {
     EXPECT_GT(checked, 0);
 }
 
+// Everything a finger taps is at least 60 points across its narrow side; only the key (340) and the
+// big cards of the things to knit are longer than a side-panel cell.
+TEST(AssetPack, ButtonsAndToolsAreFingerSized) {
+    const std::regex tappable(
+        R"((settings|sound|mute|Main_sound|Main_mute|refresh|level|camera|home|cancle|nextlevelButton|)"
+        R"(nextprev|Btm_next|More_games|share|skip|main_Key|Pnl_.*|btmtool.*|MainButton_\d|)"
+        R"(Dressup_MainButton_\d|LevelButton_\d|Selection_\d|pnl_Pattern_\d_\d)\.png)");
+    int checked = 0;
+    for (const std::string& name : vn::assets::listedNames(".png")) {
+        if (!std::regex_match(name, tappable)) continue;
+        auto img = readPng(pack(name));
+        ASSERT_TRUE(img) << name;
+        EXPECT_GE(std::min(img->width, img->height), 60) << name;
+        EXPECT_LE(std::max(img->width, img->height), name.rfind("Selection_", 0) == 0 ? 620 : 340)
+            << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+}
+
 struct PixelProbe {
     const char* picture;
     double fx, fy;  // fraction of width and height, from the top-left
@@ -194,7 +228,8 @@ TEST(AssetPack, PicturesThatWorkByTheirPixels) {
     for (const PixelProbe& p : probes) {
         auto img = readPng(pack(p.picture));
         ASSERT_TRUE(img) << p.picture;
-        auto px = img->at(static_cast<int>(p.fx * (img->width - 1)), static_cast<int>(p.fy * (img->height - 1)));
+        auto px = img->at(static_cast<int>(p.fx * (img->width - 1)),
+                          static_cast<int>(p.fy * (img->height - 1)));
         EXPECT_GE(px[3], p.minAlpha) << p.picture << ": " << p.why;
         EXPECT_LE(px[3], p.maxAlpha) << p.picture << ": " << p.why;
     }
@@ -214,7 +249,8 @@ Rect opaqueBounds(const Image& img, double cx, double cy) {
         for (int x = 0; x < img.width; ++x)
             if (img.at(x, y)[3] > 64) {
                 double dx = cx - img.width / 2.0 + x, dy = cy + img.height / 2.0 - y;
-                r = {std::min(r.minX, dx), std::min(r.minY, dy), std::max(r.maxX, dx), std::max(r.maxY, dy)};
+                r = {std::min(r.minX, dx), std::min(r.minY, dy), std::max(r.maxX, dx),
+                     std::max(r.maxY, dy)};
             }
     return r;
 }
@@ -233,15 +269,17 @@ TEST(AssetPack, MakeupTargetAreasCoverTheirFeatures) {
         double x, y;
         const char* feature;
     };
-    const Target targets[] = {{1, 394, 599, "use_eyebrow_1.png"}, {2, 386, 429, "use_blusher_1.png"},
-                              {3, 389, 540, "use_eyeshadow_1.png"}, {4, 388, 528, "use_eyeliner_1.png"},
-                              {5, 390, 567, "use_maskara_1.png"}, {6, 388, 387, "use_lips_1.png"}};
+    const Target targets[] = {
+        {1, 394, 599, "use_eyebrow_1.png"},   {2, 386, 429, "use_blusher_1.png"},
+        {3, 389, 540, "use_eyeshadow_1.png"}, {4, 388, 528, "use_eyeliner_1.png"},
+        {5, 390, 567, "use_maskara_1.png"},   {6, 388, 387, "use_lips_1.png"}};
     for (const Target& t : targets) {
         auto feature = readPng(pack(t.feature));
         auto area = readPng(pack("DmyMakeup_" + std::to_string(t.area) + ".png"));
         ASSERT_TRUE(feature && area) << t.feature;
         Rect f = opaqueBounds(*feature, 407, 407);
-        Rect a{t.x - area->width / 2.0, t.y - area->height / 2.0, t.x + area->width / 2.0, t.y + area->height / 2.0};
+        Rect a{t.x - area->width / 2.0, t.y - area->height / 2.0, t.x + area->width / 2.0,
+               t.y + area->height / 2.0};
         EXPECT_GE(overlapShare(f, a), 0.5) << t.feature << " under DmyMakeup_" << t.area;
     }
 }
@@ -253,7 +291,9 @@ TEST(AssetPack, TheEyesShowThroughTheFace) {
     auto whites = readPng(pack("makeup_def_whiteeye.png"));
     ASSERT_TRUE(face && whites);
     for (double eyeX : {290.0, 482.0}) {
-        auto at = [&](const Image& img) { return img.at(int(eyeX - 407 + img.width / 2.0), int(img.height / 2.0 - (535 - 407))); };
+        auto at = [&](const Image& img) {
+            return img.at(int(eyeX - 407 + img.width / 2.0), int(img.height / 2.0 - (535 - 407)));
+        };
         EXPECT_EQ(at(*face)[3], 0) << "eye at x " << eyeX;
         EXPECT_EQ(at(*whites)[3], 255) << "eye at x " << eyeX;
     }
@@ -264,7 +304,8 @@ TEST(AssetPack, TheEyesShowThroughTheFace) {
 bool listed(const std::string& literal) {
     for (const Entry& e : list()) {
         std::string expr;
-        for (char c : e.pattern) expr += std::string(std::strchr(".^$|()[]{}*+?\\", c) ? "\\" : "") + c;
+        for (char c : e.pattern)
+            expr += std::string(std::strchr(".^$|()[]{}*+?\\", c) ? "\\" : "") + c;
         expr = std::regex_replace(expr, std::regex("%d"), "(%d|-?[0-9]+)");
         std::smatch m;
         if (!std::regex_match(literal, m, std::regex(expr))) continue;
@@ -280,7 +321,8 @@ bool listed(const std::string& literal) {
 }
 
 TEST(AssetPack, EveryNameInTheGameSourcesIsListed) {
-    const std::regex literal(R"re("([A-Za-z0-9_ %/-]*[A-Za-z0-9_%][A-Za-z0-9_ %/-]*\.(png|plist|mp3|ttf))")re");
+    const std::regex literal(
+        R"re("([A-Za-z0-9_ %/-]*[A-Za-z0-9_%][A-Za-z0-9_ %/-]*\.(png|plist|mp3|ttf))")re");
     std::set<std::string> unlisted;
     int files = 0;
     for (const char* area : {"app", "scenes", "engine", "platform"}) {
@@ -291,13 +333,17 @@ TEST(AssetPack, EveryNameInTheGameSourcesIsListed) {
             if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             ++files;
             std::ifstream in(f.path());
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-                if (!listed((*it)[1])) unlisted.insert((*it)[1].str() + " (" + fs::relative(f.path(), VN_SOURCE_ROOT).string() + ")");
+                if (!listed((*it)[1]))
+                    unlisted.insert((*it)[1].str() + " (" +
+                                    fs::relative(f.path(), VN_SOURCE_ROOT).string() + ")");
         }
     }
     EXPECT_GT(files, 0);
-    for (const std::string& name : unlisted) ADD_FAILURE() << "not in assets/asset-list.txt: " << name;
+    for (const std::string& name : unlisted)
+        ADD_FAILURE() << "not in assets/asset-list.txt: " << name;
 }
 
 TEST(AssetPack, NameMatchingFillsInNumbersWithinTheirRanges) {
@@ -306,9 +352,11 @@ TEST(AssetPack, NameMatchingFillsInNumbersWithinTheirRanges) {
         bool known;
     };
     const Case cases[] = {
-        {"LevelButton_%d.png", true}, {"LevelButton_5.png", true}, {"LevelButton_6.png", false},
-        {"UseKnitting_%d_%d_1.png", true}, {"Pattern_%d_2.png", true}, {"Pattern_%d_4.png", false},
-        {"Indication Hand.png", true}, {"screenshot%d.png", true}, {"nothing.png", false},
+        {"LevelButton_%d.png", true},  {"LevelButton_5.png", true},
+        {"LevelButton_6.png", false},  {"UseKnitting_%d_%d_1.png", true},
+        {"Pattern_%d_2.png", true},    {"Pattern_%d_4.png", false},
+        {"Indication Hand.png", true}, {"screenshot%d.png", true},
+        {"nothing.png", false},
     };
     for (const Case& c : cases) EXPECT_EQ(listed(c.literal), c.known) << c.literal;
 }

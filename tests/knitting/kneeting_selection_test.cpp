@@ -13,13 +13,15 @@ constexpr eng::Vec2 kPrevArrow{60, 450};
 constexpr eng::Vec2 kOnShow{390, 450};
 
 class KneetingSelectionTest : public KnittingTest {
-protected:
+  protected:
     void SetUp() override {
         KnittingTest::SetUp();
         runNamed("KneetingSelection");
         advance(0.7f);  // choice 1 has slid in
     }
-    eng::Node* choice(int k) const { return nodeShowing("Selection_" + std::to_string(k) + ".png"); }
+    eng::Node* choice(int k) const {
+        return nodeShowing("Selection_" + std::to_string(k) + ".png");
+    }
     eng::Node* nextArrow() const { return nodesShowing("nextprev.png").at(0); }
     eng::Node* prevArrow() const { return nodesShowing("nextprev.png").at(1); }
     // The number of the choice standing in the middle, 0 when none does.
@@ -48,7 +50,8 @@ struct PagingCase {
     bool nextShown, prevShown;
 };
 
-class KneetingPaging : public KneetingSelectionTest, public ::testing::WithParamInterface<PagingCase> {};
+class KneetingPaging : public KneetingSelectionTest,
+                       public ::testing::WithParamInterface<PagingCase> {};
 
 TEST_P(KneetingPaging, EachAcceptedArrowTapPagesOnceAndTheArrowsMatchThePage) {
     const PagingCase& c = GetParam();
@@ -109,7 +112,8 @@ struct ChoiceCase {
     int cheers;  // "UseDress.mp3" plays twice together for the first thing
 };
 
-class KneetingChoice : public KneetingSelectionTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class KneetingChoice : public KneetingSelectionTest,
+                       public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(KneetingChoice, TappingTheThingOnShowChoosesItAndFadesToThePatterns) {
     const ChoiceCase& c = GetParam();
@@ -132,7 +136,8 @@ TEST_P(KneetingChoice, TappingTheThingOnShowChoosesItAndFadesToThePatterns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Things, KneetingChoice,
-                         ::testing::Values(ChoiceCase{0, 1, 2}, ChoiceCase{1, 2, 1}, ChoiceCase{2, 3, 1}));
+                         ::testing::Values(ChoiceCase{0, 1, 2}, ChoiceCase{1, 2, 1},
+                                           ChoiceCase{2, 3, 1}));
 
 TEST_F(KneetingSelectionTest, AfterTheChoiceNoArrowOrThingReacts) {
     tapAt(kOnShow);

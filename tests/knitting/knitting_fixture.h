@@ -13,7 +13,7 @@
 namespace vn::test {
 
 class KnittingTest : public GameTest {
-protected:
+  protected:
     // Every node under the running scene showing `picture`, in drawing order.
     [[nodiscard]] std::vector<eng::Node*> nodesShowing(std::string_view picture) const {
         std::vector<eng::Node*> found;
@@ -45,8 +45,9 @@ protected:
         tap(c.x, c.y);
     }
 
-private:
-    static void collect(const eng::Node& node, std::string_view picture, std::vector<eng::Node*>& out) {
+  private:
+    static void collect(const eng::Node& node, std::string_view picture,
+                        std::vector<eng::Node*>& out) {
         for (eng::Node* child : node.childrenInDrawOrder()) {
             if (child->picture() == picture) out.push_back(child);
             collect(*child, picture, out);
@@ -61,10 +62,10 @@ private:
 };
 
 // Positions compared to a tenth of a point: actions land exactly, scaled layouts round a little.
-#define EXPECT_AT(node, px, py)                                   \
-    do {                                                          \
-        EXPECT_NEAR((node)->position().x, (px), 0.1f) << #node;   \
-        EXPECT_NEAR((node)->position().y, (py), 0.1f) << #node;   \
+#define EXPECT_AT(node, px, py)                                 \
+    do {                                                        \
+        EXPECT_NEAR((node)->position().x, (px), 0.1f) << #node; \
+        EXPECT_NEAR((node)->position().y, (py), 0.1f) << #node; \
     } while (0)
 
 }  // namespace vn::test

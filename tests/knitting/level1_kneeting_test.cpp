@@ -1,4 +1,5 @@
-// Level1Kneeting: the stroke rule, the hundred steps, the completion, the colour list and the way on.
+// Level1Kneeting: the stroke rule, the hundred steps, the completion, the colour list and the way
+// on.
 #include <string>
 
 #include "app/build_constants.h"
@@ -13,7 +14,7 @@ constexpr float kStartY = 1100;
 constexpr float kStepDown = 5;
 
 class Level1KneetingTest : public KnittingTest {
-protected:
+  protected:
     void SetUp() override {
         KnittingTest::SetUp();
         ClothNo = 2;
@@ -274,7 +275,8 @@ TEST_F(Level1KneetingTest, BackKeyLeadsToTheMainMenu) {
 }
 
 // On a screen of another size every step sinks the piece by 5 design points, scaled.
-class Level1KneetingScaled : public Level1KneetingTest, public ::testing::WithParamInterface<eng::Size> {};
+class Level1KneetingScaled : public Level1KneetingTest,
+                             public ::testing::WithParamInterface<eng::Size> {};
 
 TEST_P(Level1KneetingScaled, AStepSinksThePieceFivePointsOfTheDesign) {
     const eng::Size visible = GetParam();
@@ -289,7 +291,8 @@ TEST_P(Level1KneetingScaled, AStepSinksThePieceFivePointsOfTheDesign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Level1KneetingScaled,
-                         ::testing::Values(eng::Size{768, 1024}, eng::Size{384, 512}, eng::Size{900, 1200}));
+                         ::testing::Values(eng::Size{768, 1024}, eng::Size{384, 512},
+                                           eng::Size{900, 1200}));
 
 }  // namespace
 }  // namespace vn::test

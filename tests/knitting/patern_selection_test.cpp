@@ -20,7 +20,7 @@ std::string patternPicture(int row, int column) {
 }
 
 class PaternSelectionTest : public KnittingTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     void start(int cloth) {
         ClothNo = cloth;
         runNamed("PaternSelection");
@@ -29,7 +29,8 @@ protected:
         // The big picture is the only node that shows a "Pattern_r_c" picture.
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 3; ++c)
-                if (auto found = nodesShowing(patternPicture(r, c)); !found.empty()) return found.front();
+                if (auto found = nodesShowing(patternPicture(r, c)); !found.empty())
+                    return found.front();
         return nullptr;
     }
     eng::Node* nextButton() const { return nodeShowing("nextlevelButton.png"); }
@@ -66,7 +67,7 @@ TEST_P(PaternSelectionTest, EachThumbnailPutsItsPatternOnTheBigPictureAndWritesP
 INSTANTIATE_TEST_SUITE_P(Things, PaternSelectionTest, ::testing::Values(1, 2, 3));
 
 class PaternSelectionTap : public PaternSelectionTest {
-protected:
+  protected:
     void SetUp() override {
         PaternSelectionTest::SetUp();
         start(2);

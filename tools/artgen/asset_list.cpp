@@ -8,7 +8,9 @@ namespace artgen {
 namespace {
 int countPlaceholders(const std::string& pattern) {
     int n = 0;
-    for (std::size_t pos = pattern.find("%d"); pos != std::string::npos; pos = pattern.find("%d", pos + 2)) ++n;
+    for (std::size_t pos = pattern.find("%d"); pos != std::string::npos;
+         pos = pattern.find("%d", pos + 2))
+        ++n;
     return n;
 }
 }  // namespace
@@ -50,14 +52,16 @@ std::optional<std::vector<ListEntry>> parseAssetList(const std::string& text, st
             }
             int lo = 0, hi = 0;
             char dash = 0;
-            if (std::sscanf(tokens[i].c_str(), "%d%c%d", &lo, &dash, &hi) != 3 || dash != '-' || hi < lo) {
+            if (std::sscanf(tokens[i].c_str(), "%d%c%d", &lo, &dash, &hi) != 3 || dash != '-' ||
+                hi < lo) {
                 error = "line " + std::to_string(lineNo) + ": bad range '" + tokens[i] + "'";
                 return std::nullopt;
             }
             e.ranges.emplace_back(lo, hi);
         }
         // The game numbers its own files freely, so those need no ranges.
-        bool rangesFit = static_cast<int>(e.ranges.size()) == countPlaceholders(e.pattern) || (e.writtenByGame && e.ranges.empty());
+        bool rangesFit = static_cast<int>(e.ranges.size()) == countPlaceholders(e.pattern) ||
+                         (e.writtenByGame && e.ranges.empty());
         if (!rangesFit || e.ranges.size() > 3) {
             error = "line " + std::to_string(lineNo) + ": " + e.pattern + " needs one range per %d";
             return std::nullopt;

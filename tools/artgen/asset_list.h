@@ -27,7 +27,8 @@ struct ListedFile {
 };
 
 // Parses the list; on a malformed line sets error to "line N: why" and returns nothing.
-[[nodiscard]] std::optional<std::vector<ListEntry>> parseAssetList(const std::string& text, std::string& error);
+[[nodiscard]] std::optional<std::vector<ListEntry>> parseAssetList(const std::string& text,
+                                                                   std::string& error);
 // Every file name an entry stands for, with the numbers it was made from.
 [[nodiscard]] std::vector<ListedFile> expand(const ListEntry& entry);
 [[nodiscard]] std::string formatName(const std::string& pattern, const Index& index);

@@ -23,7 +23,8 @@ double envelope(double t, double length, double attack) {
 }
 
 int16_t readLe16(const std::vector<char>& b, std::size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+    return static_cast<int16_t>(static_cast<uint8_t>(b[at]) |
+                                (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 uint32_t readLe32(const std::vector<char>& b, std::size_t at) {
     uint32_t v = 0;
@@ -34,7 +35,8 @@ uint32_t readLe32(const std::vector<char>& b, std::size_t at) {
 std::optional<Pcm> readWav(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
     Pcm pcm;
     int channels = 1, bits = 16;
@@ -48,7 +50,8 @@ std::optional<Pcm> readWav(const std::filesystem::path& file) {
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
             if (bits != 16 || channels < 1) return std::nullopt;
             // espeak-ng streams to a file and may leave the size field unset.
-            std::size_t end = (size == 0 || size == 0xffffffffu) ? b.size() : std::min(b.size(), body + size);
+            std::size_t end =
+                (size == 0 || size == 0xffffffffu) ? b.size() : std::min(b.size(), body + size);
             for (std::size_t s = body; s + 2 * channels <= end; s += 2 * channels)
                 pcm.samples.push_back(readLe16(b, s) / 32768.0f);
             return pcm;
@@ -60,34 +63,41 @@ std::optional<Pcm> readWav(const std::filesystem::path& file) {
 
 }  // namespace
 
-Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, double seconds, int rate) {
+Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, double seconds,
+          int rate) {
     Pcm pcm;
     pcm.rate = rate;
     pcm.samples.assign(static_cast<std::size_t>(seconds * rate), 0.0f);
     for (const Tone& t : tones) {
         double phase = 0;
         auto first = static_cast<std::size_t>(std::max(0.0, t.start * rate));
-        auto last = std::min(pcm.samples.size(), static_cast<std::size_t>((t.start + t.length) * rate));
+        auto last =
+            std::min(pcm.samples.size(), static_cast<std::size_t>((t.start + t.length) * rate));
         for (std::size_t i = first; i < last; ++i) {
             double local = i / double(rate) - t.start;
-            double f = t.freqEnd > 0 ? t.freq * std::pow(t.freqEnd / t.freq, local / t.length) : t.freq;
+            double f =
+                t.freqEnd > 0 ? t.freq * std::pow(t.freqEnd / t.freq, local / t.length) : t.freq;
             if (t.vibrato > 0) f *= 1.0 + 0.006 * std::sin(2 * M_PI * t.vibrato * local);
             phase += 2 * M_PI * f / rate;
-            double v = std::sin(phase) + t.harmonics * (0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
-            pcm.samples[i] += static_cast<float>(t.gain * envelope(local, t.length, t.attack) * v / (1 + 0.75 * t.harmonics));
+            double v = std::sin(phase) +
+                       t.harmonics * (0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
+            pcm.samples[i] += static_cast<float>(t.gain * envelope(local, t.length, t.attack) * v /
+                                                 (1 + 0.75 * t.harmonics));
         }
     }
     std::mt19937 noiseGen(7);
     std::uniform_real_distribution<float> uni(-1.0f, 1.0f);
     for (const Noise& n : noises) {
         auto first = static_cast<std::size_t>(std::max(0.0, n.start * rate));
-        auto last = std::min(pcm.samples.size(), static_cast<std::size_t>((n.start + n.length) * rate));
+        auto last =
+            std::min(pcm.samples.size(), static_cast<std::size_t>((n.start + n.length) * rate));
         double low = 0;
         double k = 0.02 + 0.9 * n.brightness;
         for (std::size_t i = first; i < last; ++i) {
             double local = i / double(rate) - n.start;
             low += k * (uni(noiseGen) - low);
-            pcm.samples[i] += static_cast<float>(n.gain * envelope(local, n.length, n.attack) * low);
+            pcm.samples[i] +=
+                static_cast<float>(n.gain * envelope(local, n.length, n.attack) * low);
         }
     }
     for (float& s : pcm.samples) s = std::clamp(s, -0.98f, 0.98f);
@@ -98,12 +108,14 @@ std::optional<Pcm> speak(const std::string& text, const std::string& voice, int 
                          const std::filesystem::path& tempDir) {
     std::filesystem::path wav = tempDir / ("voice-" + std::to_string(::getpid()) + "-" +
                                            std::to_string(std::hash<std::string>{}(text)) + ".wav");
-    std::string pitchArg = std::to_string(pitch), speedArg = std::to_string(speed), out = wav.string();
+    std::string pitchArg = std::to_string(pitch), speedArg = std::to_string(speed),
+                out = wav.string();
     pid_t child = ::fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
-        execlp("espeak-ng", "espeak-ng", "-v", voice.c_str(), "-p", pitchArg.c_str(), "-s", speedArg.c_str(), "-w",
-               out.c_str(), "--", text.c_str(), static_cast<char*>(nullptr));
+        execlp("espeak-ng", "espeak-ng", "-v", voice.c_str(), "-p", pitchArg.c_str(), "-s",
+               speedArg.c_str(), "-w", out.c_str(), "--", text.c_str(),
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -132,15 +144,17 @@ std::vector<std::uint8_t> encodeMp3(const Pcm& pcm, int kbps) {
     std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
                    [](float s) { return static_cast<short>(std::lround(s * 32767.0f)); });
     std::vector<std::uint8_t> mp3(samples.size() * 5 / 4 + 7200 + 16384);
-    int used = lame_encode_buffer(lame, samples.data(), samples.data(), static_cast<int>(samples.size()), mp3.data(),
-                                  static_cast<int>(mp3.size()));
+    int used =
+        lame_encode_buffer(lame, samples.data(), samples.data(), static_cast<int>(samples.size()),
+                           mp3.data(), static_cast<int>(mp3.size()));
     used = std::max(used, 0);
     int tail = lame_encode_flush(lame, mp3.data() + used, static_cast<int>(mp3.size()) - used);
     mp3.resize(used + std::max(tail, 0));
     // The info frame stands in for the first (empty) frame LAME reserved for it.
     std::vector<std::uint8_t> tag(4096);
     std::size_t tagSize = lame_get_lametag_frame(lame, tag.data(), tag.size());
-    if (tagSize > 0 && tagSize <= mp3.size()) std::copy(tag.begin(), tag.begin() + tagSize, mp3.begin());
+    if (tagSize > 0 && tagSize <= mp3.size())
+        std::copy(tag.begin(), tag.begin() + tagSize, mp3.begin());
     lame_close(lame);
     return mp3;
 }

@@ -14,10 +14,10 @@
 namespace artgen {
 
 struct Tone {
-    double start = 0;       // seconds
-    double length = 0.1;    // seconds
-    double freq = 440;      // Hz at the start
-    double freqEnd = 0;     // Hz at the end (0: constant)
+    double start = 0;     // seconds
+    double length = 0.1;  // seconds
+    double freq = 440;    // Hz at the start
+    double freqEnd = 0;   // Hz at the end (0: constant)
     double gain = 0.5;
     double attack = 0.005;  // seconds
     double harmonics = 0;   // 0 pure sine .. 1 bright
@@ -31,7 +31,8 @@ struct Noise {
 };
 
 // Renders the tones and noises, each with an attack and an exponential-ish release to silence.
-Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, double seconds, int rate = 44100);
+Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, double seconds,
+          int rate = 44100);
 
 // Speaks the text with espeak-ng (-w into a temporary file in tempDir); nothing on failure.
 std::optional<Pcm> speak(const std::string& text, const std::string& voice, int pitch, int speed,

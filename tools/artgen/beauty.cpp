@@ -1,6 +1,7 @@
 // The beauty levels' props: the scene backdrops, the makeup tools on the shelf and in the hand,
 // the item swatches of the side panels (each a close-up of the very layer it puts on the face),
 // the hair tools and the dress-up category buttons.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace artgen {
 namespace {
 
 // Maps a rectangle of a y-up design space into a pixel box of a y-down picture, keeping aspect.
-void fitWorld(cairo_t* cr, double wx, double wy, double ww, double wh, double x, double y, double w, double h) {
+void fitWorld(cairo_t* cr, double wx, double wy, double ww, double wh, double x, double y, double w,
+              double h) {
     double s = std::min(w / ww, h / wh);
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, s, -s);
@@ -59,16 +61,49 @@ void eyeCloseUp(cairo_t* cr) {
 }
 
 const MakeupSwatch kMakeupSwatches[] = {
-    {"Makeup_Pnl_EyeBraw_%d.png", 236, 560, 108, 70, [](cairo_t* cr, int n) { skinDisc(cr, 290, 598, 80); girl::brows(cr, n); }},
-    {"Makeup_Pnl_Blusher_%d.png", 222, 410, 112, 84, [](cairo_t* cr, int n) { skinDisc(cr, 278, 452, 60); girl::blusher(cr, n); }},
+    {"Makeup_Pnl_EyeBraw_%d.png", 236, 560, 108, 70,
+     [](cairo_t* cr, int n) {
+         skinDisc(cr, 290, 598, 80);
+         girl::brows(cr, n);
+     }},
+    {"Makeup_Pnl_Blusher_%d.png", 222, 410, 112, 84,
+     [](cairo_t* cr, int n) {
+         skinDisc(cr, 278, 452, 60);
+         girl::blusher(cr, n);
+     }},
     {"Makeup_Pnl_EyeShadaw_%d.png", 226, 488, 128, 104,
-     [](cairo_t* cr, int n) { eyeCloseUp(cr); girl::eyeshadow(cr, n); girl::iris(cr, 0); girl::eyeliner(cr, 0); }},
-    {"Makeup_Pnl_EyeLanier_%d.png", 226, 488, 128, 104, [](cairo_t* cr, int n) { eyeCloseUp(cr); girl::iris(cr, 0); girl::eyeliner(cr, n); }},
+     [](cairo_t* cr, int n) {
+         eyeCloseUp(cr);
+         girl::eyeshadow(cr, n);
+         girl::iris(cr, 0);
+         girl::eyeliner(cr, 0);
+     }},
+    {"Makeup_Pnl_EyeLanier_%d.png", 226, 488, 128, 104,
+     [](cairo_t* cr, int n) {
+         eyeCloseUp(cr);
+         girl::iris(cr, 0);
+         girl::eyeliner(cr, n);
+     }},
     {"Makeup_Pnl_Maskara_%d.png", 226, 488, 128, 104,
-     [](cairo_t* cr, int n) { eyeCloseUp(cr); girl::iris(cr, 0); girl::eyeliner(cr, 0); girl::lashes(cr, n); }},
-    {"Makeup_Pnl_Lips_%d.png", 334, 356, 104, 66, [](cairo_t* cr, int n) { skinDisc(cr, 386, 387, 70); girl::lips(cr, n); }},
-    {"Makeup_Pnl_EyeBall_%d.png", 240, 496, 104, 80, [](cairo_t* cr, int n) { eyeCloseUp(cr); girl::iris(cr, n); girl::eyeliner(cr, 0); }},
-    {"Makeup_Pnl_Earrings_%d.png", 196, 376, 64, 72, [](cairo_t* cr, int n) { girl::earring(cr, n, 228, 440, 1.0); }},
+     [](cairo_t* cr, int n) {
+         eyeCloseUp(cr);
+         girl::iris(cr, 0);
+         girl::eyeliner(cr, 0);
+         girl::lashes(cr, n);
+     }},
+    {"Makeup_Pnl_Lips_%d.png", 334, 356, 104, 66,
+     [](cairo_t* cr, int n) {
+         skinDisc(cr, 386, 387, 70);
+         girl::lips(cr, n);
+     }},
+    {"Makeup_Pnl_EyeBall_%d.png", 240, 496, 104, 80,
+     [](cairo_t* cr, int n) {
+         eyeCloseUp(cr);
+         girl::iris(cr, n);
+         girl::eyeliner(cr, 0);
+     }},
+    {"Makeup_Pnl_Earrings_%d.png", 196, 376, 64, 72,
+     [](cairo_t* cr, int n) { girl::earring(cr, n, 228, 440, 1.0); }},
 };
 
 Picture makeupSwatch(const MakeupSwatch& s, int n) {
@@ -104,57 +139,60 @@ void toolAlong(cairo_t* cr, Tool kind, double tx, double ty, double ex, double e
     cairo_rotate(cr, a);
     // Local x runs from the tip (0) to the handle end (len).
     switch (kind) {
-    case Tool::Pencil: cairo_restore(cr); pencil(cr, tx, ty, ex, ey, 22, colour); return;
-    case Tool::Brush:
-        roundedRectPath(cr, 46, -9, len - 46, 18, 9);
-        fillOutlined(cr, pal::wood, 3);
-        roundedRectPath(cr, 36, -12, 22, 24, 5);
-        fillOutlined(cr, pal::gold, 3);
-        ellipsePath(cr, 20, 0, 24, 18);
-        fillOutlined(cr, lighter(colour, 0.3), 3);
-        break;
-    case Tool::Sponge:
-        roundedRectPath(cr, 30, -6, len - 30, 12, 6);
-        fillOutlined(cr, pal::sky, 3);
-        ellipsePath(cr, 14, 0, 18, 12);
-        fillOutlined(cr, colour, 3);
-        break;
-    case Tool::Liner:
-        roundedRectPath(cr, 40, -8, len - 40, 16, 8);
-        fillOutlined(cr, colour, 3);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, 42, -7);
-        cairo_line_to(cr, 42, 7);
-        cairo_close_path(cr);
-        fillOutlined(cr, darker(colour, 0.2), 2);
-        break;
-    case Tool::Wand:
-        roundedRectPath(cr, 40, -4, len - 90, 8, 4);
-        fillOutlined(cr, pal::grey, 2.5);
-        roundedRectPath(cr, len - 56, -11, 56, 22, 9);
-        fillOutlined(cr, colour, 3);
-        roundedRectPath(cr, 2, -9, 40, 18, 9);
-        fillOutlined(cr, rgb(0x2A2030), 2.5);
-        setColor(cr, rgb(0x5A4A60));
-        cairo_set_line_width(cr, 2);
-        for (int i = 0; i < 6; ++i) {
-            cairo_move_to(cr, 6 + i * 6, -12);
-            cairo_line_to(cr, 6 + i * 6, 12);
-        }
-        cairo_stroke(cr);
-        break;
-    case Tool::Lipstick:
-        roundedRectPath(cr, 56, -14, len - 56, 28, 6);
-        fillOutlined(cr, pal::gold, 3);
-        roundedRectPath(cr, 38, -11, 22, 22, 3);
-        fillOutlined(cr, lighter(pal::gold, 0.3), 2.5);
-        cairo_move_to(cr, 4, -9);
-        cairo_line_to(cr, 40, -9);
-        cairo_line_to(cr, 40, 9);
-        cairo_line_to(cr, 12, 9);
-        cairo_close_path(cr);
-        fillOutlined(cr, colour, 3);
-        break;
+        case Tool::Pencil:
+            cairo_restore(cr);
+            pencil(cr, tx, ty, ex, ey, 22, colour);
+            return;
+        case Tool::Brush:
+            roundedRectPath(cr, 46, -9, len - 46, 18, 9);
+            fillOutlined(cr, pal::wood, 3);
+            roundedRectPath(cr, 36, -12, 22, 24, 5);
+            fillOutlined(cr, pal::gold, 3);
+            ellipsePath(cr, 20, 0, 24, 18);
+            fillOutlined(cr, lighter(colour, 0.3), 3);
+            break;
+        case Tool::Sponge:
+            roundedRectPath(cr, 30, -6, len - 30, 12, 6);
+            fillOutlined(cr, pal::sky, 3);
+            ellipsePath(cr, 14, 0, 18, 12);
+            fillOutlined(cr, colour, 3);
+            break;
+        case Tool::Liner:
+            roundedRectPath(cr, 40, -8, len - 40, 16, 8);
+            fillOutlined(cr, colour, 3);
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, 42, -7);
+            cairo_line_to(cr, 42, 7);
+            cairo_close_path(cr);
+            fillOutlined(cr, darker(colour, 0.2), 2);
+            break;
+        case Tool::Wand:
+            roundedRectPath(cr, 40, -4, len - 90, 8, 4);
+            fillOutlined(cr, pal::grey, 2.5);
+            roundedRectPath(cr, len - 56, -11, 56, 22, 9);
+            fillOutlined(cr, colour, 3);
+            roundedRectPath(cr, 2, -9, 40, 18, 9);
+            fillOutlined(cr, rgb(0x2A2030), 2.5);
+            setColor(cr, rgb(0x5A4A60));
+            cairo_set_line_width(cr, 2);
+            for (int i = 0; i < 6; ++i) {
+                cairo_move_to(cr, 6 + i * 6, -12);
+                cairo_line_to(cr, 6 + i * 6, 12);
+            }
+            cairo_stroke(cr);
+            break;
+        case Tool::Lipstick:
+            roundedRectPath(cr, 56, -14, len - 56, 28, 6);
+            fillOutlined(cr, pal::gold, 3);
+            roundedRectPath(cr, 38, -11, 22, 22, 3);
+            fillOutlined(cr, lighter(pal::gold, 0.3), 2.5);
+            cairo_move_to(cr, 4, -9);
+            cairo_line_to(cr, 40, -9);
+            cairo_line_to(cr, 40, 9);
+            cairo_line_to(cr, 12, 9);
+            cairo_close_path(cr);
+            fillOutlined(cr, colour, 3);
+            break;
     }
     cairo_restore(cr);
 }
@@ -175,25 +213,45 @@ Picture handTool(const HandTool& t) {
 Picture lipsTool(int n) {
     Picture pic(80, 180);
     // Colour of lips item n (item 0 uses the first colour).
-    static const Color lipColours[7] = {rgb(0xE8455A), rgb(0xE8455A), rgb(0xF47FB0), rgb(0xFF8A6A), rgb(0xB03A78), rgb(0xB58AE0), rgb(0xE39A86)};
+    static const Color lipColours[7] = {rgb(0xE8455A), rgb(0xE8455A), rgb(0xF47FB0), rgb(0xFF8A6A),
+                                        rgb(0xB03A78), rgb(0xB58AE0), rgb(0xE39A86)};
     toolAlong(pic.cr(), Tool::Lipstick, 64, 14, 64, 172, lipColours[n]);
     return pic;
 }
 
 // Shelf tools: upright objects about a finger wide.
-enum class ShelfTool { BrowPencil, BlushBox, BlushBrush, Palette, ShadowBrush, LinerBottle, LinerBrush, MascaraTube, MascaraWand, Lipstick, EyeJar, JewelBox };
+enum class ShelfTool {
+    BrowPencil,
+    BlushBox,
+    BlushBrush,
+    Palette,
+    ShadowBrush,
+    LinerBottle,
+    LinerBrush,
+    MascaraTube,
+    MascaraWand,
+    Lipstick,
+    EyeJar,
+    JewelBox
+};
 struct ShelfSpec {
     const char* name;
     int w, h;
     ShelfTool kind;
 };
 const ShelfSpec kShelf[] = {
-    {"btmtool1_eyebrow.png", 70, 130, ShelfTool::BrowPencil},   {"btmtool2_blusherbox.png", 110, 96, ShelfTool::BlushBox},
-    {"btmtool2_blushbrush.png", 60, 140, ShelfTool::BlushBrush}, {"btmtool3_eyeshade.png", 130, 90, ShelfTool::Palette},
-    {"btmtool3_eyeshadebrush.png", 50, 130, ShelfTool::ShadowBrush}, {"btmtool5_eyelinercap.png", 70, 100, ShelfTool::LinerBottle},
-    {"btmtool5_eyelinerebrush.png", 44, 140, ShelfTool::LinerBrush}, {"btmtool4_maskarabottel.png", 70, 120, ShelfTool::MascaraTube},
-    {"btmtool4_maskarabrush.png", 44, 140, ShelfTool::MascaraWand},  {"btmtool6_lips.png", 70, 130, ShelfTool::Lipstick},
-    {"btmtool7_eyeball.png", 110, 90, ShelfTool::EyeJar},        {"btmtool9_earring.png", 120, 96, ShelfTool::JewelBox},
+    {"btmtool1_eyebrow.png", 70, 130, ShelfTool::BrowPencil},
+    {"btmtool2_blusherbox.png", 110, 96, ShelfTool::BlushBox},
+    {"btmtool2_blushbrush.png", 72, 140, ShelfTool::BlushBrush},
+    {"btmtool3_eyeshade.png", 130, 90, ShelfTool::Palette},
+    {"btmtool3_eyeshadebrush.png", 68, 130, ShelfTool::ShadowBrush},
+    {"btmtool5_eyelinercap.png", 70, 100, ShelfTool::LinerBottle},
+    {"btmtool5_eyelinerebrush.png", 68, 140, ShelfTool::LinerBrush},
+    {"btmtool4_maskarabottel.png", 70, 120, ShelfTool::MascaraTube},
+    {"btmtool4_maskarabrush.png", 68, 140, ShelfTool::MascaraWand},
+    {"btmtool6_lips.png", 70, 130, ShelfTool::Lipstick},
+    {"btmtool7_eyeball.png", 110, 90, ShelfTool::EyeJar},
+    {"btmtool9_earring.png", 120, 96, ShelfTool::JewelBox},
 };
 
 Picture shelfTool(const ShelfSpec& s) {
@@ -201,63 +259,76 @@ Picture shelfTool(const ShelfSpec& s) {
     cairo_t* cr = pic.cr();
     double w = s.w, h = s.h, cx = w / 2;
     switch (s.kind) {
-    case ShelfTool::BrowPencil: pencil(cr, cx, 8, cx, h - 8, 26, rgb(0x8B5A3C)); break;
-    case ShelfTool::BlushBrush: toolAlong(cr, Tool::Brush, cx, 10, cx, h - 6, pal::rose); break;
-    case ShelfTool::ShadowBrush: toolAlong(cr, Tool::Sponge, cx, 8, cx, h - 6, pal::lilac); break;
-    case ShelfTool::LinerBrush: toolAlong(cr, Tool::Liner, cx, 6, cx, h - 6, pal::ink); break;
-    case ShelfTool::MascaraWand: toolAlong(cr, Tool::Wand, cx, 6, cx, h - 6, pal::purple); break;
-    case ShelfTool::Lipstick: lipstick(cr, cx, h / 2, h * 0.95, pal::red); break;
-    case ShelfTool::BlushBox:
-        ellipsePath(cr, cx, h * 0.55, w * 0.45, h * 0.38);
-        fillOutlined(cr, pal::gold, 4);
-        ellipsePath(cr, cx, h * 0.55, w * 0.34, h * 0.27);
-        fillOutlined(cr, rgb(0xFF8FB0), 3);
-        heart(cr, cx, h * 0.55, 30, lighter(rgb(0xFF8FB0), 0.4), 0);
-        break;
-    case ShelfTool::Palette: {
-        roundedRectPath(cr, 4, 10, w - 8, h - 16, 20);
-        fillOutlined(cr, pal::lavender, 4);
-        const Color pans[6] = {rgb(0xF48FB1), rgb(0xB39DDB), rgb(0x7FB8E8), rgb(0x7FD1B9), rgb(0xFFC94D), rgb(0xFF9E8A)};
-        for (int i = 0; i < 6; ++i) {
-            cairo_arc(cr, 24 + (i % 3) * 41, 32 + (i / 3) * 34, 14, 0, 2 * M_PI);
-            fillOutlined(cr, pans[i], 2.5);
+        case ShelfTool::BrowPencil:
+            pencil(cr, cx, 8, cx, h - 8, 26, rgb(0x8B5A3C));
+            break;
+        case ShelfTool::BlushBrush:
+            toolAlong(cr, Tool::Brush, cx, 10, cx, h - 6, pal::rose);
+            break;
+        case ShelfTool::ShadowBrush:
+            toolAlong(cr, Tool::Sponge, cx, 8, cx, h - 6, pal::lilac);
+            break;
+        case ShelfTool::LinerBrush:
+            toolAlong(cr, Tool::Liner, cx, 6, cx, h - 6, pal::ink);
+            break;
+        case ShelfTool::MascaraWand:
+            toolAlong(cr, Tool::Wand, cx, 6, cx, h - 6, pal::purple);
+            break;
+        case ShelfTool::Lipstick:
+            lipstick(cr, cx, h / 2, h * 0.95, pal::red);
+            break;
+        case ShelfTool::BlushBox:
+            ellipsePath(cr, cx, h * 0.55, w * 0.45, h * 0.38);
+            fillOutlined(cr, pal::gold, 4);
+            ellipsePath(cr, cx, h * 0.55, w * 0.34, h * 0.27);
+            fillOutlined(cr, rgb(0xFF8FB0), 3);
+            heart(cr, cx, h * 0.55, 30, lighter(rgb(0xFF8FB0), 0.4), 0);
+            break;
+        case ShelfTool::Palette: {
+            roundedRectPath(cr, 4, 10, w - 8, h - 16, 20);
+            fillOutlined(cr, pal::lavender, 4);
+            const Color pans[6] = {rgb(0xF48FB1), rgb(0xB39DDB), rgb(0x7FB8E8),
+                                   rgb(0x7FD1B9), rgb(0xFFC94D), rgb(0xFF9E8A)};
+            for (int i = 0; i < 6; ++i) {
+                cairo_arc(cr, 24 + (i % 3) * 41, 32 + (i / 3) * 34, 14, 0, 2 * M_PI);
+                fillOutlined(cr, pans[i], 2.5);
+            }
+            break;
         }
-        break;
-    }
-    case ShelfTool::LinerBottle:
-        roundedRectPath(cr, cx - 24, h * 0.38, 48, h * 0.58, 12);
-        fillOutlined(cr, pal::ink, 4);
-        roundedRectPath(cr, cx - 14, 6, 28, h * 0.36, 8);
-        fillOutlined(cr, pal::gold, 3);
-        break;
-    case ShelfTool::MascaraTube:
-        roundedRectPath(cr, cx - 20, h * 0.34, 40, h * 0.62, 16);
-        fillOutlined(cr, pal::purple, 4);
-        roundedRectPath(cr, cx - 12, 6, 24, h * 0.32, 8);
-        fillOutlined(cr, rgb(0x2A2030), 3);
-        star(cr, cx, h * 0.64, 22, pal::butter, 2);
-        break;
-    case ShelfTool::EyeJar:
-        for (int side = 0; side < 2; ++side) {
-            double x = side ? w * 0.72 : w * 0.28;
-            cairo_arc(cr, x, h * 0.55, w * 0.22, 0, 2 * M_PI);
-            fillOutlined(cr, pal::sky, 4);
-            cairo_arc(cr, x, h * 0.55, w * 0.12, 0, 2 * M_PI);
-            fillOutlined(cr, side ? rgb(0x58C27D) : rgb(0x5DADE2), 2.5);
-            cairo_arc(cr, x, h * 0.55, w * 0.05, 0, 2 * M_PI);
-            fillFlat(cr, rgb(0x2A1C2E));
-        }
-        roundedRectPath(cr, w * 0.45, h * 0.5, w * 0.1, h * 0.1, 3);
-        fillFlat(cr, pal::sky);
-        break;
-    case ShelfTool::JewelBox:
-        roundedRectPath(cr, 8, h * 0.42, w - 16, h * 0.52, 14);
-        fillOutlined(cr, pal::rose, 4);
-        roundedRectPath(cr, 4, h * 0.26, w - 8, h * 0.22, 10);
-        fillOutlined(cr, lighter(pal::rose, 0.2), 4);
-        girl::earring(cr, 2, w * 0.32, h * 0.3, -1.1);
-        girl::earring(cr, 3, w * 0.68, h * 0.3, -1.1);
-        break;
+        case ShelfTool::LinerBottle:
+            roundedRectPath(cr, cx - 24, h * 0.38, 48, h * 0.58, 12);
+            fillOutlined(cr, pal::ink, 4);
+            roundedRectPath(cr, cx - 14, 6, 28, h * 0.36, 8);
+            fillOutlined(cr, pal::gold, 3);
+            break;
+        case ShelfTool::MascaraTube:
+            roundedRectPath(cr, cx - 20, h * 0.34, 40, h * 0.62, 16);
+            fillOutlined(cr, pal::purple, 4);
+            roundedRectPath(cr, cx - 12, 6, 24, h * 0.32, 8);
+            fillOutlined(cr, rgb(0x2A2030), 3);
+            star(cr, cx, h * 0.64, 22, pal::butter, 2);
+            break;
+        case ShelfTool::EyeJar:
+            for (int side = 0; side < 2; ++side) {
+                double x = side ? w * 0.72 : w * 0.28;
+                cairo_arc(cr, x, h * 0.55, w * 0.22, 0, 2 * M_PI);
+                fillOutlined(cr, pal::sky, 4);
+                cairo_arc(cr, x, h * 0.55, w * 0.12, 0, 2 * M_PI);
+                fillOutlined(cr, side ? rgb(0x58C27D) : rgb(0x5DADE2), 2.5);
+                cairo_arc(cr, x, h * 0.55, w * 0.05, 0, 2 * M_PI);
+                fillFlat(cr, rgb(0x2A1C2E));
+            }
+            roundedRectPath(cr, w * 0.45, h * 0.5, w * 0.1, h * 0.1, 3);
+            fillFlat(cr, pal::sky);
+            break;
+        case ShelfTool::JewelBox:
+            roundedRectPath(cr, 8, h * 0.42, w - 16, h * 0.52, 14);
+            fillOutlined(cr, pal::rose, 4);
+            roundedRectPath(cr, 4, h * 0.26, w - 8, h * 0.22, 10);
+            fillOutlined(cr, lighter(pal::rose, 0.2), 4);
+            girl::earring(cr, 2, w * 0.32, h * 0.3, -1.1);
+            girl::earring(cr, 3, w * 0.68, h * 0.3, -1.1);
+            break;
     }
     return pic;
 }
@@ -345,9 +416,12 @@ struct DressKind {
     girl::Garment garment;
 };
 const DressKind kDressKinds[] = {
-    {"sidepanel_neckless_%d.png", girl::Garment::Necklace}, {"sidepanel_Top_%d.png", girl::Garment::Top},
-    {"sidepanel_Skirt_%d.png", girl::Garment::Skirt},       {"sidepanel_dress_%d.png", girl::Garment::Dress},
-    {"sidepanel_soacks_%d.png", girl::Garment::Socks},      {"sidepanel_shoes_%d.png", girl::Garment::Shoes},
+    {"sidepanel_neckless_%d.png", girl::Garment::Necklace},
+    {"sidepanel_Top_%d.png", girl::Garment::Top},
+    {"sidepanel_Skirt_%d.png", girl::Garment::Skirt},
+    {"sidepanel_dress_%d.png", girl::Garment::Dress},
+    {"sidepanel_soacks_%d.png", girl::Garment::Socks},
+    {"sidepanel_shoes_%d.png", girl::Garment::Shoes},
 };
 
 void garmentInBox(cairo_t* cr, girl::Garment kind, int n, double x, double y, double w, double h) {
@@ -362,23 +436,41 @@ void garmentInBox(cairo_t* cr, girl::Garment kind, int n, double x, double y, do
 Picture dressupCategory(int k) {
     Picture pic(92, 92);
     cairo_t* cr = pic.cr();
-    const Color bodies[9] = {{}, pal::pink, pal::lavender, pal::butter, pal::sky, pal::mint, pal::peach, pal::lilac, pal::rose};
+    const Color bodies[9] = {{},        pal::pink,  pal::lavender, pal::butter, pal::sky,
+                             pal::mint, pal::peach, pal::lilac,    pal::rose};
     roundButton(cr, 46, 46, 43, bodies[k]);
     switch (k) {
-    case 1: girl::ribbon(cr, 1, 46, 46, 0.5); break;
-    case 2: girl::earring(cr, 2, 46, 30, -1.6); break;
-    case 3: garmentInBox(cr, girl::Garment::Necklace, 1, 18, 16, 56, 56); break;
-    case 4: garmentInBox(cr, girl::Garment::Top, 1, 16, 16, 60, 60); break;
-    case 5: garmentInBox(cr, girl::Garment::Skirt, 2, 16, 18, 60, 58); break;
-    case 6: garmentInBox(cr, girl::Garment::Dress, 3, 16, 12, 60, 68); break;
-    case 7: garmentInBox(cr, girl::Garment::Socks, 2, 16, 16, 60, 60); break;
-    default: garmentInBox(cr, girl::Garment::Shoes, 1, 14, 22, 64, 48); break;
+        case 1:
+            girl::ribbon(cr, 1, 46, 46, 0.5);
+            break;
+        case 2:
+            girl::earring(cr, 2, 46, 30, -1.6);
+            break;
+        case 3:
+            garmentInBox(cr, girl::Garment::Necklace, 1, 18, 16, 56, 56);
+            break;
+        case 4:
+            garmentInBox(cr, girl::Garment::Top, 1, 16, 16, 60, 60);
+            break;
+        case 5:
+            garmentInBox(cr, girl::Garment::Skirt, 2, 16, 18, 60, 58);
+            break;
+        case 6:
+            garmentInBox(cr, girl::Garment::Dress, 3, 16, 12, 60, 68);
+            break;
+        case 7:
+            garmentInBox(cr, girl::Garment::Socks, 2, 16, 16, 60, 60);
+            break;
+        default:
+            garmentInBox(cr, girl::Garment::Shoes, 1, 14, 22, 64, 48);
+            break;
     }
     return pic;
 }
 
 Picture makeupBackground() {
-    Picture pic = backdrop({pal::pink, pal::peach, Wallpaper::Hearts, withAlpha(pal::white, 0.35), 0, pal::wood, 21});
+    Picture pic = backdrop(
+        {pal::pink, pal::peach, Wallpaper::Hearts, withAlpha(pal::white, 0.35), 0, pal::wood, 21});
     cairo_t* cr = pic.cr();
     // A big round vanity mirror glowing behind the face.
     ellipsePath(cr, 392, 470, 330, 380);
@@ -399,7 +491,8 @@ Picture makeupBackground() {
 }
 
 Picture salonBackground() {
-    Picture pic = backdrop({pal::lavender, pal::sky, Wallpaper::Stripes, withAlpha(pal::white, 0.3), 0, pal::wood, 23});
+    Picture pic = backdrop({pal::lavender, pal::sky, Wallpaper::Stripes, withAlpha(pal::white, 0.3),
+                            0, pal::wood, 23});
     cairo_t* cr = pic.cr();
     roundedRectPath(cr, 90, 80, 600, 760, 280);
     fillOutlined(cr, pal::white, 14);
@@ -422,7 +515,8 @@ Picture salonBackground() {
 }
 
 Picture boutiqueBackground() {
-    Picture pic = backdrop({pal::butter, pal::pink, Wallpaper::Diamonds, withAlpha(pal::white, 0.4), 170, pal::lilac, 25});
+    Picture pic = backdrop({pal::butter, pal::pink, Wallpaper::Diamonds, withAlpha(pal::white, 0.4),
+                            170, pal::lilac, 25});
     cairo_t* cr = pic.cr();
     // Spotlight on a round stage, curtains at both sides.
     cairo_move_to(cr, 300, 0);
@@ -456,10 +550,13 @@ void addBeautyPictures(Registry& r) {
     r.picture("makeupbg.png", [](const Index&) { return makeupBackground(); });
     r.picture("Makeup_bg.png", [](const Index&) { return salonBackground(); });
     r.picture("Dressup_bg.png", [](const Index&) { return boutiqueBackground(); });
-    for (const MakeupSwatch& s : kMakeupSwatches) r.picture(s.pattern, [&s](const Index& i) { return makeupSwatch(s, i[0]); });
-    for (const HandTool& t : kHandTools) r.picture(t.name, [&t](const Index&) { return handTool(t); });
+    for (const MakeupSwatch& s : kMakeupSwatches)
+        r.picture(s.pattern, [&s](const Index& i) { return makeupSwatch(s, i[0]); });
+    for (const HandTool& t : kHandTools)
+        r.picture(t.name, [&t](const Index&) { return handTool(t); });
     r.picture("usetool6_lips_%d.png", [](const Index& i) { return lipsTool(i[0]); });
-    for (const ShelfSpec& s : kShelf) r.picture(s.name, [&s](const Index&) { return shelfTool(s); });
+    for (const ShelfSpec& s : kShelf)
+        r.picture(s.name, [&s](const Index&) { return shelfTool(s); });
 
     r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(140, 96, -0.2); });
     r.picture("Use_Comb.png", [](const Index&) { return combPicture(150, 110, -0.6); });
@@ -482,7 +579,8 @@ void addBeautyPictures(Registry& r) {
     });
     for (const DressKind& k : kDressKinds)
         r.picture(k.panelPattern, [&k](const Index& i) {
-            return swatch(pal::rose, [&](cairo_t* cr) { garmentInBox(cr, k.garment, i[0], 10, 8, 96, 80); });
+            return swatch(pal::rose,
+                          [&](cairo_t* cr) { garmentInBox(cr, k.garment, i[0], 10, 8, 96, 80); });
         });
 }
 

@@ -1,6 +1,8 @@
 #include "tools/artgen/girl.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/artgen/motifs.h"
 #include "tools/artgen/registry.h"
@@ -19,14 +21,22 @@ constexpr Pt kCheeks[2] = {{278, 452}, {494, 452}};
 constexpr Pt kMouth = {386, 387};
 constexpr double kEyeRx = 46, kEyeRy = 33;
 
-const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8), rgb(0xE0A040), rgb(0x3FB8B0), rgb(0xF078A8)};
-const Color kLiner[7] = {rgb(0x4A2F3A), rgb(0x1E1A24), rgb(0x6B3F2A), rgb(0x2E4A9E), rgb(0x7A3FA0), rgb(0x1E8C8C), rgb(0xD0508A)};
-const Color kLash[7] = {rgb(0x4A2F3A), rgb(0x1E1A24), rgb(0x5A3422), rgb(0x2E4A9E), rgb(0x6A2F90), rgb(0x1E7A5A), rgb(0xC0407A)};
-const Color kBrow[7] = {rgb(0xB08A6A), rgb(0x6B4430), rgb(0x2A2020), rgb(0xA0522D), rgb(0xD4B060), rgb(0xE07AA8), rgb(0x9C7ACB)};
-const Color kLips[7] = {rgb(0xF2A7AE), rgb(0xE8455A), rgb(0xF47FB0), rgb(0xFF8A6A), rgb(0xB03A78), rgb(0xB58AE0), rgb(0xE39A86)};
-const Color kShadow[7] = {{}, rgb(0xF48FB1), rgb(0xB39DDB), rgb(0x7FB8E8), rgb(0x7FD1B9), rgb(0xFFC94D), rgb(0xFF9E8A)};
-const Color kBlush[7] = {{}, rgb(0xFF8FB0), rgb(0xFF9E8A), rgb(0xF06292), rgb(0xFFB38A), rgb(0xC9A0F0), rgb(0xFF6F7F)};
-const Color kHair[7] = {{}, rgb(0x9A5B3A), rgb(0xF2C75C), rgb(0xF59AC0), rgb(0xB79AE6), rgb(0x6CC3E0), rgb(0xD2603A)};
+const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8),
+                        rgb(0xE0A040), rgb(0x3FB8B0), rgb(0xF078A8)};
+const Color kLiner[7] = {rgb(0x4A2F3A), rgb(0x1E1A24), rgb(0x6B3F2A), rgb(0x2E4A9E),
+                         rgb(0x7A3FA0), rgb(0x1E8C8C), rgb(0xD0508A)};
+const Color kLash[7] = {rgb(0x4A2F3A), rgb(0x1E1A24), rgb(0x5A3422), rgb(0x2E4A9E),
+                        rgb(0x6A2F90), rgb(0x1E7A5A), rgb(0xC0407A)};
+const Color kBrow[7] = {rgb(0xB08A6A), rgb(0x6B4430), rgb(0x2A2020), rgb(0xA0522D),
+                        rgb(0xD4B060), rgb(0xE07AA8), rgb(0x9C7ACB)};
+const Color kLips[7] = {rgb(0xF2A7AE), rgb(0xE8455A), rgb(0xF47FB0), rgb(0xFF8A6A),
+                        rgb(0xB03A78), rgb(0xB58AE0), rgb(0xE39A86)};
+const Color kShadow[7] = {
+    {}, rgb(0xF48FB1), rgb(0xB39DDB), rgb(0x7FB8E8), rgb(0x7FD1B9), rgb(0xFFC94D), rgb(0xFF9E8A)};
+const Color kBlush[7] = {
+    {}, rgb(0xFF8FB0), rgb(0xFF9E8A), rgb(0xF06292), rgb(0xFFB38A), rgb(0xC9A0F0), rgb(0xFF6F7F)};
+const Color kHair[7] = {
+    {}, rgb(0x9A5B3A), rgb(0xF2C75C), rgb(0xF59AC0), rgb(0xB79AE6), rgb(0x6CC3E0), rgb(0xD2603A)};
 
 // Hearts and stars for a y-up space.
 void heartUp(cairo_t* cr, double cx, double cy, double s, Color c) {
@@ -78,7 +88,8 @@ void lidPath(cairo_t* cr, Pt e, bool upper, double grow = 0) {
     cairo_new_sub_path(cr);
     for (int i = 0; i <= 24; ++i) {
         double t = M_PI * i / 24;
-        double x = e.x - (kEyeRx + grow) * std::cos(t), y = e.y + (upper ? 1 : -1) * (kEyeRy + grow) * std::sin(t);
+        double x = e.x - (kEyeRx + grow) * std::cos(t),
+               y = e.y + (upper ? 1 : -1) * (kEyeRy + grow) * std::sin(t);
         if (i == 0)
             cairo_move_to(cr, x, y);
         else
@@ -136,7 +147,8 @@ void shoulders(cairo_t* cr) {
     cairo_curve_to(cr, 410, 200, 362, 200, 344, 232);
     cairo_close_path(cr);
     fillOutlined(cr, pal::lavender, 5);
-    for (int i = 0; i < 5; ++i) heartUp(cr, 230 + i * 78, 90 - (i % 2) * 30, 34, lighter(pal::rose, 0.2));
+    for (int i = 0; i < 5; ++i)
+        heartUp(cr, 230 + i * 78, 90 - (i % 2) * 30, 34, lighter(pal::rose, 0.2));
 }
 
 }  // namespace
@@ -215,8 +227,9 @@ void lashes(cairo_t* cr, int n) {
             double x = e.x + (kEyeRx + 2) * std::cos(a), y = e.y + (kEyeRy + 2) * std::sin(a);
             double dx = std::cos(a), dy = std::sin(a);
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + dx * length * 0.5, y + dy * length * 0.6, x + dx * length, y + dy * length * 0.7 + 4,
-                           x + dx * length * 1.2 + (side ? 4 : -4), y + dy * length * 0.9);
+            cairo_curve_to(cr, x + dx * length * 0.5, y + dy * length * 0.6, x + dx * length,
+                           y + dy * length * 0.7 + 4, x + dx * length * 1.2 + (side ? 4 : -4),
+                           y + dy * length * 0.9);
         }
         setColor(cr, c);
         cairo_set_line_width(cr, n == 0 ? 3.5 : 5);
@@ -287,39 +300,43 @@ void earring(cairo_t* cr, int n, double x, double y, double s) {
     cairo_arc(cr, 0, 0, 5, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 2);
     switch (n) {
-    case 1:
-        cairo_arc(cr, 0, -18, 17, 0, 2 * M_PI);
-        setColor(cr, darker(pal::gold, 0.4));
-        cairo_set_line_width(cr, 8);
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal::gold);
-        cairo_set_line_width(cr, 4.5);
-        cairo_stroke(cr);
-        break;
-    case 2:
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, 0, -16);
-        setColor(cr, pal::gold);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        cairo_arc(cr, 0, -26, 11, 0, 2 * M_PI);
-        fillOutlined(cr, rgb(0xF5F0FA), 3);
-        break;
-    case 3: heartUp(cr, 0, -22, 30, pal::rose); break;
-    case 4: starUp(cr, 0, -22, 34, pal::gold); break;
-    case 5:
-        flowerPath(cr, 0, -22, 17, 5);
-        fillOutlined(cr, pal::lilac, 2.5);
-        cairo_arc(cr, 0, -22, 5, 0, 2 * M_PI);
-        fillFlat(cr, pal::gold);
-        break;
-    default:
-        cairo_move_to(cr, 0, -4);
-        cairo_curve_to(cr, 12, -18, 12, -34, 0, -40);
-        cairo_curve_to(cr, -12, -34, -12, -18, 0, -4);
-        cairo_close_path(cr);
-        fillOutlined(cr, pal::sky, 3);
-        break;
+        case 1:
+            cairo_arc(cr, 0, -18, 17, 0, 2 * M_PI);
+            setColor(cr, darker(pal::gold, 0.4));
+            cairo_set_line_width(cr, 8);
+            cairo_stroke_preserve(cr);
+            setColor(cr, pal::gold);
+            cairo_set_line_width(cr, 4.5);
+            cairo_stroke(cr);
+            break;
+        case 2:
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, 0, -16);
+            setColor(cr, pal::gold);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            cairo_arc(cr, 0, -26, 11, 0, 2 * M_PI);
+            fillOutlined(cr, rgb(0xF5F0FA), 3);
+            break;
+        case 3:
+            heartUp(cr, 0, -22, 30, pal::rose);
+            break;
+        case 4:
+            starUp(cr, 0, -22, 34, pal::gold);
+            break;
+        case 5:
+            flowerPath(cr, 0, -22, 17, 5);
+            fillOutlined(cr, pal::lilac, 2.5);
+            cairo_arc(cr, 0, -22, 5, 0, 2 * M_PI);
+            fillFlat(cr, pal::gold);
+            break;
+        default:
+            cairo_move_to(cr, 0, -4);
+            cairo_curve_to(cr, 12, -18, 12, -34, 0, -40);
+            cairo_curve_to(cr, -12, -34, -12, -18, 0, -4);
+            cairo_close_path(cr);
+            fillOutlined(cr, pal::sky, 3);
+            break;
     }
     cairo_restore(cr);
 }
@@ -338,42 +355,42 @@ void hairMass(cairo_t* cr, int style) {
     // Every style has the crown over the top of the head.
     ellipsePath(cr, 386, 600, 196, 226);
     switch (style) {
-    case 1:  // long and straight
-        roundedRectPath(cr, 168, 236, 104, 420, 44);
-        roundedRectPath(cr, 500, 236, 104, 420, 44);
-        break;
-    case 2:  // pigtails
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_save(cr);
-            cairo_translate(cr, 386 + side * 236, 540);
-            cairo_rotate(cr, side * -0.25);
-            ellipsePath(cr, 0, 0, 62, 128);
-            cairo_restore(cr);
-        }
-        break;
-    case 3:  // bob to the chin
-        roundedRectPath(cr, 178, 360, 416, 300, 80);
-        break;
-    case 4:  // long curls
-        for (int side = 0; side < 2; ++side)
-            for (int i = 0; i < 6; ++i) {
-                double x = side ? 552 : 220, y = 620 - i * 68;
-                ellipsePath(cr, x + (i % 2 ? 16 : -16), y, 56, 44);
+        case 1:  // long and straight
+            roundedRectPath(cr, 168, 236, 104, 420, 44);
+            roundedRectPath(cr, 500, 236, 104, 420, 44);
+            break;
+        case 2:  // pigtails
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_save(cr);
+                cairo_translate(cr, 386 + side * 236, 540);
+                cairo_rotate(cr, side * -0.25);
+                ellipsePath(cr, 0, 0, 62, 128);
+                cairo_restore(cr);
             }
-        break;
-    case 5:  // high ponytail
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, 470, 780);
-        cairo_curve_to(cr, 640, 860, 700, 700, 650, 460);
-        cairo_curve_to(cr, 630, 380, 600, 400, 610, 480);
-        cairo_curve_to(cr, 640, 660, 580, 730, 450, 720);
-        cairo_close_path(cr);
-        break;
-    default:  // a bun on top
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 386, 832, 64, 0, 2 * M_PI);
-        roundedRectPath(cr, 190, 470, 392, 220, 90);
-        break;
+            break;
+        case 3:  // bob to the chin
+            roundedRectPath(cr, 178, 360, 416, 300, 80);
+            break;
+        case 4:  // long curls
+            for (int side = 0; side < 2; ++side)
+                for (int i = 0; i < 6; ++i) {
+                    double x = side ? 552 : 220, y = 620 - i * 68;
+                    ellipsePath(cr, x + (i % 2 ? 16 : -16), y, 56, 44);
+                }
+            break;
+        case 5:  // high ponytail
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, 470, 780);
+            cairo_curve_to(cr, 640, 860, 700, 700, 650, 460);
+            cairo_curve_to(cr, 630, 380, 600, 400, 610, 480);
+            cairo_curve_to(cr, 640, 660, 580, 730, 450, 720);
+            cairo_close_path(cr);
+            break;
+        default:  // a bun on top
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 386, 832, 64, 0, 2 * M_PI);
+            roundedRectPath(cr, 190, 470, 392, 220, 90);
+            break;
     }
 }
 
@@ -381,37 +398,37 @@ void hairMass(cairo_t* cr, int style) {
 void fringe(cairo_t* cr, int style) {
     cairo_new_path(cr);
     switch (style) {
-    case 2:
-    case 5:  // swept to one side
-        cairo_move_to(cr, 214, 610);
-        cairo_curve_to(cr, 220, 800, 380, 820, 520, 760);
-        cairo_curve_to(cr, 560, 700, 562, 640, 556, 600);
-        cairo_curve_to(cr, 500, 700, 380, 700, 300, 650);
-        cairo_curve_to(cr, 260, 630, 230, 620, 214, 610);
-        break;
-    case 4:  // curly
-        cairo_move_to(cr, 212, 600);
-        cairo_curve_to(cr, 216, 840, 556, 840, 560, 600);
-        for (int i = 0; i <= 6; ++i) {
-            double x = 560 - i * 58;
-            cairo_curve_to(cr, x - 10, 640, x - 48, 640, x - 58, 612 + (i % 2) * 18);
-        }
-        break;
-    case 6:  // wispy, parted in the middle
-        cairo_move_to(cr, 212, 600);
-        cairo_curve_to(cr, 222, 790, 330, 810, 386, 790);
-        cairo_curve_to(cr, 442, 810, 550, 790, 560, 600);
-        cairo_curve_to(cr, 520, 690, 430, 720, 386, 720);
-        cairo_curve_to(cr, 342, 720, 252, 690, 212, 600);
-        break;
-    default:  // straight-cut bangs with a soft scallop
-        cairo_move_to(cr, 212, 596);
-        cairo_curve_to(cr, 216, 840, 556, 840, 560, 596);
-        for (int i = 0; i < 6; ++i) {
-            double x = 560 - i * 58;
-            cairo_curve_to(cr, x - 12, 640, x - 46, 640, x - 58, 648 + (i == 5 ? -40 : 0));
-        }
-        break;
+        case 2:
+        case 5:  // swept to one side
+            cairo_move_to(cr, 214, 610);
+            cairo_curve_to(cr, 220, 800, 380, 820, 520, 760);
+            cairo_curve_to(cr, 560, 700, 562, 640, 556, 600);
+            cairo_curve_to(cr, 500, 700, 380, 700, 300, 650);
+            cairo_curve_to(cr, 260, 630, 230, 620, 214, 610);
+            break;
+        case 4:  // curly
+            cairo_move_to(cr, 212, 600);
+            cairo_curve_to(cr, 216, 840, 556, 840, 560, 600);
+            for (int i = 0; i <= 6; ++i) {
+                double x = 560 - i * 58;
+                cairo_curve_to(cr, x - 10, 640, x - 48, 640, x - 58, 612 + (i % 2) * 18);
+            }
+            break;
+        case 6:  // wispy, parted in the middle
+            cairo_move_to(cr, 212, 600);
+            cairo_curve_to(cr, 222, 790, 330, 810, 386, 790);
+            cairo_curve_to(cr, 442, 810, 550, 790, 560, 600);
+            cairo_curve_to(cr, 520, 690, 430, 720, 386, 720);
+            cairo_curve_to(cr, 342, 720, 252, 690, 212, 600);
+            break;
+        default:  // straight-cut bangs with a soft scallop
+            cairo_move_to(cr, 212, 596);
+            cairo_curve_to(cr, 216, 840, 556, 840, 560, 596);
+            for (int i = 0; i < 6; ++i) {
+                double x = 560 - i * 58;
+                cairo_curve_to(cr, x - 12, 640, x - 46, 640, x - 58, 648 + (i == 5 ? -40 : 0));
+            }
+            break;
     }
     cairo_close_path(cr);
 }
@@ -445,14 +462,13 @@ void hair(cairo_t* cr, int style, int colour) {
     cairo_clip(cr);
     strands(cr, c);
     cairo_restore(cr);
-    if (style == 2 || style == 5) {
-        // Hair ties.
-        const Pt ties[2] = {style == 2 ? Pt{170, 620} : Pt{500, 770}, style == 2 ? Pt{602, 620} : Pt{0, 0}};
-        for (Pt t : ties)
-            if (t.x > 0) {
-                cairo_arc(cr, t.x, t.y, 18, 0, 2 * M_PI);
-                fillOutlined(cr, pal::rose, 4);
-            }
+    // Hair ties on the pigtails and the ponytail.
+    std::vector<Pt> ties;
+    if (style == 2) ties = {{170, 620}, {602, 620}};
+    if (style == 5) ties = {{500, 770}};
+    for (Pt t : ties) {
+        cairo_arc(cr, t.x, t.y, 18, 0, 2 * M_PI);
+        fillOutlined(cr, pal::rose, 4);
     }
     fringe(cr, style);
     fillOutlined(cr, c, 6);
@@ -475,43 +491,46 @@ void ribbon(cairo_t* cr, int n, double cx, double cy, double s) {
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, s, s);
     switch (n) {
-    case 1: bow(cr, 0, 0, 120, pal::rose); break;
-    case 2:
-        bow(cr, 0, 0, 120, pal::lilac);
-        for (int i = 0; i < 4; ++i) {
-            cairo_arc(cr, (i % 2 ? 30 : -30) + (i / 2 ? 8 : -8), (i / 2 ? 12 : -12), 5, 0, 2 * M_PI);
-            fillFlat(cr, withAlpha(pal::white, 0.9));
-        }
-        break;
-    case 3:
-        roundedRectPath(cr, -44, -8, 88, 16, 8);
-        fillOutlined(cr, pal::gold, 3);
-        heart(cr, 0, 0, 84, pal::red, 5);
-        break;
-    case 4:
-        roundedRectPath(cr, -44, -8, 88, 16, 8);
-        fillOutlined(cr, pal::grey, 3);
-        star(cr, 0, 0, 90, pal::gold, 5);
-        break;
-    case 5:
-        flowerPath(cr, 0, 0, 46, 6);
-        fillOutlined(cr, pal::mint, 4);
-        cairo_arc(cr, 0, 0, 15, 0, 2 * M_PI);
-        fillOutlined(cr, pal::butter, 3);
-        break;
-    default:
-        bow(cr, 0, 0, 120, pal::sky);
-        cairo_save(cr);
-        setColor(cr, withAlpha(pal::white, 0.8));
-        cairo_set_line_width(cr, 5);
-        for (int i = -2; i <= 2; ++i) {
-            if (i == 0) continue;
-            cairo_move_to(cr, i * 22, -26);
-            cairo_line_to(cr, i * 22, 26);
-        }
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        break;
+        case 1:
+            bow(cr, 0, 0, 120, pal::rose);
+            break;
+        case 2:
+            bow(cr, 0, 0, 120, pal::lilac);
+            for (int i = 0; i < 4; ++i) {
+                cairo_arc(cr, (i % 2 ? 30 : -30) + (i / 2 ? 8 : -8), (i / 2 ? 12 : -12), 5, 0,
+                          2 * M_PI);
+                fillFlat(cr, withAlpha(pal::white, 0.9));
+            }
+            break;
+        case 3:
+            roundedRectPath(cr, -44, -8, 88, 16, 8);
+            fillOutlined(cr, pal::gold, 3);
+            heart(cr, 0, 0, 84, pal::red, 5);
+            break;
+        case 4:
+            roundedRectPath(cr, -44, -8, 88, 16, 8);
+            fillOutlined(cr, pal::grey, 3);
+            star(cr, 0, 0, 90, pal::gold, 5);
+            break;
+        case 5:
+            flowerPath(cr, 0, 0, 46, 6);
+            fillOutlined(cr, pal::mint, 4);
+            cairo_arc(cr, 0, 0, 15, 0, 2 * M_PI);
+            fillOutlined(cr, pal::butter, 3);
+            break;
+        default:
+            bow(cr, 0, 0, 120, pal::sky);
+            cairo_save(cr);
+            setColor(cr, withAlpha(pal::white, 0.8));
+            cairo_set_line_width(cr, 5);
+            for (int i = -2; i <= 2; ++i) {
+                if (i == 0) continue;
+                cairo_move_to(cr, i * 22, -26);
+                cairo_line_to(cr, i * 22, 26);
+            }
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            break;
     }
     cairo_restore(cr);
 }
@@ -522,8 +541,10 @@ namespace {
 
 const Color kTop[7] = {{}, pal::pink, pal::sky, pal::mint, pal::lavender, pal::butter, pal::coral};
 const Color kSkirt[7] = {{}, pal::lilac, pal::rose, pal::blue, pal::teal, pal::gold, pal::peach};
-const Color kDress[7] = {{}, pal::rose, pal::lavender, pal::sky, pal::mint, pal::butter, pal::coral};
-const Color kSocks[7] = {{}, pal::white, pal::pink, pal::sky, pal::lavender, pal::mint, pal::butter};
+const Color kDress[7] = {{},        pal::rose,   pal::lavender, pal::sky,
+                         pal::mint, pal::butter, pal::coral};
+const Color kSocks[7] = {{},        pal::white, pal::pink, pal::sky, pal::lavender,
+                         pal::mint, pal::butter};
 const Color kShoes[7] = {{}, pal::rose, pal::blue, rgb(0xB07A55), pal::gold, pal::lilac, pal::red};
 
 constexpr Pt kAnkles[2] = {{342, 132}, {434, 152}};
@@ -583,33 +604,38 @@ void dressPath(cairo_t* cr) {
 
 void decorate(cairo_t* cr, int motif, double x, double y, double s, Color base) {
     switch (motif) {
-    case 1: heartUp(cr, x, y, s, lighter(pal::rose, 0.1)); break;
-    case 2: starUp(cr, x, y, s, pal::butter); break;
-    case 3:
-        for (int i = -1; i <= 1; ++i) {
-            cairo_rectangle(cr, x - s, y + i * s * 0.5 - s * 0.1, 2 * s, s * 0.2);
-        }
-        fillFlat(cr, withAlpha(pal::white, 0.75));
-        break;
-    case 4:
-        for (int i = 0; i < 5; ++i) {
-            cairo_arc(cr, x + (i - 2) * s * 0.45, y + (i % 2 ? s * 0.35 : -s * 0.2), s * 0.12, 0, 2 * M_PI);
-            fillFlat(cr, withAlpha(pal::white, 0.85));
-        }
-        break;
-    case 5:
-        flowerPath(cr, x, y, s * 0.5, 5);
-        fillOutlined(cr, lighter(base, 0.6), s * 0.05);
-        cairo_arc(cr, x, y, s * 0.15, 0, 2 * M_PI);
-        fillFlat(cr, pal::gold);
-        break;
-    default:
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 1, -1);
-        bow(cr, 0, 0, s * 1.2, pal::rose);
-        cairo_restore(cr);
-        break;
+        case 1:
+            heartUp(cr, x, y, s, lighter(pal::rose, 0.1));
+            break;
+        case 2:
+            starUp(cr, x, y, s, pal::butter);
+            break;
+        case 3:
+            for (int i = -1; i <= 1; ++i) {
+                cairo_rectangle(cr, x - s, y + i * s * 0.5 - s * 0.1, 2 * s, s * 0.2);
+            }
+            fillFlat(cr, withAlpha(pal::white, 0.75));
+            break;
+        case 4:
+            for (int i = 0; i < 5; ++i) {
+                cairo_arc(cr, x + (i - 2) * s * 0.45, y + (i % 2 ? s * 0.35 : -s * 0.2), s * 0.12,
+                          0, 2 * M_PI);
+                fillFlat(cr, withAlpha(pal::white, 0.85));
+            }
+            break;
+        case 5:
+            flowerPath(cr, x, y, s * 0.5, 5);
+            fillOutlined(cr, lighter(base, 0.6), s * 0.05);
+            cairo_arc(cr, x, y, s * 0.15, 0, 2 * M_PI);
+            fillFlat(cr, pal::gold);
+            break;
+        default:
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 1, -1);
+            bow(cr, 0, 0, s * 1.2, pal::rose);
+            cairo_restore(cr);
+            break;
     }
 }
 
@@ -617,116 +643,133 @@ void decorate(cairo_t* cr, int motif, double x, double y, double s, Color base) 
 
 void garmentArea(Garment kind, double& x, double& y, double& w, double& h) {
     switch (kind) {
-    case Garment::Top: x = 290, y = 575, w = 180, h = 175; break;
-    case Garment::Skirt: x = 280, y = 400, w = 200, h = 210; break;
-    case Garment::Dress: x = 270, y = 395, w = 220, h = 355; break;
-    case Garment::Socks: x = 300, y = 100, w = 170, h = 175; break;
-    case Garment::Shoes: x = 300, y = 80, w = 170, h = 90; break;
-    case Garment::Necklace: x = 340, y = 680, w = 80, h = 75; break;
+        case Garment::Top:
+            x = 290, y = 575, w = 180, h = 175;
+            break;
+        case Garment::Skirt:
+            x = 280, y = 400, w = 200, h = 210;
+            break;
+        case Garment::Dress:
+            x = 270, y = 395, w = 220, h = 355;
+            break;
+        case Garment::Socks:
+            x = 300, y = 100, w = 170, h = 175;
+            break;
+        case Garment::Shoes:
+            x = 300, y = 80, w = 170, h = 90;
+            break;
+        case Garment::Necklace:
+            x = 340, y = 680, w = 80, h = 75;
+            break;
     }
 }
 
 void garment(cairo_t* cr, Garment kind, int n) {
     switch (kind) {
-    case Garment::Top:
-        topPath(cr);
-        fillOutlined(cr, kTop[n], 4);
-        decorate(cr, n, 379, 655, 34, kTop[n]);
-        break;
-    case Garment::Skirt: {
-        double flare = n == 6 ? 40 : 14 + n * 3;
-        skirtPath(cr, n == 3 ? 430 : 440, flare);
-        fillOutlined(cr, kSkirt[n], 4);
-        roundedRectPath(cr, 342, 590, 74, 18, 8);
-        fillOutlined(cr, darker(kSkirt[n], 0.12), 3);
-        decorate(cr, n, 379, 500, 30, kSkirt[n]);
-        break;
-    }
-    case Garment::Dress:
-        dressPath(cr);
-        fillOutlined(cr, kDress[n], 4);
-        roundedRectPath(cr, 338, 592, 82, 16, 8);
-        fillOutlined(cr, lighter(kDress[n], 0.5), 3);
-        decorate(cr, n, 379, 670, 30, kDress[n]);
-        decorate(cr, n, 330, 450, 24, kDress[n]);
-        decorate(cr, n, 428, 450, 24, kDress[n]);
-        break;
-    case Garment::Socks:
-        for (int side = 0; side < 2; ++side) {
-            legPath(cr, side, 260, kAnkles[side].y - 6);
-            fillOutlined(cr, kSocks[n], 3.5);
-            if (n % 2 == 0) {
-                cairo_save(cr);
+        case Garment::Top:
+            topPath(cr);
+            fillOutlined(cr, kTop[n], 4);
+            decorate(cr, n, 379, 655, 34, kTop[n]);
+            break;
+        case Garment::Skirt: {
+            double flare = n == 6 ? 40 : 14 + n * 3;
+            skirtPath(cr, n == 3 ? 430 : 440, flare);
+            fillOutlined(cr, kSkirt[n], 4);
+            roundedRectPath(cr, 342, 590, 74, 18, 8);
+            fillOutlined(cr, darker(kSkirt[n], 0.12), 3);
+            decorate(cr, n, 379, 500, 30, kSkirt[n]);
+            break;
+        }
+        case Garment::Dress:
+            dressPath(cr);
+            fillOutlined(cr, kDress[n], 4);
+            roundedRectPath(cr, 338, 592, 82, 16, 8);
+            fillOutlined(cr, lighter(kDress[n], 0.5), 3);
+            decorate(cr, n, 379, 670, 30, kDress[n]);
+            decorate(cr, n, 330, 450, 24, kDress[n]);
+            decorate(cr, n, 428, 450, 24, kDress[n]);
+            break;
+        case Garment::Socks:
+            for (int side = 0; side < 2; ++side) {
                 legPath(cr, side, 260, kAnkles[side].y - 6);
-                cairo_clip(cr);
-                for (double y = 160; y < 260; y += 26) cairo_rectangle(cr, 300, y, 160, 10);
-                fillFlat(cr, withAlpha(pal::white, 0.8));
-                cairo_restore(cr);
+                fillOutlined(cr, kSocks[n], 3.5);
+                if (n % 2 == 0) {
+                    cairo_save(cr);
+                    legPath(cr, side, 260, kAnkles[side].y - 6);
+                    cairo_clip(cr);
+                    for (double y = 160; y < 260; y += 26) cairo_rectangle(cr, 300, y, 160, 10);
+                    fillFlat(cr, withAlpha(pal::white, 0.8));
+                    cairo_restore(cr);
+                }
+                legPath(cr, side, 262, 244);
+                fillOutlined(cr, darker(kSocks[n], 0.12), 3);
             }
-            legPath(cr, side, 262, 244);
-            fillOutlined(cr, darker(kSocks[n], 0.12), 3);
+            break;
+        case Garment::Shoes:
+            for (int side = 0; side < 2; ++side) {
+                Pt a = kAnkles[side];
+                double boot = n == 3 ? 60 : 0;
+                roundedRectPath(cr, a.x - 16, a.y - 20, 32, 24 + boot, 10);
+                fillOutlined(cr, kShoes[n], 3.5);
+                ellipsePath(cr, a.x + (side ? 6 : -6), a.y - 22, 26, 14);
+                fillOutlined(cr, kShoes[n], 3.5);
+                if (n == 1 || n == 5) {
+                    cairo_move_to(cr, a.x - 14, a.y - 4);
+                    cairo_line_to(cr, a.x + 14, a.y - 4);
+                    setColor(cr, darker(kShoes[n], 0.4));
+                    cairo_set_line_width(cr, 4);
+                    cairo_stroke(cr);
+                }
+                if (n == 2) {
+                    ellipsePath(cr, a.x + (side ? 6 : -6), a.y - 32, 26, 5);
+                    fillFlat(cr, pal::white);
+                }
+                if (n == 6 || n == 4)
+                    heartUp(cr, a.x + (side ? 10 : -10), a.y - 20, 14, pal::white);
+            }
+            break;
+        case Garment::Necklace: {
+            cairo_move_to(cr, 356, 744);
+            cairo_curve_to(cr, 360, 716, 398, 716, 402, 744);
+            setColor(cr, n == 2 ? pal::white : pal::gold);
+            cairo_set_line_width(cr, n == 2 ? 5 : 3);
+            cairo_stroke(cr);
+            switch (n) {
+                case 1:
+                    heartUp(cr, 379, 712, 20, pal::gold);
+                    break;
+                case 2:
+                    for (int i = 0; i < 7; ++i) {
+                        double t = i / 6.0, x = 358 + 42 * t, y = 742 - 4 * 28 * t * (1 - t) - 2;
+                        cairo_arc(cr, x, y, 4, 0, 2 * M_PI);
+                        fillOutlined(cr, rgb(0xF5F0FA), 1.5);
+                    }
+                    break;
+                case 3:
+                    starUp(cr, 379, 710, 22, pal::gold);
+                    break;
+                case 4:
+                    flowerPath(cr, 379, 712, 11, 5);
+                    fillOutlined(cr, pal::pink, 1.5);
+                    break;
+                case 5:
+                    cairo_move_to(cr, 379, 722);
+                    cairo_line_to(cr, 387, 710);
+                    cairo_line_to(cr, 379, 698);
+                    cairo_line_to(cr, 371, 710);
+                    cairo_close_path(cr);
+                    fillOutlined(cr, pal::sky, 2);
+                    break;
+                default:
+                    cairo_save(cr);
+                    cairo_translate(cr, 379, 712);
+                    cairo_scale(cr, 1, -1);
+                    bow(cr, 0, 0, 24, pal::rose);
+                    cairo_restore(cr);
+                    break;
+            }
+            break;
         }
-        break;
-    case Garment::Shoes:
-        for (int side = 0; side < 2; ++side) {
-            Pt a = kAnkles[side];
-            double boot = n == 3 ? 60 : 0;
-            roundedRectPath(cr, a.x - 16, a.y - 20, 32, 24 + boot, 10);
-            fillOutlined(cr, kShoes[n], 3.5);
-            ellipsePath(cr, a.x + (side ? 6 : -6), a.y - 22, 26, 14);
-            fillOutlined(cr, kShoes[n], 3.5);
-            if (n == 1 || n == 5) {
-                cairo_move_to(cr, a.x - 14, a.y - 4);
-                cairo_line_to(cr, a.x + 14, a.y - 4);
-                setColor(cr, darker(kShoes[n], 0.4));
-                cairo_set_line_width(cr, 4);
-                cairo_stroke(cr);
-            }
-            if (n == 2) {
-                ellipsePath(cr, a.x + (side ? 6 : -6), a.y - 32, 26, 5);
-                fillFlat(cr, pal::white);
-            }
-            if (n == 6 || n == 4) heartUp(cr, a.x + (side ? 10 : -10), a.y - 20, 14, pal::white);
-        }
-        break;
-    case Garment::Necklace: {
-        cairo_move_to(cr, 356, 744);
-        cairo_curve_to(cr, 360, 716, 398, 716, 402, 744);
-        setColor(cr, n == 2 ? pal::white : pal::gold);
-        cairo_set_line_width(cr, n == 2 ? 5 : 3);
-        cairo_stroke(cr);
-        switch (n) {
-        case 1: heartUp(cr, 379, 712, 20, pal::gold); break;
-        case 2:
-            for (int i = 0; i < 7; ++i) {
-                double t = i / 6.0, x = 358 + 42 * t, y = 742 - 4 * 28 * t * (1 - t) - 2;
-                cairo_arc(cr, x, y, 4, 0, 2 * M_PI);
-                fillOutlined(cr, rgb(0xF5F0FA), 1.5);
-            }
-            break;
-        case 3: starUp(cr, 379, 710, 22, pal::gold); break;
-        case 4:
-            flowerPath(cr, 379, 712, 11, 5);
-            fillOutlined(cr, pal::pink, 1.5);
-            break;
-        case 5:
-            cairo_move_to(cr, 379, 722);
-            cairo_line_to(cr, 387, 710);
-            cairo_line_to(cr, 379, 698);
-            cairo_line_to(cr, 371, 710);
-            cairo_close_path(cr);
-            fillOutlined(cr, pal::sky, 2);
-            break;
-        default:
-            cairo_save(cr);
-            cairo_translate(cr, 379, 712);
-            cairo_scale(cr, 1, -1);
-            bow(cr, 0, 0, 24, pal::rose);
-            cairo_restore(cr);
-            break;
-        }
-        break;
-    }
     }
 }
 
@@ -815,24 +858,35 @@ namespace artgen {
 
 void addGirlPictures(Registry& r) {
     using namespace girl;
-    r.picture("makeup_def_whiteeye.png", [](const Index&) { return framed(kFeatureFrame, eyeWhites); });
+    r.picture("makeup_def_whiteeye.png",
+              [](const Index&) { return framed(kFeatureFrame, eyeWhites); });
     r.picture("makeup_char.png", [](const Index&) { return framed(kHeadFrame, skin); });
-    r.picture("makeup_def_hair.png", [](const Index&) { return framed(kHeadFrame, [](cairo_t* cr) { hair(cr, 1, 1); }); });
+    r.picture("makeup_def_hair.png",
+              [](const Index&) { return framed(kHeadFrame, [](cairo_t* cr) { hair(cr, 1, 1); }); });
     r.picture("use_blank_image.png", [](const Index&) { return Picture(4, 4); });
     using Layer = void (*)(cairo_t*, int);
     const std::pair<const char*, Layer> layers[] = {
-        {"use_eyeball_%d.png", iris},     {"use_eyeliner_%d.png", eyeliner}, {"use_maskara_%d.png", lashes},
-        {"use_eyebrow_%d.png", brows},    {"use_lips_%d.png", lips},         {"use_eyeshadow_%d.png", eyeshadow},
-        {"use_blusher_%d.png", blusher},  {"use_earring_%d.png", earrings},
+        {"use_eyeball_%d.png", iris},    {"use_eyeliner_%d.png", eyeliner},
+        {"use_maskara_%d.png", lashes},  {"use_eyebrow_%d.png", brows},
+        {"use_lips_%d.png", lips},       {"use_eyeshadow_%d.png", eyeshadow},
+        {"use_blusher_%d.png", blusher}, {"use_earring_%d.png", earrings},
     };
     for (auto [name, layer] : layers)
-        r.picture(name, [layer](const Index& i) { return framed(kFeatureFrame, [&](cairo_t* cr) { layer(cr, i[0]); }); });
+        r.picture(name, [layer](const Index& i) {
+            return framed(kFeatureFrame, [&](cairo_t* cr) { layer(cr, i[0]); });
+        });
     // Target areas over eyebrows, cheeks, eyelids, lid lines, lashes and lips.
-    const int areas[7][2] = {{0, 0}, {330, 56}, {330, 76}, {300, 66}, {300, 50}, {300, 44}, {120, 56}};
-    r.picture("DmyMakeup_%d.png", [areas](const Index& i) { return targetArea(areas[i[0]][0], areas[i[0]][1]); });
+    const int areas[7][2] = {{0, 0},    {330, 56}, {330, 76}, {300, 66},
+                             {300, 50}, {300, 44}, {120, 56}};
+    r.picture("DmyMakeup_%d.png",
+              [areas](const Index& i) { return targetArea(areas[i[0]][0], areas[i[0]][1]); });
 
-    r.picture("Use_Hair_%d.png", [](const Index& i) { return framed(kHairSceneFrame, [&](cairo_t* cr) { hair(cr, i[0], 1); }); });
-    r.picture("Use_HairColor_%d.png", [](const Index& i) { return framed(kHairSceneFrame, [&](cairo_t* cr) { hair(cr, 1, i[0]); }); });
+    r.picture("Use_Hair_%d.png", [](const Index& i) {
+        return framed(kHairSceneFrame, [&](cairo_t* cr) { hair(cr, i[0], 1); });
+    });
+    r.picture("Use_HairColor_%d.png", [](const Index& i) {
+        return framed(kHairSceneFrame, [&](cairo_t* cr) { hair(cr, 1, i[0]); });
+    });
     r.picture("Use_Ribin_%d.png", [](const Index& i) {
         Picture pic(130, 104);
         ribbon(pic.cr(), i[0], 65, 52, 0.95);
@@ -844,8 +898,10 @@ void addGirlPictures(Registry& r) {
             hair(cr, style, colour);
         });
     };
-    r.picture("use_Dressup_hair_%d.png", [dressupHair](const Index& i) { return dressupHair(i[0], 1); });
-    r.picture("use_Dressup_Colorhair_%d.png", [dressupHair](const Index& i) { return dressupHair(1, i[0]); });
+    r.picture("use_Dressup_hair_%d.png",
+              [dressupHair](const Index& i) { return dressupHair(i[0], 1); });
+    r.picture("use_Dressup_Colorhair_%d.png",
+              [dressupHair](const Index& i) { return dressupHair(1, i[0]); });
 
     r.picture("dressup_character.png", [](const Index&) {
         return framed(kBodyFrame, [](cairo_t* cr) {
@@ -862,11 +918,14 @@ void addGirlPictures(Registry& r) {
     });
     r.picture("BlankDress.png", [](const Index&) { return Picture(4, 4); });
     const std::pair<const char*, Garment> clothes[] = {
-        {"use_Top_%d.png", Garment::Top},         {"use_Skirt_%d.png", Garment::Skirt}, {"use_dress_%d.png", Garment::Dress},
-        {"Use_Soacks_%d.png", Garment::Socks},    {"use_shoes_%d.png", Garment::Shoes}, {"use_necklash_%d.png", Garment::Necklace},
+        {"use_Top_%d.png", Garment::Top},     {"use_Skirt_%d.png", Garment::Skirt},
+        {"use_dress_%d.png", Garment::Dress}, {"Use_Soacks_%d.png", Garment::Socks},
+        {"use_shoes_%d.png", Garment::Shoes}, {"use_necklash_%d.png", Garment::Necklace},
     };
     for (auto [name, kind] : clothes)
-        r.picture(name, [kind](const Index& i) { return framed(kBodyFrame, [&](cairo_t* cr) { garment(cr, kind, i[0]); }); });
+        r.picture(name, [kind](const Index& i) {
+            return framed(kBodyFrame, [&](cairo_t* cr) { garment(cr, kind, i[0]); });
+        });
 }
 
 }  // namespace artgen

@@ -56,140 +56,142 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color fill
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     double w = s * 0.07;
     switch (icon) {
-    case Icon::Gear:
-        gearPath(cr, cx, cy, s * 0.42);
-        cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, cx, cy, s * 0.15, 2 * M_PI, 0);
-        finish(cr, fill, line, w);
-        break;
-    case Icon::Speaker:
-    case Icon::SpeakerMuted:
-        speakerPath(cr, cx - s * 0.06, cy, s);
-        finish(cr, fill, line, w);
-        if (icon == Icon::Speaker) {
-            for (int i = 1; i <= 2; ++i) {
-                cairo_new_path(cr);
-                cairo_arc(cr, cx - s * 0.04, cy, s * (0.14 + 0.14 * i), -M_PI / 4, M_PI / 4);
-                thickStroke(cr, fill, line, s * 0.065);
-            }
-        } else {
-            cairo_new_path(cr);
-            cairo_move_to(cr, cx + s * 0.14, cy - s * 0.15);
-            cairo_line_to(cr, cx + s * 0.42, cy + s * 0.15);
-            cairo_move_to(cr, cx + s * 0.42, cy - s * 0.15);
-            cairo_line_to(cr, cx + s * 0.14, cy + s * 0.15);
-            thickStroke(cr, rgb(0xFF6B81), line, s * 0.08);
-        }
-        break;
-    case Icon::Refresh: {
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, s * 0.3, -M_PI * 0.35, M_PI * 1.35);
-        thickStroke(cr, fill, line, s * 0.1);
-        double a = -M_PI * 0.35, ax = cx + s * 0.3 * std::cos(a), ay = cy + s * 0.3 * std::sin(a);
-        cairo_move_to(cr, ax + s * 0.17, ay - s * 0.02);
-        cairo_line_to(cr, ax - s * 0.05, ay - s * 0.17);
-        cairo_line_to(cr, ax - s * 0.03, ay + s * 0.12);
-        cairo_close_path(cr);
-        finish(cr, fill, line, w * 0.8);
-        break;
-    }
-    case Icon::Map: {
-        double x0 = cx - s * 0.38, y0 = cy - s * 0.3, pw = s * 0.253, h = s * 0.6;
-        for (int i = 0; i < 3; ++i) {
-            double off = (i % 2) ? s * 0.05 : -s * 0.05;
-            cairo_move_to(cr, x0 + i * pw, y0 - off);
-            cairo_line_to(cr, x0 + (i + 1) * pw, y0 + off);
-            cairo_line_to(cr, x0 + (i + 1) * pw, y0 + h + off);
-            cairo_line_to(cr, x0 + i * pw, y0 + h - off);
-            cairo_close_path(cr);
-            finish(cr, i == 1 ? lighter(pal::mint, 0.3) : fill, line, w * 0.8);
-        }
-        // A dotted path to a red pin.
-        cairo_set_line_width(cr, s * 0.035);
-        setColor(cr, pal::ink);
-        double dash[] = {s * 0.04, s * 0.05};
-        cairo_set_dash(cr, dash, 2, 0);
-        cairo_move_to(cr, cx - s * 0.3, cy + s * 0.2);
-        cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.1, cx, cy + s * 0.2, cx + s * 0.15, cy);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
-        cairo_arc(cr, cx + s * 0.18, cy - s * 0.08, s * 0.09, 0, 2 * M_PI);
-        finish(cr, pal::red, line, w * 0.6);
-        break;
-    }
-    case Icon::Camera:
-        roundedRectPath(cr, cx - s * 0.4, cy - s * 0.2, s * 0.8, s * 0.5, s * 0.1);
-        finish(cr, fill, line, w);
-        roundedRectPath(cr, cx - s * 0.16, cy - s * 0.3, s * 0.32, s * 0.14, s * 0.05);
-        finish(cr, fill, line, w);
-        cairo_arc(cr, cx, cy + s * 0.05, s * 0.16, 0, 2 * M_PI);
-        finish(cr, pal::sky, line, w);
-        cairo_arc(cr, cx - s * 0.05, cy, s * 0.05, 0, 2 * M_PI);
-        setColor(cr, pal::white);
-        cairo_fill(cr);
-        cairo_arc(cr, cx + s * 0.28, cy - s * 0.1, s * 0.04, 0, 2 * M_PI);
-        setColor(cr, pal::red);
-        cairo_fill(cr);
-        break;
-    case Icon::Share: {
-        double px[3] = {cx + s * 0.22, cx - s * 0.22, cx + s * 0.22};
-        double py[3] = {cy - s * 0.24, cy, cy + s * 0.24};
-        cairo_move_to(cr, px[0], py[0]);
-        cairo_line_to(cr, px[1], py[1]);
-        cairo_line_to(cr, px[2], py[2]);
-        thickStroke(cr, fill, line, s * 0.07);
-        for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, px[i], py[i], s * 0.12, 0, 2 * M_PI);
+        case Icon::Gear:
+            gearPath(cr, cx, cy, s * 0.42);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx, cy, s * 0.15, 2 * M_PI, 0);
             finish(cr, fill, line, w);
+            break;
+        case Icon::Speaker:
+        case Icon::SpeakerMuted:
+            speakerPath(cr, cx - s * 0.06, cy, s);
+            finish(cr, fill, line, w);
+            if (icon == Icon::Speaker) {
+                for (int i = 1; i <= 2; ++i) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, cx - s * 0.04, cy, s * (0.14 + 0.14 * i), -M_PI / 4, M_PI / 4);
+                    thickStroke(cr, fill, line, s * 0.065);
+                }
+            } else {
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx + s * 0.14, cy - s * 0.15);
+                cairo_line_to(cr, cx + s * 0.42, cy + s * 0.15);
+                cairo_move_to(cr, cx + s * 0.42, cy - s * 0.15);
+                cairo_line_to(cr, cx + s * 0.14, cy + s * 0.15);
+                thickStroke(cr, rgb(0xFF6B81), line, s * 0.08);
+            }
+            break;
+        case Icon::Refresh: {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, s * 0.3, -M_PI * 0.35, M_PI * 1.35);
+            thickStroke(cr, fill, line, s * 0.1);
+            double a = -M_PI * 0.35, ax = cx + s * 0.3 * std::cos(a),
+                   ay = cy + s * 0.3 * std::sin(a);
+            cairo_move_to(cr, ax + s * 0.17, ay - s * 0.02);
+            cairo_line_to(cr, ax - s * 0.05, ay - s * 0.17);
+            cairo_line_to(cr, ax - s * 0.03, ay + s * 0.12);
+            cairo_close_path(cr);
+            finish(cr, fill, line, w * 0.8);
+            break;
         }
-        break;
-    }
-    case Icon::Cross:
-        cairo_move_to(cr, cx - s * 0.24, cy - s * 0.24);
-        cairo_line_to(cr, cx + s * 0.24, cy + s * 0.24);
-        cairo_move_to(cr, cx + s * 0.24, cy - s * 0.24);
-        cairo_line_to(cr, cx - s * 0.24, cy + s * 0.24);
-        thickStroke(cr, fill, line, s * 0.14);
-        break;
-    case Icon::ArrowRight:
-        cairo_move_to(cr, cx - s * 0.34, cy - s * 0.12);
-        cairo_line_to(cr, cx + s * 0.02, cy - s * 0.12);
-        cairo_line_to(cr, cx + s * 0.02, cy - s * 0.3);
-        cairo_line_to(cr, cx + s * 0.38, cy);
-        cairo_line_to(cr, cx + s * 0.02, cy + s * 0.3);
-        cairo_line_to(cr, cx + s * 0.02, cy + s * 0.12);
-        cairo_line_to(cr, cx - s * 0.34, cy + s * 0.12);
-        cairo_close_path(cr);
-        finish(cr, fill, line, w);
-        break;
-    case Icon::House:
-        cairo_move_to(cr, cx, cy - s * 0.38);
-        cairo_line_to(cr, cx + s * 0.4, cy - s * 0.02);
-        cairo_line_to(cr, cx + s * 0.28, cy - s * 0.02);
-        cairo_line_to(cr, cx + s * 0.28, cy + s * 0.34);
-        cairo_line_to(cr, cx - s * 0.28, cy + s * 0.34);
-        cairo_line_to(cr, cx - s * 0.28, cy - s * 0.02);
-        cairo_line_to(cr, cx - s * 0.4, cy - s * 0.02);
-        cairo_close_path(cr);
-        finish(cr, fill, line, w);
-        roundedRectPath(cr, cx - s * 0.09, cy + s * 0.1, s * 0.18, s * 0.24, s * 0.05);
-        finish(cr, pal::rose, line, w * 0.7);
-        break;
-    case Icon::MoreGames:
-        for (int i = 0; i < 4; ++i) {
-            double x = cx + ((i % 2) ? s * 0.03 : -s * 0.33), y = cy + ((i / 2) ? s * 0.03 : -s * 0.33);
-            roundedRectPath(cr, x, y, s * 0.3, s * 0.3, s * 0.08);
-            const Color tiles[4] = {pal::gold, pal::mint, pal::sky, pal::pink};
-            finish(cr, tiles[i], line, w * 0.8);
+        case Icon::Map: {
+            double x0 = cx - s * 0.38, y0 = cy - s * 0.3, pw = s * 0.253, h = s * 0.6;
+            for (int i = 0; i < 3; ++i) {
+                double off = (i % 2) ? s * 0.05 : -s * 0.05;
+                cairo_move_to(cr, x0 + i * pw, y0 - off);
+                cairo_line_to(cr, x0 + (i + 1) * pw, y0 + off);
+                cairo_line_to(cr, x0 + (i + 1) * pw, y0 + h + off);
+                cairo_line_to(cr, x0 + i * pw, y0 + h - off);
+                cairo_close_path(cr);
+                finish(cr, i == 1 ? lighter(pal::mint, 0.3) : fill, line, w * 0.8);
+            }
+            // A dotted path to a red pin.
+            cairo_set_line_width(cr, s * 0.035);
+            setColor(cr, pal::ink);
+            double dash[] = {s * 0.04, s * 0.05};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_move_to(cr, cx - s * 0.3, cy + s * 0.2);
+            cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.1, cx, cy + s * 0.2, cx + s * 0.15, cy);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_arc(cr, cx + s * 0.18, cy - s * 0.08, s * 0.09, 0, 2 * M_PI);
+            finish(cr, pal::red, line, w * 0.6);
+            break;
         }
-        break;
-    case Icon::Play:
-        cairo_move_to(cr, cx - s * 0.2, cy - s * 0.3);
-        cairo_line_to(cr, cx + s * 0.32, cy);
-        cairo_line_to(cr, cx - s * 0.2, cy + s * 0.3);
-        cairo_close_path(cr);
-        finish(cr, fill, line, w);
-        break;
+        case Icon::Camera:
+            roundedRectPath(cr, cx - s * 0.4, cy - s * 0.2, s * 0.8, s * 0.5, s * 0.1);
+            finish(cr, fill, line, w);
+            roundedRectPath(cr, cx - s * 0.16, cy - s * 0.3, s * 0.32, s * 0.14, s * 0.05);
+            finish(cr, fill, line, w);
+            cairo_arc(cr, cx, cy + s * 0.05, s * 0.16, 0, 2 * M_PI);
+            finish(cr, pal::sky, line, w);
+            cairo_arc(cr, cx - s * 0.05, cy, s * 0.05, 0, 2 * M_PI);
+            setColor(cr, pal::white);
+            cairo_fill(cr);
+            cairo_arc(cr, cx + s * 0.28, cy - s * 0.1, s * 0.04, 0, 2 * M_PI);
+            setColor(cr, pal::red);
+            cairo_fill(cr);
+            break;
+        case Icon::Share: {
+            double px[3] = {cx + s * 0.22, cx - s * 0.22, cx + s * 0.22};
+            double py[3] = {cy - s * 0.24, cy, cy + s * 0.24};
+            cairo_move_to(cr, px[0], py[0]);
+            cairo_line_to(cr, px[1], py[1]);
+            cairo_line_to(cr, px[2], py[2]);
+            thickStroke(cr, fill, line, s * 0.07);
+            for (int i = 0; i < 3; ++i) {
+                cairo_arc(cr, px[i], py[i], s * 0.12, 0, 2 * M_PI);
+                finish(cr, fill, line, w);
+            }
+            break;
+        }
+        case Icon::Cross:
+            cairo_move_to(cr, cx - s * 0.24, cy - s * 0.24);
+            cairo_line_to(cr, cx + s * 0.24, cy + s * 0.24);
+            cairo_move_to(cr, cx + s * 0.24, cy - s * 0.24);
+            cairo_line_to(cr, cx - s * 0.24, cy + s * 0.24);
+            thickStroke(cr, fill, line, s * 0.14);
+            break;
+        case Icon::ArrowRight:
+            cairo_move_to(cr, cx - s * 0.34, cy - s * 0.12);
+            cairo_line_to(cr, cx + s * 0.02, cy - s * 0.12);
+            cairo_line_to(cr, cx + s * 0.02, cy - s * 0.3);
+            cairo_line_to(cr, cx + s * 0.38, cy);
+            cairo_line_to(cr, cx + s * 0.02, cy + s * 0.3);
+            cairo_line_to(cr, cx + s * 0.02, cy + s * 0.12);
+            cairo_line_to(cr, cx - s * 0.34, cy + s * 0.12);
+            cairo_close_path(cr);
+            finish(cr, fill, line, w);
+            break;
+        case Icon::House:
+            cairo_move_to(cr, cx, cy - s * 0.38);
+            cairo_line_to(cr, cx + s * 0.4, cy - s * 0.02);
+            cairo_line_to(cr, cx + s * 0.28, cy - s * 0.02);
+            cairo_line_to(cr, cx + s * 0.28, cy + s * 0.34);
+            cairo_line_to(cr, cx - s * 0.28, cy + s * 0.34);
+            cairo_line_to(cr, cx - s * 0.28, cy - s * 0.02);
+            cairo_line_to(cr, cx - s * 0.4, cy - s * 0.02);
+            cairo_close_path(cr);
+            finish(cr, fill, line, w);
+            roundedRectPath(cr, cx - s * 0.09, cy + s * 0.1, s * 0.18, s * 0.24, s * 0.05);
+            finish(cr, pal::rose, line, w * 0.7);
+            break;
+        case Icon::MoreGames:
+            for (int i = 0; i < 4; ++i) {
+                double x = cx + ((i % 2) ? s * 0.03 : -s * 0.33),
+                       y = cy + ((i / 2) ? s * 0.03 : -s * 0.33);
+                roundedRectPath(cr, x, y, s * 0.3, s * 0.3, s * 0.08);
+                const Color tiles[4] = {pal::gold, pal::mint, pal::sky, pal::pink};
+                finish(cr, tiles[i], line, w * 0.8);
+            }
+            break;
+        case Icon::Play:
+            cairo_move_to(cr, cx - s * 0.2, cy - s * 0.3);
+            cairo_line_to(cr, cx + s * 0.32, cy);
+            cairo_line_to(cr, cx - s * 0.2, cy + s * 0.3);
+            cairo_close_path(cr);
+            finish(cr, fill, line, w);
+            break;
     }
     cairo_restore(cr);
 }

@@ -6,7 +6,20 @@
 
 namespace artgen {
 
-enum class Icon { Gear, Speaker, SpeakerMuted, Refresh, Map, Camera, Share, Cross, ArrowRight, House, MoreGames, Play };
+enum class Icon {
+    Gear,
+    Speaker,
+    SpeakerMuted,
+    Refresh,
+    Map,
+    Camera,
+    Share,
+    Cross,
+    ArrowRight,
+    House,
+    MoreGames,
+    Play
+};
 
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Color fill = pal::white,
               Color line = pal::ink);

@@ -45,7 +45,8 @@ Picture moreGames() {
     // A ribbon with the words across the lower half.
     roundedRectPath(cr, 6, 70, 100, 30, 12);
     fillOutlined(cr, pal::purple, 3);
-    drawText(cr, "MORE GAMES", 56, 91, 15, pal::white, "Comic Neue", true, 3, darker(pal::purple, 0.5));
+    drawText(cr, "MORE GAMES", 56, 91, 15, pal::white, "Comic Neue", true, 3,
+             darker(pal::purple, 0.5));
     return pic;
 }
 
@@ -60,7 +61,8 @@ Picture pill(int w, int h, Color body, Icon icon, const char* text) {
     double tw = textWidth(cr, text, h * 0.42);
     double total = iconSize + 6 + tw, left = (w - total) / 2;
     drawIcon(cr, icon, left + iconSize / 2, h / 2.0 - 2, iconSize);
-    drawText(cr, text, left + iconSize + 6 + tw / 2, h * 0.64, h * 0.42, pal::white, "Comic Neue", true, 4, darker(body, 0.55));
+    drawText(cr, text, left + iconSize + 6 + tw / 2, h * 0.64, h * 0.42, pal::white, "Comic Neue",
+             true, 4, darker(body, 0.55));
     return pic;
 }
 
@@ -103,7 +105,8 @@ Picture snapshotFrame() {
     }
     roundedRectPath(cr, 234, 966, 300, 48, 24);
     fillOutlined(cr, pal::rose, 4);
-    drawText(cr, "Velvet Notebook", 384, 999, 28, pal::white, "Comic Neue", true, 4, darker(pal::rose, 0.5));
+    drawText(cr, "Velvet Notebook", 384, 999, 28, pal::white, "Comic Neue", true, 4,
+             darker(pal::rose, 0.5));
     return pic;
 }
 
@@ -220,20 +223,28 @@ Picture spark(Spark kind) {
     Picture pic(32, 32);
     cairo_t* cr = pic.cr();
     switch (kind) {
-    case Spark::Star: starPath(cr, 16, 17, 15, 6.5); break;
-    case Spark::Heart: heartPath(cr, 16, 15, 30); break;
-    case Spark::Flower: flowerPath(cr, 16, 16, 15, 5); break;
-    case Spark::Confetti: roundedRectPath(cr, 6, 10, 20, 12, 3); break;
-    case Spark::Glow: {
-        cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.3, 1, 1, 1, 0.8);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
-        return pic;
-    }
+        case Spark::Star:
+            starPath(cr, 16, 17, 15, 6.5);
+            break;
+        case Spark::Heart:
+            heartPath(cr, 16, 15, 30);
+            break;
+        case Spark::Flower:
+            flowerPath(cr, 16, 16, 15, 5);
+            break;
+        case Spark::Confetti:
+            roundedRectPath(cr, 6, 10, 20, 12, 3);
+            break;
+        case Spark::Glow: {
+            cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
+            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+            cairo_pattern_add_color_stop_rgba(g, 0.3, 1, 1, 1, 0.8);
+            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+            cairo_set_source(cr, g);
+            cairo_paint(cr);
+            cairo_pattern_destroy(g);
+            return pic;
+        }
     }
     setColor(cr, pal::white);
     cairo_fill(cr);
@@ -243,10 +254,13 @@ Picture spark(Spark kind) {
 }  // namespace
 
 void addKitPictures(Registry& r) {
-    for (const IconButtonSpec& b : kIconButtons) r.picture(b.name, [&b](const Index&) { return iconButton(b.size, b.icon, b.body); });
+    for (const IconButtonSpec& b : kIconButtons)
+        r.picture(b.name, [&b](const Index&) { return iconButton(b.size, b.icon, b.body); });
     r.picture("More_games.png", [](const Index&) { return moreGames(); });
-    r.picture("share.png", [](const Index&) { return pill(170, 72, pal::blue, Icon::Share, "Share"); });
-    r.picture("skip.png", [](const Index&) { return pill(150, 66, pal::rose, Icon::Play, "Skip"); });
+    r.picture("share.png",
+              [](const Index&) { return pill(170, 72, pal::blue, Icon::Share, "Share"); });
+    r.picture("skip.png",
+              [](const Index&) { return pill(150, 66, pal::rose, Icon::Play, "Skip"); });
     r.picture("frame.png", [](const Index&) { return snapshotFrame(); });
     r.picture("flash.png", [](const Index&) { return flash(); });
     r.picture("HairView_SidePanel.png", [](const Index&) { return sidePanel(); });

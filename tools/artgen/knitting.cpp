@@ -14,7 +14,8 @@ namespace artgen {
 namespace {
 
 constexpr int kPieceW = 420, kPieceH = 555;
-const Color kYarn[6] = {pal::cream, rgb(0xF7A1C4), rgb(0x8FCBF2), rgb(0x8EDDBE), rgb(0xBFA3EC), rgb(0xFFD873)};
+const Color kYarn[6] = {pal::cream,    rgb(0xF7A1C4), rgb(0x8FCBF2),
+                        rgb(0x8EDDBE), rgb(0xBFA3EC), rgb(0xFFD873)};
 const Color kMotif[4] = {pal::white, pal::coral, pal::red, pal::gold};
 const char* kThingNames[4] = {"", "Sweater", "Scarf", "Hat"};
 
@@ -22,34 +23,34 @@ const char* kThingNames[4] = {"", "Sweater", "Scarf", "Hat"};
 void thingPath(cairo_t* cr, int thing) {
     cairo_new_path(cr);
     switch (thing) {
-    case 1:  // sweater with sleeves
-        cairo_move_to(cr, 150, 20);
-        cairo_curve_to(cr, 180, 60, 240, 60, 270, 20);
-        cairo_line_to(cr, 350, 40);
-        cairo_line_to(cr, 412, 330);
-        cairo_line_to(cr, 352, 350);
-        cairo_line_to(cr, 330, 220);
-        cairo_line_to(cr, 330, 520);
-        cairo_curve_to(cr, 250, 540, 170, 540, 90, 520);
-        cairo_line_to(cr, 90, 220);
-        cairo_line_to(cr, 68, 350);
-        cairo_line_to(cr, 8, 330);
-        cairo_line_to(cr, 70, 40);
-        cairo_close_path(cr);
-        break;
-    case 2:  // scarf hanging straight, with a fringe
-        roundedRectPath(cr, 120, 14, 180, 480, 30);
-        for (int i = 0; i < 7; ++i) roundedRectPath(cr, 128 + i * 24, 480, 14, 64, 7);
-        break;
-    default:  // hat with a pompom and a folded brim
-        cairo_arc(cr, 210, 76, 62, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, 60, 440);
-        cairo_curve_to(cr, 50, 240, 120, 130, 210, 128);
-        cairo_curve_to(cr, 300, 130, 370, 240, 360, 440);
-        cairo_close_path(cr);
-        roundedRectPath(cr, 36, 410, 348, 130, 40);
-        break;
+        case 1:  // sweater with sleeves
+            cairo_move_to(cr, 150, 20);
+            cairo_curve_to(cr, 180, 60, 240, 60, 270, 20);
+            cairo_line_to(cr, 350, 40);
+            cairo_line_to(cr, 412, 330);
+            cairo_line_to(cr, 352, 350);
+            cairo_line_to(cr, 330, 220);
+            cairo_line_to(cr, 330, 520);
+            cairo_curve_to(cr, 250, 540, 170, 540, 90, 520);
+            cairo_line_to(cr, 90, 220);
+            cairo_line_to(cr, 68, 350);
+            cairo_line_to(cr, 8, 330);
+            cairo_line_to(cr, 70, 40);
+            cairo_close_path(cr);
+            break;
+        case 2:  // scarf hanging straight, with a fringe
+            roundedRectPath(cr, 120, 14, 180, 480, 30);
+            for (int i = 0; i < 7; ++i) roundedRectPath(cr, 128 + i * 24, 480, 14, 64, 7);
+            break;
+        default:  // hat with a pompom and a folded brim
+            cairo_arc(cr, 210, 76, 62, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, 60, 440);
+            cairo_curve_to(cr, 50, 240, 120, 130, 210, 128);
+            cairo_curve_to(cr, 300, 130, 370, 240, 360, 440);
+            cairo_close_path(cr);
+            roundedRectPath(cr, 36, 410, 348, 130, 40);
+            break;
     }
 }
 
@@ -67,20 +68,20 @@ void knitTexture(cairo_t* cr, Color line) {
 
 void motifs(cairo_t* cr, int pattern, Color c) {
     switch (pattern) {
-    case 1:
-        for (int y = 150; y < kPieceH; y += 110) {
-            cairo_rectangle(cr, 0, y, kPieceW, 34);
-        }
-        fillFlat(cr, c);
-        break;
-    case 2:
-        for (int y = 140, row = 0; y < kPieceH; y += 100, ++row)
-            for (int x = row % 2 ? 105 : 55; x < kPieceW; x += 100) heart(cr, x, y, 54, c, 3);
-        break;
-    default:
-        for (int y = 140, row = 0; y < kPieceH; y += 100, ++row)
-            for (int x = row % 2 ? 105 : 55; x < kPieceW; x += 100) star(cr, x, y, 56, c, 3);
-        break;
+        case 1:
+            for (int y = 150; y < kPieceH; y += 110) {
+                cairo_rectangle(cr, 0, y, kPieceW, 34);
+            }
+            fillFlat(cr, c);
+            break;
+        case 2:
+            for (int y = 140, row = 0; y < kPieceH; y += 100, ++row)
+                for (int x = row % 2 ? 105 : 55; x < kPieceW; x += 100) heart(cr, x, y, 54, c, 3);
+            break;
+        default:
+            for (int y = 140, row = 0; y < kPieceH; y += 100, ++row)
+                for (int x = row % 2 ? 105 : 55; x < kPieceW; x += 100) star(cr, x, y, 56, c, 3);
+            break;
     }
 }
 
@@ -95,7 +96,8 @@ void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, bool overlay) {
     thingPath(cr, thing);
     cairo_clip(cr);
     knitTexture(cr, overlay ? withAlpha(pal::white, 0.55) : withAlpha(darker(yarn, 0.25), 0.5));
-    if (pattern > 0) motifs(cr, pattern, overlay ? kMotif[pattern] : withAlpha(darker(yarn, 0.18), 0.9));
+    if (pattern > 0)
+        motifs(cr, pattern, overlay ? kMotif[pattern] : withAlpha(darker(yarn, 0.18), 0.9));
     if (thing == 3 || thing == 1) {
         // Ribbed cuffs and brims.
         setColor(cr, withAlpha(darker(yarn, 0.3), overlay ? 0.25 : 0.45));
@@ -121,7 +123,8 @@ Picture piece(int thing, int pattern, int colour, bool overlay) {
 }
 
 // A piece shrunk into a box (x, y, w, h) of another picture.
-void miniPiece(cairo_t* cr, double x, double y, double w, double h, int thing, int pattern, Color yarn, bool overlay) {
+void miniPiece(cairo_t* cr, double x, double y, double w, double h, int thing, int pattern,
+               Color yarn, bool overlay) {
     double s = std::min(w / kPieceW, h / kPieceH);
     cairo_save(cr);
     cairo_translate(cr, x + (w - kPieceW * s) / 2, y + (h - kPieceH * s) / 2);
@@ -149,7 +152,8 @@ Picture selection(int thing) {
     yarnBall(cr, 390, 440, 100, kYarn[(thing + 2) % 5 + 1]);
     roundedRectPath(cr, 100, 480, 270, 74, 37);
     fillOutlined(cr, pal::rose, 4);
-    drawText(cr, kThingNames[thing], 235, 531, 44, pal::white, "Comic Neue", true, 5, darker(pal::rose, 0.5));
+    drawText(cr, kThingNames[thing], 235, 531, 44, pal::white, "Comic Neue", true, 5,
+             darker(pal::rose, 0.5));
     return pic;
 }
 
@@ -190,9 +194,11 @@ Picture patternPanel() {
 }
 
 Picture knittingBackground() {
-    Picture pic = backdrop({pal::butter, pal::peach, Wallpaper::Hearts, withAlpha(pal::white, 0.4), 200, pal::wood, 11});
+    Picture pic = backdrop({pal::butter, pal::peach, Wallpaper::Hearts, withAlpha(pal::white, 0.4),
+                            200, pal::wood, 11});
     cairo_t* cr = pic.cr();
-    for (int i = 0; i < 4; ++i) yarnBall(cr, 90 + i * 190, 960 - (i % 2) * 16, 110, kYarn[i + 1], i % 2 == 0);
+    for (int i = 0; i < 4; ++i)
+        yarnBall(cr, 90 + i * 190, 960 - (i % 2) * 16, 110, kYarn[i + 1], i % 2 == 0);
     return pic;
 }
 
@@ -286,8 +292,10 @@ void addKnittingPictures(Registry& r) {
     r.picture("Selection_%d.png", [](const Index& i) { return selection(i[0]); });
     r.picture("Pattern_%d_%d.png", [](const Index& i) { return piece(i[0], i[1], 0, true); });
     r.picture("pnl_Pattern_%d_%d.png", [](const Index& i) { return patternThumb(i[0], i[1]); });
-    r.picture("UseKnitting_%d_%d_%d.png", [](const Index& i) { return piece(i[0], i[1], i[2], false); });
-    r.picture("SideColor_%d_%d_%d.png", [](const Index& i) { return colourButton(i[0], i[1], i[2]); });
+    r.picture("UseKnitting_%d_%d_%d.png",
+              [](const Index& i) { return piece(i[0], i[1], i[2], false); });
+    r.picture("SideColor_%d_%d_%d.png",
+              [](const Index& i) { return colourButton(i[0], i[1], i[2]); });
     r.picture("Pattern_panel.png", [](const Index&) { return patternPanel(); });
     r.picture("Slider.png", [](const Index&) { return slider(); });
     r.picture("Sliderarrow.png", [](const Index&) { return sliderArrow(); });

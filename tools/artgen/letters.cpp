@@ -33,7 +33,8 @@ const char* const kDiaryLines[] = {
 };
 
 Picture pageBackground() {
-    Picture pic = backdrop({pal::pink, pal::lavender, Wallpaper::Hearts, withAlpha(pal::white, 0.3), 0, pal::wood, 13});
+    Picture pic = backdrop({pal::pink, pal::lavender, Wallpaper::Hearts, withAlpha(pal::white, 0.3),
+                            0, pal::wood, 13});
     cairo_t* cr = pic.cr();
     softShadow(cr, 392, 540, 360, 480, 0.3);
     roundedRectPath(cr, 40, 60, 688, 920, 30);
@@ -81,7 +82,8 @@ Picture pageText() {
     for (const char* text : kDiaryLines) {
         double y = kFirstLine + kLineGap * line++;
         cairo_save(cr);
-        cairo_select_font_face(cr, "Dancing Script", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, "Dancing Script", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, 38);
         cairo_move_to(cr, line == 1 ? 40 : 56, y);
         setColor(cr, kInk);
@@ -100,17 +102,19 @@ Picture writingPen() {
     return pic;
 }
 
-
 // ---- The card: three faces and their decoration layers share the 470 x 600 cover frame
 // placed at (384, 461); the tag, the seal and the lips print are small pictures centred there.
 
 constexpr int kCardW = 470, kCardH = 600;
-constexpr double kCardX = 16, kCardY = 16, kCardInnerW = kCardW - 32, kCardInnerH = kCardH - 32, kCardR = 34;
-const Color kCardColours[7] = {{}, pal::pink, pal::sky, pal::mint, pal::lavender, pal::butter, pal::peach};
+constexpr double kCardX = 16, kCardY = 16, kCardInnerW = kCardW - 32, kCardInnerH = kCardH - 32,
+                 kCardR = 34;
+const Color kCardColours[7] = {{},          pal::pink, pal::sky, pal::mint, pal::lavender,
+                               pal::butter, pal::peach};
 const Color kAccent[7] = {{}, pal::rose, pal::blue, pal::teal, pal::purple, pal::gold, pal::coral};
 
 void cardShape(cairo_t* cr, double inset = 0) {
-    roundedRectPath(cr, kCardX + inset, kCardY + inset, kCardInnerW - 2 * inset, kCardInnerH - 2 * inset, kCardR - inset * 0.5);
+    roundedRectPath(cr, kCardX + inset, kCardY + inset, kCardInnerW - 2 * inset,
+                    kCardInnerH - 2 * inset, kCardR - inset * 0.5);
 }
 
 void cover(cairo_t* cr, int face) {
@@ -173,12 +177,32 @@ void pattern(cairo_t* cr, int n) {
     for (int y = 0, row = 0; y < kCardH + 60; y += 60, ++row)
         for (int x = (row % 2) * 30; x < kCardW + 60; x += 60) {
             switch (n) {
-            case 1: cairo_arc(cr, x, y, 11, 0, 2 * M_PI); fillFlat(cr, c); break;
-            case 2: if (x == (row % 2) * 30) { cairo_rectangle(cr, 0, y, kCardW, 22); fillFlat(cr, c); } break;
-            case 3: heart(cr, x, y, 40, c, 0); break;
-            case 4: star(cr, x, y, 42, c, 0); break;
-            case 5: if ((x / 30 + row) % 2 == 0) { cairo_rectangle(cr, x - 30, y - 30, 30, 30); fillFlat(cr, withAlpha(kAccent[n], 0.45)); } break;
-            default: flowerPath(cr, x, y, 22, 5); fillFlat(cr, c); break;
+                case 1:
+                    cairo_arc(cr, x, y, 11, 0, 2 * M_PI);
+                    fillFlat(cr, c);
+                    break;
+                case 2:
+                    if (x == (row % 2) * 30) {
+                        cairo_rectangle(cr, 0, y, kCardW, 22);
+                        fillFlat(cr, c);
+                    }
+                    break;
+                case 3:
+                    heart(cr, x, y, 40, c, 0);
+                    break;
+                case 4:
+                    star(cr, x, y, 42, c, 0);
+                    break;
+                case 5:
+                    if ((x / 30 + row) % 2 == 0) {
+                        cairo_rectangle(cr, x - 30, y - 30, 30, 30);
+                        fillFlat(cr, withAlpha(kAccent[n], 0.45));
+                    }
+                    break;
+                default:
+                    flowerPath(cr, x, y, 22, 5);
+                    fillFlat(cr, c);
+                    break;
             }
         }
     cairo_restore(cr);
@@ -187,53 +211,65 @@ void pattern(cairo_t* cr, int n) {
 void border(cairo_t* cr, int n) {
     Color c = kAccent[n];
     switch (n) {
-    case 1:
-        for (int i = 0; i < 4; ++i) {
-            bool vertical = i % 2 == 0;
-            int count = vertical ? 16 : 12;
-            for (int k = 0; k < count; ++k) {
-                double t = (k + 0.5) / count;
-                double x = vertical ? (i == 0 ? kCardX + 6 : kCardW - kCardX - 6) : kCardX + t * kCardInnerW;
-                double y = vertical ? kCardY + t * kCardInnerH : (i == 1 ? kCardY + 6 : kCardH - kCardY - 6);
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, x, y, 18, 0, 2 * M_PI);
+        case 1:
+            for (int i = 0; i < 4; ++i) {
+                bool vertical = i % 2 == 0;
+                int count = vertical ? 16 : 12;
+                for (int k = 0; k < count; ++k) {
+                    double t = (k + 0.5) / count;
+                    double x = vertical ? (i == 0 ? kCardX + 6 : kCardW - kCardX - 6)
+                                        : kCardX + t * kCardInnerW;
+                    double y = vertical ? kCardY + t * kCardInnerH
+                                        : (i == 1 ? kCardY + 6 : kCardH - kCardY - 6);
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, x, y, 18, 0, 2 * M_PI);
+                }
             }
+            fillOutlined(cr, c, 3);
+            break;
+        case 2: {
+            cardShape(cr, 12);
+            setColor(cr, c);
+            cairo_set_line_width(cr, 12);
+            double dots[] = {0.1, 26};
+            cairo_set_dash(cr, dots, 2, 0);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            break;
         }
-        fillOutlined(cr, c, 3);
-        break;
-    case 2: {
-        cardShape(cr, 12);
-        setColor(cr, c);
-        cairo_set_line_width(cr, 12);
-        double dots[] = {0.1, 26};
-        cairo_set_dash(cr, dots, 2, 0);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
-        break;
-    }
-    default: {
-        cardShape(cr, 8);
-        setColor(cr, c);
-        cairo_set_line_width(cr, 14);
-        cairo_stroke(cr);
-        cardShape(cr, 26);
-        setColor(cr, withAlpha(c, 0.6));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        // Corner motifs.
-        const double corners[4][2] = {{52, 52}, {kCardW - 52.0, 52}, {52, kCardH - 52.0}, {kCardW - 52.0, kCardH - 52.0}};
-        for (auto& p : corners) {
-            if (n == 3) heart(cr, p[0], p[1], 56, lighter(c, 0.2), 4);
-            else if (n == 4) star(cr, p[0], p[1], 60, pal::butter, 4);
-            else if (n == 5) { flowerPath(cr, p[0], p[1], 28, 6); fillOutlined(cr, pal::white, 3); }
-            else { cairo_save(cr); bow(cr, p[0], p[1], 60, c); cairo_restore(cr); }
+        default: {
+            cardShape(cr, 8);
+            setColor(cr, c);
+            cairo_set_line_width(cr, 14);
+            cairo_stroke(cr);
+            cardShape(cr, 26);
+            setColor(cr, withAlpha(c, 0.6));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            // Corner motifs.
+            const double corners[4][2] = {
+                {52, 52}, {kCardW - 52.0, 52}, {52, kCardH - 52.0}, {kCardW - 52.0, kCardH - 52.0}};
+            for (auto& p : corners) {
+                if (n == 3)
+                    heart(cr, p[0], p[1], 56, lighter(c, 0.2), 4);
+                else if (n == 4)
+                    star(cr, p[0], p[1], 60, pal::butter, 4);
+                else if (n == 5) {
+                    flowerPath(cr, p[0], p[1], 28, 6);
+                    fillOutlined(cr, pal::white, 3);
+                } else {
+                    cairo_save(cr);
+                    bow(cr, p[0], p[1], 60, c);
+                    cairo_restore(cr);
+                }
+            }
+            break;
         }
-        break;
-    }
     }
 }
 
-const char* const kTagWords[7] = {"", "Hello!", "Love you", "Best Friends", "Thank you", "Hugs!", "Happy Day"};
+const char* const kTagWords[7] = {"",          "Hello!", "Love you", "Best Friends",
+                                  "Thank you", "Hugs!",  "Happy Day"};
 
 Picture tag(int n) {
     Picture pic(330, 130);
@@ -250,7 +286,8 @@ Picture tag(int n) {
     fillFlat(cr, pal::white, 3, darker(c, 0.5));
     double size = 46;
     while (size > 20 && textWidth(cr, kTagWords[n], size) > 240) size -= 2;
-    drawText(cr, kTagWords[n], 180, 65 + size * 0.36, size, pal::white, "Comic Neue", true, 5, darker(c, 0.5));
+    drawText(cr, kTagWords[n], 180, 65 + size * 0.36, size, pal::white, "Comic Neue", true, 5,
+             darker(c, 0.5));
     return pic;
 }
 
@@ -269,17 +306,28 @@ Picture seal(int n) {
     fillOutlined(cr, darker(c, 0.12), 3);
     Color emblem = lighter(c, 0.55);
     switch (n) {
-    case 1: heart(cr, 85, 88, 60, emblem, 3); break;
-    case 2: star(cr, 85, 88, 64, emblem, 3); break;
-    case 3: flowerPath(cr, 85, 85, 30, 5); fillOutlined(cr, emblem, 3); break;
-    case 4: drawText(cr, "V", 85, 106, 60, emblem, "Dancing Script", true, 3, darker(c, 0.4)); break;
-    case 5: bow(cr, 85, 85, 70, emblem); break;
-    default:
-        cairo_save(cr);
-        cairo_translate(cr, 85, 85);
-        sparkle(cr, 0, 0, 60, emblem);
-        cairo_restore(cr);
-        break;
+        case 1:
+            heart(cr, 85, 88, 60, emblem, 3);
+            break;
+        case 2:
+            star(cr, 85, 88, 64, emblem, 3);
+            break;
+        case 3:
+            flowerPath(cr, 85, 85, 30, 5);
+            fillOutlined(cr, emblem, 3);
+            break;
+        case 4:
+            drawText(cr, "V", 85, 106, 60, emblem, "Dancing Script", true, 3, darker(c, 0.4));
+            break;
+        case 5:
+            bow(cr, 85, 85, 70, emblem);
+            break;
+        default:
+            cairo_save(cr);
+            cairo_translate(cr, 85, 85);
+            sparkle(cr, 0, 0, 60, emblem);
+            cairo_restore(cr);
+            break;
     }
     gloss(cr, 85, 85, 60, 60);
     return pic;
@@ -310,17 +358,32 @@ void stamp(cairo_t* cr, int n) {
     fillOutlined(cr, kCardColours[n], 3);
     double cx = x + w / 2, cy = y + h / 2 - 6;
     switch (n) {
-    case 1: heart(cr, cx, cy, 50, pal::rose, 3); break;
-    case 2: star(cr, cx, cy, 56, pal::gold, 3); break;
-    case 3: flowerPath(cr, cx, cy, 26, 5); fillOutlined(cr, pal::white, 3); break;
-    case 4: yarnBall(cr, cx, cy, 70, pal::rose, false); break;
-    case 5: cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI); fillOutlined(cr, pal::coral, 3); break;
-    default: bow(cr, cx, cy, 60, pal::purple); break;
+        case 1:
+            heart(cr, cx, cy, 50, pal::rose, 3);
+            break;
+        case 2:
+            star(cr, cx, cy, 56, pal::gold, 3);
+            break;
+        case 3:
+            flowerPath(cr, cx, cy, 26, 5);
+            fillOutlined(cr, pal::white, 3);
+            break;
+        case 4:
+            yarnBall(cr, cx, cy, 70, pal::rose, false);
+            break;
+        case 5:
+            cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI);
+            fillOutlined(cr, pal::coral, 3);
+            break;
+        default:
+            bow(cr, cx, cy, 60, pal::purple);
+            break;
     }
     drawText(cr, std::to_string(10 * n) + "c", cx, y + h - 20, 18, darker(kCardColours[n], 0.6));
 }
 
-const Color kKissColours[7] = {{}, rgb(0xE8455A), rgb(0xF47FB0), rgb(0xFF8A6A), rgb(0xB03A78), rgb(0xB58AE0), rgb(0xE39A86)};
+const Color kKissColours[7] = {
+    {}, rgb(0xE8455A), rgb(0xF47FB0), rgb(0xFF8A6A), rgb(0xB03A78), rgb(0xB58AE0), rgb(0xE39A86)};
 
 Picture kiss(int n) {
     Picture pic(200, 130);
@@ -398,7 +461,8 @@ Picture cardSwatch(int kind, int n) {
 Picture cardTool(int k) {
     Picture pic(112, 112);
     cairo_t* cr = pic.cr();
-    const Color bodies[8] = {{}, pal::pink, pal::lavender, pal::sky, pal::mint, pal::butter, pal::peach, pal::rose};
+    const Color bodies[8] = {{},        pal::pink,   pal::lavender, pal::sky,
+                             pal::mint, pal::butter, pal::peach,    pal::rose};
     roundButton(cr, 56, 56, 52, bodies[k]);
     Picture inner = cardSwatch(k, 1);
     cairo_save(cr);
@@ -411,12 +475,14 @@ Picture cardTool(int k) {
 }
 
 Picture cardBackground() {
-    Picture pic = backdrop({pal::mint, pal::sky, Wallpaper::Dots, withAlpha(pal::white, 0.4), 260, pal::wood, 31});
+    Picture pic = backdrop(
+        {pal::mint, pal::sky, Wallpaper::Dots, withAlpha(pal::white, 0.4), 260, pal::wood, 31});
     cairo_t* cr = pic.cr();
     // Craft things on the table around the card.
     pencil(cr, 40, 900, 160, 800, 26, pal::rose);
     pencil(cr, 720, 950, 610, 860, 26, pal::blue);
-    for (int i = 0; i < 5; ++i) heart(cr, 120 + i * 130, 60 + (i % 2) * 30, 36, withAlpha(pal::rose, 0.5), 0);
+    for (int i = 0; i < 5; ++i)
+        heart(cr, 120 + i * 130, 60 + (i % 2) * 30, 36, withAlpha(pal::rose, 0.5), 0);
     return pic;
 }
 
@@ -466,14 +532,28 @@ Picture mailLid(bool open) {
     return pic;
 }
 
+// The mail carries the lips print on its lower left (at 63, 40 from its bottom-left corner) and a
+// stamp on its upper right.
 Picture mail() {
     Picture pic(170, 120);
-    envelope(pic.cr(), 85, 60, 190, pal::cream);
+    cairo_t* cr = pic.cr();
+    roundedRectPath(cr, 6, 10, 158, 102, 10);
+    fillOutlined(cr, pal::cream, 4);
+    cairo_move_to(cr, 10, 16);
+    cairo_line_to(cr, 85, 66);
+    cairo_line_to(cr, 160, 16);
+    setColor(cr, darker(pal::cream, 0.45));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    roundedRectPath(cr, 126, 20, 30, 36, 3);
+    fillOutlined(cr, pal::sky, 2.5);
+    heart(cr, 141, 38, 18, pal::rose, 1.5);
     return pic;
 }
 
 Picture mailBackground() {
-    Picture pic = backdrop({rgb(0xBFE6FF), rgb(0xFDE2F0), Wallpaper::Plain, {}, 300, pal::leaf, 33});
+    Picture pic =
+        backdrop({rgb(0xBFE6FF), rgb(0xFDE2F0), Wallpaper::Plain, {}, 300, pal::leaf, 33});
     cairo_t* cr = pic.cr();
     cairo_arc(cr, 640, 130, 60, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 5);
@@ -510,17 +590,29 @@ void addLetterPictures(Registry& r) {
 
     r.picture("CardView_bg.png", [](const Index&) { return cardBackground(); });
     // Faces 1 to 3: the front, the inside letter, the back of the envelope.
-    r.picture("Cover_%d.png", [](const Index& i) { return cardLayer([&](cairo_t* cr) { cover(cr, i[0]); }); });
-    r.picture("Use_Shaden_%d.png", [](const Index& i) { return cardLayer([&](cairo_t* cr) { shade(cr, i[0]); }); });
-    r.picture("Use_Patern_%d.png", [](const Index& i) { return cardLayer([&](cairo_t* cr) { pattern(cr, i[0]); }); });
-    r.picture("Use_Border_%d.png", [](const Index& i) { return cardLayer([&](cairo_t* cr) { border(cr, i[0]); }); });
-    r.picture("Use_Stamp_%d.png", [](const Index& i) { return cardLayer([&](cairo_t* cr) { stamp(cr, i[0]); }); });
+    r.picture("Cover_%d.png",
+              [](const Index& i) { return cardLayer([&](cairo_t* cr) { cover(cr, i[0]); }); });
+    r.picture("Use_Shaden_%d.png",
+              [](const Index& i) { return cardLayer([&](cairo_t* cr) { shade(cr, i[0]); }); });
+    r.picture("Use_Patern_%d.png",
+              [](const Index& i) { return cardLayer([&](cairo_t* cr) { pattern(cr, i[0]); }); });
+    r.picture("Use_Border_%d.png",
+              [](const Index& i) { return cardLayer([&](cairo_t* cr) { border(cr, i[0]); }); });
+    r.picture("Use_Stamp_%d.png",
+              [](const Index& i) { return cardLayer([&](cairo_t* cr) { stamp(cr, i[0]); }); });
     r.picture("Use_Tag_%d.png", [](const Index& i) { return tag(i[0]); });
     r.picture("Use_Seal_%d.png", [](const Index& i) { return seal(i[0]); });
     r.picture("Use_MailLips_%d.png", [](const Index& i) { return kiss(i[0]); });
-    const char* panels[8] = {"", "Panel_Shaden_%d.png", "Panel_Border_%d.png", "Panel_Patern_%d.png", "Panel_Tag_%d.png",
-                             "Panel_Seal_%d.png", "Panel_Stamp_%d.png", "Panel_Lips_%d.png"};
-    for (int kind = 1; kind <= 7; ++kind) r.picture(panels[kind], [kind](const Index& i) { return cardSwatch(kind, i[0]); });
+    const char* panels[8] = {"",
+                             "Panel_Shaden_%d.png",
+                             "Panel_Border_%d.png",
+                             "Panel_Patern_%d.png",
+                             "Panel_Tag_%d.png",
+                             "Panel_Seal_%d.png",
+                             "Panel_Stamp_%d.png",
+                             "Panel_Lips_%d.png"};
+    for (int kind = 1; kind <= 7; ++kind)
+        r.picture(panels[kind], [kind](const Index& i) { return cardSwatch(kind, i[0]); });
     r.picture("MainButton_%d.png", [](const Index& i) { return cardTool(i[0]); });
 
     r.picture("MailBox_bg.png", [](const Index&) { return mailBackground(); });

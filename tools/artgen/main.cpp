@@ -6,9 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -52,7 +54,8 @@ bool writeAtomically(const fs::path& target, const std::function<bool(const fs::
 
 bool writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -60,7 +63,8 @@ std::string makeOne(const Registry& registry, const Options& opt, const ListedFi
     fs::path target = opt.out / f.name;
     const ListEntry& e = *f.entry;
     if (!e.copyFrom.empty()) {
-        fs::path from = fs::path(e.copyFrom).is_absolute() ? fs::path(e.copyFrom) : opt.sources / e.copyFrom;
+        fs::path from =
+            fs::path(e.copyFrom).is_absolute() ? fs::path(e.copyFrom) : opt.sources / e.copyFrom;
         bool ok = writeAtomically(target, [&](const fs::path& temp) {
             std::error_code ec;
             fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
@@ -83,7 +87,8 @@ std::string makeOne(const Registry& registry, const Options& opt, const ListedFi
         if (!make) return "no sound family makes " + e.pattern;
         Pcm pcm = (*make)(f.index);
         int kbps = pcm.samples.size() > static_cast<std::size_t>(pcm.rate) * 5 ? 96 : 64;
-        bool ok = writeAtomically(target, [&](const fs::path& temp) { return writeBytes(temp, encodeMp3(pcm, kbps)); });
+        bool ok = writeAtomically(
+            target, [&](const fs::path& temp) { return writeBytes(temp, encodeMp3(pcm, kbps)); });
         return ok ? "" : "cannot write " + target.string();
     }
     return "nothing makes " + f.name + " (copy it with '<-')";
@@ -104,7 +109,8 @@ int generate(const Options& opt, const std::vector<ListEntry>& entries) {
         if (!e.writtenByGame)
             for (ListedFile& f : expand(e)) files.push_back(std::move(f));
     // The slow ones first, so the threads finish together.
-    std::stable_partition(files.begin(), files.end(), [](const ListedFile& f) { return endsWith(f.name, ".mp3"); });
+    std::stable_partition(files.begin(), files.end(),
+                          [](const ListedFile& f) { return endsWith(f.name, ".mp3"); });
 
     std::atomic<std::size_t> next{0};
     std::mutex errorsMutex;
@@ -131,7 +137,8 @@ int contactSheet(const Options& opt, const std::vector<ListEntry>& entries) {
     for (const ListEntry& e : entries)
         if (!e.writtenByGame && endsWith(e.pattern, ".png"))
             for (const ListedFile& f : expand(e))
-                if (opt.filter.empty() || f.name.find(opt.filter) != std::string::npos) names.push_back(f.name);
+                if (opt.filter.empty() || f.name.find(opt.filter) != std::string::npos)
+                    names.push_back(f.name);
     constexpr int cell = 150, label = 26, columns = 12;
     int rows = static_cast<int>((names.size() + columns - 1) / columns);
     Picture sheet(columns * cell, std::max(1, rows) * (cell + label));
@@ -144,7 +151,8 @@ int contactSheet(const Options& opt, const std::vector<ListEntry>& entries) {
         for (int cy = 0; cy < cell - 8; cy += 12)
             for (int cx = 0; cx < cell - 8; cx += 12) {
                 setColor(cr, ((cx + cy) / 12) % 2 ? rgb(0xDDD6E6) : rgb(0xFFFFFF));
-                cairo_rectangle(cr, x + 4 + cx, y + 4 + cy, std::min(12, cell - 8 - cx), std::min(12, cell - 8 - cy));
+                cairo_rectangle(cr, x + 4 + cx, y + 4 + cy, std::min(12, cell - 8 - cx),
+                                std::min(12, cell - 8 - cy));
                 cairo_fill(cr);
             }
         cairo_surface_t* img = cairo_image_surface_create_from_png((opt.out / names[i]).c_str());
@@ -163,8 +171,10 @@ int contactSheet(const Options& opt, const std::vector<ListEntry>& entries) {
         cairo_surface_destroy(img);
         std::string shown = names[i];
         double size = 11;
-        while (size > 7 && textWidth(cr, shown, size, "Liberation Sans", false) > cell - 4) size -= 0.5;
-        drawText(cr, shown, x + cell / 2.0, y + cell + 14, size, pal::ink, "Liberation Sans", false);
+        while (size > 7 && textWidth(cr, shown, size, "Liberation Sans", false) > cell - 4)
+            size -= 0.5;
+        drawText(cr, shown, x + cell / 2.0, y + cell + 14, size, pal::ink, "Liberation Sans",
+                 false);
     }
     cairo_surface_flush(sheet.surface());
     if (cairo_surface_write_to_png(sheet.surface(), opt.sheet.c_str()) != CAIRO_STATUS_SUCCESS) {
@@ -188,16 +198,25 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--generate") opt.generate = true;
-        else if (a == "--list") opt.list = value();
-        else if (a == "--sources") opt.sources = value();
-        else if (a == "--out") opt.out = value();
-        else if (a == "--jobs") opt.jobs = static_cast<unsigned>(std::stoul(value()));
-        else if (a == "--contact-sheet") opt.sheet = value();
-        else if (a == "--filter") opt.filter = value();
+        if (a == "--generate")
+            opt.generate = true;
+        else if (a == "--list")
+            opt.list = value();
+        else if (a == "--sources")
+            opt.sources = value();
+        else if (a == "--out")
+            opt.out = value();
+        else if (a == "--jobs")
+            opt.jobs = static_cast<unsigned>(std::stoul(value()));
+        else if (a == "--contact-sheet")
+            opt.sheet = value();
+        else if (a == "--filter")
+            opt.filter = value();
         else {
-            std::fprintf(stderr, "usage: artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N]\n"
-                                 "       artgen --contact-sheet FILE [--out DIR] [--filter TEXT]\n");
+            std::fprintf(
+                stderr,
+                "usage: artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N]\n"
+                "       artgen --contact-sheet FILE [--out DIR] [--filter TEXT]\n");
             return 2;
         }
     }
@@ -222,7 +241,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (opt.generate) status = generate(opt, *entries);
     if (status == 0 && !opt.sheet.empty()) status = contactSheet(opt, *entries);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("artgen: done in %.1f s\n", seconds);
     return status;
 }

@@ -18,7 +18,8 @@ void yarnBall(cairo_t* cr, double cx, double cy, double s, Color c, bool needles
             setColor(cr, pal::wood);
             cairo_set_line_width(cr, s * 0.04);
             cairo_stroke(cr);
-            cairo_arc(cr, cx + std::cos(a) * r * 1.5, cy + std::sin(a) * r * 1.5, s * 0.05, 0, 2 * M_PI);
+            cairo_arc(cr, cx + std::cos(a) * r * 1.5, cy + std::sin(a) * r * 1.5, s * 0.05, 0,
+                      2 * M_PI);
             fillOutlined(cr, pal::rose, s * 0.015);
         }
     }
@@ -30,8 +31,8 @@ void yarnBall(cairo_t* cr, double cx, double cy, double s, Color c, bool needles
     cairo_set_line_width(cr, s * 0.018);
     for (int i = -3; i <= 3; ++i) {
         cairo_move_to(cr, cx - r, cy + i * r * 0.28 - r * 0.3);
-        cairo_curve_to(cr, cx - r * 0.3, cy + i * r * 0.28 + r * 0.25, cx + r * 0.3, cy + i * r * 0.28 + r * 0.25, cx + r,
-                       cy + i * r * 0.28 - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.3, cy + i * r * 0.28 + r * 0.25, cx + r * 0.3,
+                       cy + i * r * 0.28 + r * 0.25, cx + r, cy + i * r * 0.28 - r * 0.35);
     }
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -68,8 +69,10 @@ void comb(cairo_t* cr, double cx, double cy, double s, Color c) {
 void bow(cairo_t* cr, double cx, double cy, double s, Color c) {
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, cx, cy);
-        cairo_curve_to(cr, cx + side * s * 0.25, cy - s * 0.42, cx + side * s * 0.52, cy - s * 0.25, cx + side * s * 0.48, cy);
-        cairo_curve_to(cr, cx + side * s * 0.52, cy + s * 0.25, cx + side * s * 0.25, cy + s * 0.42, cx, cy);
+        cairo_curve_to(cr, cx + side * s * 0.25, cy - s * 0.42, cx + side * s * 0.52, cy - s * 0.25,
+                       cx + side * s * 0.48, cy);
+        cairo_curve_to(cr, cx + side * s * 0.52, cy + s * 0.25, cx + side * s * 0.25, cy + s * 0.42,
+                       cx, cy);
         cairo_close_path(cr);
         fillOutlined(cr, c, s * 0.035);
         cairo_move_to(cr, cx + side * s * 0.04, cy + s * 0.05);
@@ -85,15 +88,20 @@ void bow(cairo_t* cr, double cx, double cy, double s, Color c) {
 void dressShape(cairo_t* cr, double cx, double cy, double s, Color c) {
     cairo_move_to(cr, cx - s * 0.12, cy - s * 0.44);
     cairo_line_to(cr, cx - s * 0.2, cy - s * 0.1);
-    cairo_curve_to(cr, cx - s * 0.3, cy + s * 0.1, cx - s * 0.4, cy + s * 0.3, cx - s * 0.42, cy + s * 0.44);
-    cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.5, cx + s * 0.15, cy + s * 0.5, cx + s * 0.42, cy + s * 0.44);
-    cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.3, cx + s * 0.3, cy + s * 0.1, cx + s * 0.2, cy - s * 0.1);
+    cairo_curve_to(cr, cx - s * 0.3, cy + s * 0.1, cx - s * 0.4, cy + s * 0.3, cx - s * 0.42,
+                   cy + s * 0.44);
+    cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.5, cx + s * 0.15, cy + s * 0.5, cx + s * 0.42,
+                   cy + s * 0.44);
+    cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.3, cx + s * 0.3, cy + s * 0.1, cx + s * 0.2,
+                   cy - s * 0.1);
     cairo_line_to(cr, cx + s * 0.12, cy - s * 0.44);
-    cairo_curve_to(cr, cx + s * 0.05, cy - s * 0.34, cx - s * 0.05, cy - s * 0.34, cx - s * 0.12, cy - s * 0.44);
+    cairo_curve_to(cr, cx + s * 0.05, cy - s * 0.34, cx - s * 0.05, cy - s * 0.34, cx - s * 0.12,
+                   cy - s * 0.44);
     cairo_close_path(cr);
     fillOutlined(cr, c, s * 0.03);
     cairo_move_to(cr, cx - s * 0.2, cy - s * 0.1);
-    cairo_curve_to(cr, cx - s * 0.07, cy - s * 0.04, cx + s * 0.07, cy - s * 0.04, cx + s * 0.2, cy - s * 0.1);
+    cairo_curve_to(cr, cx - s * 0.07, cy - s * 0.04, cx + s * 0.07, cy - s * 0.04, cx + s * 0.2,
+                   cy - s * 0.1);
     setColor(cr, darker(c, 0.4));
     cairo_set_line_width(cr, s * 0.03);
     cairo_stroke(cr);

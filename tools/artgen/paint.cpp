@@ -1,5 +1,6 @@
 #include "tools/artgen/paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -10,7 +11,8 @@ constexpr Color kPlum = rgb(0x3A2046);
 }
 
 Color mix(Color a, Color b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 Color darker(Color c, double amount) {
     Color d = mix(c, kPlum, amount);
@@ -28,7 +30,10 @@ Color withAlpha(Color c, double a) {
 }
 
 Picture::Picture(int w, int h)
-    : w_(w), h_(h), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(surface_)) {
+    : w_(w),
+      h_(h),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+      cr_(cairo_create(surface_)) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
@@ -39,7 +44,10 @@ Picture::~Picture() {
 }
 
 Picture::Picture(Picture&& other) noexcept
-    : w_(other.w_), h_(other.h_), surface_(std::exchange(other.surface_, nullptr)), cr_(std::exchange(other.cr_, nullptr)) {}
+    : w_(other.w_),
+      h_(other.h_),
+      surface_(std::exchange(other.surface_, nullptr)),
+      cr_(std::exchange(other.cr_, nullptr)) {}
 
 void Picture::useDesignSpace(double centreX, double centreY) {
     cairo_identity_matrix(cr_);
@@ -73,12 +81,15 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     // Drawn for a y-down picture; callers in design space flip it themselves if needed.
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + 0.42 * s);
-    cairo_curve_to(cr, cx - 0.62 * s, cy - 0.02 * s, cx - 0.5 * s, cy - 0.52 * s, cx, cy - 0.22 * s);
-    cairo_curve_to(cr, cx + 0.5 * s, cy - 0.52 * s, cx + 0.62 * s, cy - 0.02 * s, cx, cy + 0.42 * s);
+    cairo_curve_to(cr, cx - 0.62 * s, cy - 0.02 * s, cx - 0.5 * s, cy - 0.52 * s, cx,
+                   cy - 0.22 * s);
+    cairo_curve_to(cr, cx + 0.5 * s, cy - 0.52 * s, cx + 0.62 * s, cy - 0.02 * s, cx,
+                   cy + 0.42 * s);
     cairo_close_path(cr);
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+              double turn) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         double a = -M_PI / 2 + turn + i * M_PI / points;
@@ -95,7 +106,8 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 void flowerPath(cairo_t* cr, double cx, double cy, double r, int petals) {
     for (int i = 0; i < petals; ++i) {
         double a = i * 2 * M_PI / petals;
-        ellipsePath(cr, cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.45, r * 0.45);
+        ellipsePath(cr, cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.45,
+                    r * 0.45);
     }
 }
 
@@ -167,7 +179,8 @@ void softShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
 
 namespace {
 void selectFont(cairo_t* cr, const char* family, bool bold, double size) {
-    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
 }
 }  // namespace
@@ -181,8 +194,8 @@ double textWidth(cairo_t* cr, const std::string& text, double size, const char* 
     return ext.x_advance;
 }
 
-void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, double size, Color fill,
-              const char* family, bool bold, double outline, Color line) {
+void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
+              Color fill, const char* family, bool bold, double outline, Color line) {
     cairo_save(cr);
     selectFont(cr, family, bold, size);
     cairo_text_extents_t ext;
@@ -196,12 +209,6 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, 
     }
     setColor(cr, fill);
     cairo_fill(cr);
-    cairo_restore(cr);
-}
-
-void scoped(cairo_t* cr, const std::function<void()>& fn) {
-    cairo_save(cr);
-    fn();
     cairo_restore(cr);
 }
 

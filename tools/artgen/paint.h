@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 
-#include <functional>
 #include <string>
 
 namespace artgen {
@@ -38,7 +37,7 @@ Color withAlpha(Color c, double a);
 
 // One picture being drawn: an ARGB surface of w x h pixels and its context.
 class Picture {
-public:
+  public:
     Picture(int w, int h);
     ~Picture();
     Picture(Picture&& other) noexcept;
@@ -54,7 +53,7 @@ public:
     // (centreX, centreY) when shown at scale 1. Resets the context's matrix.
     void useDesignSpace(double centreX, double centreY);
 
-private:
+  private:
     int w_, h_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
@@ -66,7 +65,8 @@ void setColor(cairo_t* cr, Color c);
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5, double turn = 0);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5,
+              double turn = 0);
 void flowerPath(cairo_t* cr, double cx, double cy, double r, int petals);
 
 // Fills the current path with a vertical gradient from a light top to the colour at the bottom,
@@ -79,21 +79,19 @@ void gloss(cairo_t* cr, double cx, double cy, double rx, double ry);
 void softShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.18);
 
 // Text centred on (cx, baselineY) in the given family; outline 0 draws flat.
-void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, double size, Color fill,
-              const char* family = "Comic Neue", bool bold = true, double outline = 0, Color line = {});
-double textWidth(cairo_t* cr, const std::string& text, double size, const char* family = "Comic Neue",
-                 bool bold = true);
-
-// Runs fn with the context saved and restored around it.
-void scoped(cairo_t* cr, const std::function<void()>& fn);
+void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
+              Color fill, const char* family = "Comic Neue", bool bold = true, double outline = 0,
+              Color line = {});
+double textWidth(cairo_t* cr, const std::string& text, double size,
+                 const char* family = "Comic Neue", bool bold = true);
 
 // A small deterministic random generator so every build draws the same pictures.
 class Dice {
-public:
+  public:
     explicit Dice(unsigned seed) : state_(seed * 2654435761u + 1) {}
     double uniform(double lo, double hi);
 
-private:
+  private:
     unsigned state_;
 };
 

@@ -23,7 +23,7 @@ struct Pcm {
 };
 
 class Registry {
-public:
+  public:
     using DrawFn = std::function<Picture(const Index&)>;
     using SoundFn = std::function<Pcm(const Index&)>;
 
@@ -39,7 +39,7 @@ public:
         return it == sounds_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, DrawFn> pictures_;
     std::map<std::string, SoundFn> sounds_;
 };

@@ -16,45 +16,47 @@ Picture backdrop(const Backdrop& b) {
 
     setColor(cr, b.patternColor);
     switch (b.pattern) {
-    case Wallpaper::Dots:
-        for (int y = 0; y < 1024; y += 64)
-            for (int x = (y / 64) % 2 ? 32 : 0; x < 800; x += 64) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, x, y, 9, 0, 2 * M_PI);
-            }
-        cairo_fill(cr);
-        break;
-    case Wallpaper::Stripes:
-        for (int x = 0; x < 768; x += 96) cairo_rectangle(cr, x, 0, 48, 1024);
-        cairo_fill(cr);
-        break;
-    case Wallpaper::Hearts:
-        for (int y = 30; y < 1024; y += 90)
-            for (int x = (y / 90) % 2 ? 45 : 0; x < 800; x += 90) heartPath(cr, x, y, 30);
-        cairo_fill(cr);
-        break;
-    case Wallpaper::Stars:
-        for (int y = 30; y < 1024; y += 100)
-            for (int x = (y / 100) % 2 ? 50 : 0; x < 800; x += 100) starPath(cr, x, y, 15, 7);
-        cairo_fill(cr);
-        break;
-    case Wallpaper::Diamonds:
-        for (int y = 0; y < 1024; y += 80)
-            for (int x = (y / 80) % 2 ? 40 : 0; x < 800; x += 80) {
-                cairo_move_to(cr, x, y - 18);
-                cairo_line_to(cr, x + 12, y);
-                cairo_line_to(cr, x, y + 18);
-                cairo_line_to(cr, x - 12, y);
-                cairo_close_path(cr);
-            }
-        cairo_fill(cr);
-        break;
-    case Wallpaper::Plain: break;
+        case Wallpaper::Dots:
+            for (int y = 0; y < 1024; y += 64)
+                for (int x = (y / 64) % 2 ? 32 : 0; x < 800; x += 64) {
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, x, y, 9, 0, 2 * M_PI);
+                }
+            cairo_fill(cr);
+            break;
+        case Wallpaper::Stripes:
+            for (int x = 0; x < 768; x += 96) cairo_rectangle(cr, x, 0, 48, 1024);
+            cairo_fill(cr);
+            break;
+        case Wallpaper::Hearts:
+            for (int y = 30; y < 1024; y += 90)
+                for (int x = (y / 90) % 2 ? 45 : 0; x < 800; x += 90) heartPath(cr, x, y, 30);
+            cairo_fill(cr);
+            break;
+        case Wallpaper::Stars:
+            for (int y = 30; y < 1024; y += 100)
+                for (int x = (y / 100) % 2 ? 50 : 0; x < 800; x += 100) starPath(cr, x, y, 15, 7);
+            cairo_fill(cr);
+            break;
+        case Wallpaper::Diamonds:
+            for (int y = 0; y < 1024; y += 80)
+                for (int x = (y / 80) % 2 ? 40 : 0; x < 800; x += 80) {
+                    cairo_move_to(cr, x, y - 18);
+                    cairo_line_to(cr, x + 12, y);
+                    cairo_line_to(cr, x, y + 18);
+                    cairo_line_to(cr, x - 12, y);
+                    cairo_close_path(cr);
+                }
+            cairo_fill(cr);
+            break;
+        case Wallpaper::Plain:
+            break;
     }
 
     Dice dice(b.seed);
     for (int i = 0; i < 14; ++i) {
-        double x = dice.uniform(0, 768), y = dice.uniform(0, 1024 - b.floorHeight), r = dice.uniform(20, 70);
+        double x = dice.uniform(0, 768), y = dice.uniform(0, 1024 - b.floorHeight),
+               r = dice.uniform(20, 70);
         cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, r);
         cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.35);
         cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);

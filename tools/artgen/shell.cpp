@@ -1,6 +1,7 @@
 // The loading screen, the main menu with the locked diary and its key, and the level map
 // (a tree with an owl whose eye blinks, and five level badges hanging from its branches).
 #include <cmath>
+#include <utility>
 
 #include "tools/artgen/icons.h"
 #include "tools/artgen/motifs.h"
@@ -12,9 +13,11 @@ namespace artgen {
 namespace {
 
 Picture loadingBackground() {
-    Picture pic = backdrop({pal::lavender, pal::pink, Wallpaper::Stars, withAlpha(pal::white, 0.45), 0, pal::wood, 3});
+    Picture pic = backdrop(
+        {pal::lavender, pal::pink, Wallpaper::Stars, withAlpha(pal::white, 0.45), 0, pal::wood, 3});
     cairo_t* cr = pic.cr();
-    for (int i = 0; i < 7; ++i) heart(cr, 60 + i * 110, 980 - (i % 2) * 30, 40, withAlpha(pal::rose, 0.6), 0);
+    for (int i = 0; i < 7; ++i)
+        heart(cr, 60 + i * 110, 980 - (i % 2) * 30, 40, withAlpha(pal::rose, 0.6), 0);
     return pic;
 }
 
@@ -105,7 +108,8 @@ Picture barFill() {
 }
 
 Picture mainBackground() {
-    Picture pic = backdrop({pal::sky, pal::lavender, Wallpaper::Stripes, withAlpha(pal::white, 0.25), 240, pal::wood, 5});
+    Picture pic = backdrop({pal::sky, pal::lavender, Wallpaper::Stripes,
+                            withAlpha(pal::white, 0.25), 240, pal::wood, 5});
     cairo_t* cr = pic.cr();
     // A window with a sunny sky on the wall.
     roundedRectPath(cr, 500, 60, 220, 200, 20);
@@ -191,7 +195,8 @@ Picture title() {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     drawText(cr, "Velvet", 190, 92, 66, pal::rose, "Comic Neue", true, 6, darker(pal::rose, 0.5));
-    drawText(cr, "Notebook", 190, 166, 64, pal::purple, "Comic Neue", true, 6, darker(pal::purple, 0.5));
+    drawText(cr, "Notebook", 190, 166, 64, pal::purple, "Comic Neue", true, 6,
+             darker(pal::purple, 0.5));
     sparkle(cr, 40, 40, 30, pal::gold);
     sparkle(cr, 344, 176, 26, pal::gold);
     return pic;
@@ -269,7 +274,8 @@ Picture lockTurn() {
 Picture key() {
     Picture pic(340, 130);
     cairo_t* cr = pic.cr();
-    // Shaft with the bit at the left end (the end that goes into the lock), a heart bow on the right.
+    // Shaft with the bit at the left end (the end that goes into the lock), a heart bow on the
+    // right.
     roundedRectPath(cr, 20, 54, 220, 22, 11);
     fillOutlined(cr, pal::gold, 4);
     cairo_move_to(cr, 26, 74);
@@ -319,8 +325,8 @@ Picture levelBackground() {
     cairo_curve_to(cr, 428, 560, 418, 700, 438, 900);
     cairo_close_path(cr);
     fillOutlined(cr, pal::brown, 5);
-    const double blobs[][3] = {{384, 380, 200}, {200, 430, 130}, {568, 430, 130}, {260, 300, 120}, {508, 300, 120},
-                               {384, 230, 130}, {130, 520, 90},  {638, 520, 90}};
+    const double blobs[][3] = {{384, 380, 200}, {200, 430, 130}, {568, 430, 130}, {260, 300, 120},
+                               {508, 300, 120}, {384, 230, 130}, {130, 520, 90},  {638, 520, 90}};
     // Outline the crown as one shape: a wide stroke under the filled circles.
     auto crown = [&] {
         for (auto& b : blobs) {
@@ -397,10 +403,8 @@ struct LevelBadge {
 void yarnMotif(cairo_t* cr, double x, double y, double s, Color c) { yarnBall(cr, x, y, s, c); }
 
 const LevelBadge kLevelBadges[] = {
-    {0.8, 0.8, pal::pink, yarnMotif, pal::sky},
-    {0.8, 0.2, pal::lavender, lipstick, pal::red},
-    {0.5, 0.2, pal::mint, comb, pal::rose},
-    {0.3, 0.2, pal::butter, dressShape, pal::lilac},
+    {0.8, 0.8, pal::pink, yarnMotif, pal::sky}, {0.8, 0.2, pal::lavender, lipstick, pal::red},
+    {0.5, 0.2, pal::mint, comb, pal::rose},     {0.3, 0.2, pal::butter, dressShape, pal::lilac},
     {0.2, 0.3, pal::sky, envelope, pal::cream},
 };
 
@@ -424,7 +428,8 @@ Picture levelButton(int level) {
     b.motif(cr, cx, cy - 4, 72, b.motifColor);
     cairo_arc(cr, cx + r * 0.62, cy + r * 0.6, 19, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 3);
-    drawText(cr, std::to_string(level), cx + r * 0.62, cy + r * 0.6 + 9, 26, pal::white, "Comic Neue", true, 4, darker(pal::gold, 0.6));
+    drawText(cr, std::to_string(level), cx + r * 0.62, cy + r * 0.6 + 9, 26, pal::white,
+             "Comic Neue", true, 4, darker(pal::gold, 0.6));
     cairo_arc(cr, ax, ay, 7, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 2);
     return pic;

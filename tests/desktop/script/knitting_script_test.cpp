@@ -18,7 +18,9 @@ using vn::test::ScriptRun;
 
 const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "knitting.txt";
 
-double timeOf(const std::string& line) { return std::strtod(line.c_str() + line.find(':') + 1, nullptr); }
+double timeOf(const std::string& line) {
+    return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+}
 
 std::string field(const std::string& line, const std::string& name) {
     const std::string mark = "\"" + name + "\":\"";
@@ -29,7 +31,7 @@ std::string field(const std::string& line, const std::string& name) {
 }
 
 class KnittingScriptTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // Captures are written relative to the working folder: the build's frames folder.
         const std::filesystem::path frames = VN_TEST_FRAMES;
@@ -49,8 +51,10 @@ protected:
         std::vector<std::string> lines;
         bool inside = false;
         for (const std::string& line : run->trace) {
-            if (field(line, "type") == "scene") inside = field(line, "name") == scene;
-            else if (inside && field(line, "type") == type) lines.push_back(line);
+            if (field(line, "type") == "scene")
+                inside = field(line, "name") == scene;
+            else if (inside && field(line, "type") == type)
+                lines.push_back(line);
         }
         return lines;
     }
@@ -72,15 +76,17 @@ TEST_F(KnittingScriptTest, TheKnittingScenesLeadOnToTheMakeupLevel) {
     for (const std::string& line : run->ofType("scene")) names.push_back(field(line, "name"));
     ASSERT_EQ(names.size(), 10u);
     const std::vector<std::string> knitting(names.begin() + 3, names.end() - 1);
-    const std::vector<std::string> expected = {"LevelScreen",     "LoadingScreen", "KneetingSelection",
-                                               "PaternSelection", "Level1Kneeting", "LoadingScreen"};
+    const std::vector<std::string> expected = {"LevelScreen",       "LoadingScreen",
+                                               "KneetingSelection", "PaternSelection",
+                                               "Level1Kneeting",    "LoadingScreen"};
     EXPECT_EQ(knitting, expected);
     // The loading screen routes by LevelNo 2: the makeup class, or its placeholder until it exists.
     if (names.back() != "MakeupView") {
         EXPECT_EQ(names.back(), "Placeholder");
         const auto logs = run->ofType("log");
-        ASSERT_EQ(logs.size(), 1u);
-        EXPECT_NE(logs[0].find("MakeupView"), std::string::npos) << logs[0];
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+            return line.find("MakeupView") != std::string::npos;
+        }));
     }
 }
 
@@ -99,16 +105,17 @@ TEST_F(KnittingScriptTest, TheThingAndThePatternAreChosenWithTheirSounds) {
 TEST_F(KnittingScriptTest, EachStrokeKnitsOneStepAfterItsPauseAndTheNextMoveCompletes) {
     const auto sounds = soundsDuring("Level1Kneeting");
     std::vector<std::string> expected(100, "Steaching.mp3");
-    for (const char* s : {"well_done.mp3", "UseDress.mp3", "tapbutton.mp3", "camera_sound.mp3", "Bottoms.mp3",
-                          "closecamera.mp3", "tapbutton.mp3"})
+    for (const char* s : {"well_done.mp3", "UseDress.mp3", "tapbutton.mp3", "camera_sound.mp3",
+                          "Bottoms.mp3", "closecamera.mp3", "tapbutton.mp3"})
         expected.push_back(s);
     EXPECT_EQ(sounds, expected);
 
-    // One step per stroke: a stroke and its pause take 0.35 s of the script.
+    // One step per stroke, each 0.1 s after the stroke's last move: a 0.2 s drag, the frame that
+    // ends it and the 0.15 s pause make 23 frames from one step to the next.
     const auto lines = during("Level1Kneeting", "sound");
     ASSERT_GE(lines.size(), 100u);
     for (std::size_t i = 1; i < 100; ++i) {
-        EXPECT_NEAR(timeOf(lines[i]) - timeOf(lines[i - 1]), 0.35, 0.04) << "step " << i;
+        EXPECT_NEAR(timeOf(lines[i]) - timeOf(lines[i - 1]), 23.0 / 60, 0.002) << "step " << i;
     }
 }
 
@@ -122,15 +129,18 @@ TEST_F(KnittingScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForThe
     const auto host = during("Level1Kneeting", "host");
     ASSERT_EQ(host.size(), 2u);
     EXPECT_EQ(ScriptRun::withoutTime(host[0]),
-              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) + R"(",")" +
-                  std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
-    EXPECT_EQ(ScriptRun::withoutTime(host[1]),
-              R"({"type":"host","call":"openURL","args":[")" + std::string(vn::build::kAdUnitId) + R"("]})");
+              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) +
+                  R"(",")" + std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
+    EXPECT_EQ(ScriptRun::withoutTime(host[1]), R"({"type":"host","call":"openURL","args":[")" +
+                                                   std::string(vn::build::kAdUnitId) + R"("]})");
 }
 
 TEST_F(KnittingScriptTest, NothingWasMissingOrBroken) {
+    // Only the start-up line and, until the makeup level exists, its placeholder's line.
     for (const std::string& line : run->ofType("log")) {
-        EXPECT_NE(line.find("MakeupView"), std::string::npos) << line;
+        const bool expected = line.find("nativeInit") != std::string::npos ||
+                              line.find("MakeupView") != std::string::npos;
+        EXPECT_TRUE(expected) << line;
     }
 }
 

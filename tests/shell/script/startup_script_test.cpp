@@ -49,11 +49,12 @@ TEST_F(StartupScriptTest, TheScenesFollowEachOtherAtTheirTimes) {
     };
     ASSERT_EQ(names, expected);
     EXPECT_NEAR(timeOf(scenes[1]), 10.1, 0.1) << "a hundred steps of 0.1 s";
-    // The key is picked up (its tap sound) as the one-second drag begins; 3.3 s of unlocking
-    // follow.
+    // The key is picked up (its tap sound) as the one-second drag begins and reaches the lock on
+    // the way; 3.3 s of unlocking follow.
     const std::vector<std::string> sounds = run->ofType("sound");
     ASSERT_FALSE(sounds.empty());
-    EXPECT_NEAR(timeOf(scenes[2]) - timeOf(sounds[0]), 1 + 3.3, 0.1);
+    EXPECT_GT(timeOf(scenes[2]) - timeOf(sounds[0]), 3.3);
+    EXPECT_LT(timeOf(scenes[2]) - timeOf(sounds[0]), 1 + 3.3 + 0.1);
     EXPECT_NEAR(timeOf(scenes[3]) - timeOf(scenes[2]), 29.2, 0.1) << "146 eraser steps of 0.2 s";
 }
 
@@ -82,9 +83,10 @@ TEST_F(StartupScriptTest, TheLevelButtonAsksTheHostForTheAdvertOnce) {
                                                    std::string(vn::build::kAdUnitId) + R"("]})");
 }
 
-TEST_F(StartupScriptTest, NothingWasMissingOrBroken) {
-    EXPECT_TRUE(run->ofType("log").empty())
-        << (run->ofType("log").empty() ? "" : run->ofType("log")[0]);
+TEST_F(StartupScriptTest, TheOnlyLogLineIsTheStartUpLine) {
+    const std::vector<std::string> logs = run->ofType("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find(R"("text":"main: )"), std::string::npos) << logs[0];
 }
 
 }  // namespace

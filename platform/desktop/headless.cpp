@@ -1,0 +1,163 @@
+#include "platform/desktop/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+
+#include "app/host/host.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/dump.h"
+#include "platform/desktop/session.h"
+#include "platform/desktop/tracing.h"
+
+namespace vn::desktop {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Whole frames covering `seconds` (a hair under a whole number of frames counts as that number).
+int framesFor(float seconds) { return std::max(0, int(std::ceil(double(seconds) * 60.0 - 1e-3))); }
+
+class Player {
+  public:
+    explicit Player(std::string_view name) : name_(name) {}
+
+    ScriptOutcome play(const Script& script) {
+        for (const ScriptCommand& c : script.commands) {
+            if (auto failure = run(c)) {
+                return {kExitExpectFailed, name_ + ":" + std::to_string(c.line) + ": " + *failure};
+            }
+        }
+        eng::director().finishPendingSaves();
+        return {};
+    }
+
+  private:
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i) eng::director().tick(kScriptFrame);
+    }
+
+    // A failure message, or nothing when the command did what it says.
+    std::optional<std::string> run(const ScriptCommand& c) {
+        eng::Director& d = eng::director();
+        switch (c.kind) {
+            case Kind::Wait:
+                frames(framesFor(c.seconds));
+                break;
+            case Kind::Tap:
+                d.touchBegan(++touch_, c.from);
+                frames(1);
+                d.touchEnded(touch_, c.from);
+                frames(1);
+                break;
+            case Kind::Down:
+                d.touchBegan(++touch_, c.from);
+                frames(1);
+                break;
+            case Kind::Move:
+                d.touchMoved(touch_, c.from);
+                frames(1);
+                break;
+            case Kind::Up:
+                d.touchEnded(touch_, c.from);
+                frames(1);
+                break;
+            case Kind::Drag:
+                drag(c);
+                break;
+            case Kind::Key:
+                d.keyReleased(c.keyCode);
+                frames(1);
+                break;
+            case Kind::Capture:
+                if (!d.frame().savePng(c.argument)) return "cannot write the capture " + c.argument;
+                break;
+            case Kind::Dump:
+                return dump(c.argument);
+            case Kind::ExpectScene: {
+                const eng::Scene* scene = d.runningScene();
+                const std::string running = scene ? scene->name() : std::string("no scene");
+                if (running != c.argument)
+                    return "expect-scene " + c.argument + " failed: the running scene is " +
+                           running;
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The moves are spread over the frames of S seconds; each move gets at least one frame.
+    void drag(const ScriptCommand& c) {
+        eng::Director& d = eng::director();
+        d.touchBegan(++touch_, c.from);
+        frames(1);
+        const int total = framesFor(c.seconds);
+        int done = 0;
+        for (int i = 1; i <= c.moves; ++i) {
+            const float f = float(i) / float(c.moves);
+            d.touchMoved(touch_, c.from + (c.to - c.from) * f);
+            const int target = std::max(done + 1, int(std::lround(double(total) * i / c.moves)));
+            frames(target - done);
+            done = target;
+        }
+        d.touchEnded(touch_, c.to);
+        frames(1);
+    }
+
+    static std::optional<std::string> dump(const std::string& file) {
+        const eng::Scene* scene = eng::director().runningScene();
+        if (!scene) return "dump " + file + ": no scene is running";
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << eng::dumpScene(*scene) << '\n';
+        out.close();
+        if (!out) return "cannot write the dump " + file;
+        return std::nullopt;
+    }
+
+    std::string name_;
+    int touch_ = 0;
+};
+
+}  // namespace
+
+ScriptOutcome playScript(const Script& script, std::string_view name) {
+    return Player(name).play(script);
+}
+
+int runHeadless(const RunOptions& options, std::ostream& err) {
+    const std::string name = options.script.string();
+    const Script script = loadScript(name);
+    if (script.error) {
+        if (script.error->line > 0) err << name << ':' << script.error->line << ": ";
+        err << script.error->message << '\n';
+        return kExitUnreadable;
+    }
+    Trace trace;
+    if (!options.trace.empty() && !trace.openFile(options.trace, directorClock)) {
+        err << "cannot write the trace " << options.trace.string() << '\n';
+        return kExitUnreadable;
+    }
+    eng::RecordingAudio recordingAudio;
+    vn::RecordingHost recordingHost;
+    TracingAudio audio(recordingAudio, trace);
+    TracingHost host(recordingHost, trace);
+    ScriptOutcome outcome;
+    {
+        GameSession session({.options = options,
+                             .audio = audio,
+                             .host = host,
+                             .trace = trace,
+                             .repeatableSaves = true});
+        if (!session.launch()) {
+            err << "the game did not launch\n";
+            return kExitExpectFailed;
+        }
+        outcome = playScript(script, name);
+    }
+    if (!outcome.message.empty()) err << outcome.message << '\n';
+    return outcome.exitCode;
+}
+
+}  // namespace vn::desktop

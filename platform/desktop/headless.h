@@ -1,0 +1,33 @@
+// The headless runner: plays a script against the running game in virtual time, 1/60 s a frame,
+// with recording audio and a recording host whose calls go to the trace. Exit codes: 0 the script
+// ran to its end, 1 an expect (or a capture or dump that could not be written) failed, 2 the script
+// or an option could not be read. Messages name the script and the line.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "platform/desktop/options.h"
+#include "platform/desktop/script.h"
+
+namespace vn::desktop {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitExpectFailed = 1;
+inline constexpr int kExitUnreadable = 2;
+
+inline constexpr float kScriptFrame = 1.0f / 60.0f;
+
+struct ScriptOutcome {
+    int exitCode = kExitDone;
+    std::string message;  // empty when the script ran to its end
+};
+
+// Plays the commands on the game the director runs now; `name` prefixes the messages.
+[[nodiscard]] ScriptOutcome playScript(const Script& script, std::string_view name);
+
+// The whole headless run: reads the script, sets the session up, launches, plays; messages go to
+// `err`.
+[[nodiscard]] int runHeadless(const RunOptions& options, std::ostream& err);
+
+}  // namespace vn::desktop

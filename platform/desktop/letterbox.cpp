@@ -1,0 +1,31 @@
+#include "platform/desktop/letterbox.h"
+
+#include <algorithm>
+
+namespace vn::desktop {
+
+Letterbox fitFrame(eng::Size window, eng::Size frame, float pixelsPerPoint) {
+    Letterbox box{{}, frame, pixelsPerPoint};
+    if (frame.width <= 0 || frame.height <= 0 || window.width <= 0 || window.height <= 0)
+        return box;
+    const float scale = std::min(window.width / frame.width, window.height / frame.height);
+    const eng::Size shown = frame * scale;
+    box.picture = {{(window.width - shown.width) / 2, (window.height - shown.height) / 2}, shown};
+    return box;
+}
+
+std::optional<eng::Vec2> Letterbox::toPoints(eng::Vec2 window) const {
+    if (picture.size.width <= 0 || !picture.contains(window)) return std::nullopt;
+    return toPointsClamped(window);
+}
+
+eng::Vec2 Letterbox::toPointsClamped(eng::Vec2 window) const {
+    if (picture.size.width <= 0 || picture.size.height <= 0) return {};
+    const float x = std::clamp(window.x, picture.minX(), picture.maxX());
+    const float y = std::clamp(window.y, picture.minY(), picture.maxY());
+    const float pixelX = (x - picture.minX()) * frame.width / picture.size.width;
+    const float pixelY = (y - picture.minY()) * frame.height / picture.size.height;
+    return {pixelX / pixelsPerPoint, (frame.height - pixelY) / pixelsPerPoint};
+}
+
+}  // namespace vn::desktop

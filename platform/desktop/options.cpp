@@ -1,0 +1,99 @@
+#include "platform/desktop/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vn::desktop {
+namespace {
+
+std::optional<float> positiveNumber(std::string_view word) {
+    float value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> seedNumber(std::string_view word) {
+    std::uint32_t value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions defaults) {
+    ParsedOptions parsed{std::move(defaults), std::nullopt};
+    RunOptions& o = parsed.options;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        // The values that follow the option; empty when there are not `count` of them.
+        auto values = [&](std::size_t count) {
+            std::vector<std::string_view> v;
+            if (args.size() - 1 - i >= count) {
+                const auto first = args.begin() + std::ptrdiff_t(i) + 1;
+                v.assign(first, first + std::ptrdiff_t(count));
+                i += count;
+            }
+            return v;
+        };
+        if (option == "--headless") {
+            o.headless = true;
+        } else if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--script" || option == "--assets" || option == "--writable" ||
+                   option == "--trace") {
+            auto v = values(1);
+            if (v.empty() || v[0].empty())
+                return fail(std::string(option) + " needs a file or folder");
+            std::filesystem::path path(v[0]);
+            if (option == "--script") o.script = path;
+            if (option == "--assets") o.assets = path;
+            if (option == "--writable") o.writable = path;
+            if (option == "--trace") o.trace = path;
+        } else if (option == "--seed") {
+            auto v = values(1);
+            auto seed = v.empty() ? std::nullopt : seedNumber(v[0]);
+            if (!seed) return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seed = *seed;
+        } else if (option == "--visible") {
+            auto v = values(2);
+            auto w = v.empty() ? std::nullopt : positiveNumber(v[0]);
+            auto h = v.empty() ? std::nullopt : positiveNumber(v[1]);
+            if (!w || !h)
+                return fail("--visible needs a width and a height in points, both above 0");
+            o.visible = {*w, *h};
+        } else {
+            return fail("unknown option \"" + std::string(option) + "\"");
+        }
+    }
+    if (o.help) return parsed;
+    if (o.headless && o.script.empty()) return fail("--headless needs --script FILE");
+    if (!o.headless && !o.script.empty()) return fail("--script plays only with --headless");
+    return parsed;
+}
+
+std::string usage() {
+    return "usage: velvet-notebook [--headless --script FILE] [--assets DIR] [--writable DIR]\n"
+           "                       [--seed N] [--visible W H] [--trace FILE]\n"
+           "  without --headless the game opens a window (mouse = finger, Escape/Backspace = "
+           "back)\n"
+           "  --headless --script FILE  plays FILE in virtual time; exit 0 done, 1 an expect "
+           "failed,\n"
+           "                            2 the script (or an option) cannot be read\n";
+}
+
+std::filesystem::path defaultWritableFolder(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && *xdgDataHome) return std::filesystem::path(xdgDataHome) / "velvet-notebook";
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "velvet-notebook";
+    std::error_code ec;
+    return std::filesystem::temp_directory_path(ec) / "velvet-notebook";
+}
+
+}  // namespace vn::desktop

@@ -1,0 +1,60 @@
+#include "platform/desktop/session.h"
+
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "app/application.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "scenes/register.h"
+
+namespace vn::desktop {
+GameSession::GameSession(const SessionSetup& setup) {
+    const RunOptions& o = setup.options;
+    Trace& trace = setup.trace;
+    const bool echo = setup.echoLog;
+    eng::setLogSink([&trace, echo](std::string_view tag, std::string_view text) {
+        std::string line(tag);
+        line += ": ";
+        line += text;
+        if (echo) std::cerr << line << '\n';
+        trace.log(line);
+    });
+
+    eng::DirectorOptions director;
+    director.visibleSize = o.visible;
+    director.finishSavesEachFrame = setup.repeatableSaves;
+    eng::director().reset(director);
+    eng::director().setObserver({
+        .sceneHanded = [&trace](eng::Scene& scene) { trace.scene(scene.name()); },
+        .fileSaved = [&trace](const std::filesystem::path& path) { trace.file(path); },
+    });
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.assets, ec))
+        eng::logLine("files", "the asset folder " + o.assets.string() + " does not exist");
+    eng::files::setSearchPaths({o.assets});
+    // On failure the engine has logged why; snapshots then cannot be saved, and the game goes on.
+    (void)eng::files::setWritableFolder(o.writable);
+
+    eng::seedRandom(o.seed ? *o.seed : std::random_device{}());
+    eng::setAudio(&setup.audio);
+    vn::setHost(&setup.host);
+    vn::registerGameScenes();
+}
+
+GameSession::~GameSession() {
+    // Scenes go first, while the backends they may call on the way out are still installed.
+    eng::director().reset();
+    eng::director().setObserver({});
+    vn::setHost(nullptr);
+    eng::setAudio(nullptr);
+    eng::setLogSink({});
+}
+
+bool GameSession::launch() { return vn::nativeInit().applicationDidFinishLaunching(); }
+
+}  // namespace vn::desktop

@@ -1,0 +1,38 @@
+// One run of the game, shared by both runners: resets the director to the run's visible size, sets
+// the asset folder, the writable folder and the seed, installs the audio and host backends, sends
+// scene hand-overs, finished files and log lines to the trace, fills the scene table and launches
+// the application. The destructor takes the backends, observer and log sink out again. The session
+// does not own the backends or the trace; they must outlive it.
+#pragma once
+
+#include "app/host/host.h"
+#include "engine/audio.h"
+#include "platform/desktop/options.h"
+#include "platform/desktop/trace.h"
+
+namespace vn::desktop {
+
+struct SessionSetup {
+    const RunOptions& options;
+    eng::Audio& audio;
+    vn::Host& host;
+    Trace& trace;
+    // Scripted runs wait for snapshot files at each frame, so their trace lines come at a
+    // repeatable time.
+    bool repeatableSaves = false;
+    // Log lines also go to standard error.
+    bool echoLog = true;
+};
+
+class GameSession {
+  public:
+    explicit GameSession(const SessionSetup& setup);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Runs the first scene through the application object; false if launching failed.
+    [[nodiscard]] bool launch();
+};
+
+}  // namespace vn::desktop

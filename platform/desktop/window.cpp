@@ -1,0 +1,216 @@
+#include "platform/desktop/window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/application.h"
+#include "engine/director.h"
+
+namespace vn::desktop {
+namespace {
+
+// A frame longer than this (the process was stopped, the machine was busy) is run as this long, so
+// the game does not leap ahead.
+constexpr float kLongestFrame = 0.25f;
+constexpr Uint32 kFrameMilliseconds = 16;
+
+// The window's first size: the frame at one pixel a point, shrunk to fit 90 % of the desktop.
+eng::Size initialWindowSize(eng::Size frame) {
+    SDL_Rect usable{0, 0, int(frame.width), int(frame.height)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return frame;
+    const float scale = std::min(
+        {1.0f, 0.9f * float(usable.w) / frame.width, 0.9f * float(usable.h) / frame.height});
+    return frame * scale;
+}
+
+}  // namespace
+
+WindowRunner::WindowRunner(const RunOptions& options, std::ostream& err)
+    : options_(options), err_(err), desktopHost_([this] { running_ = false; }) {}
+
+WindowRunner::~WindowRunner() {
+    // The game goes before the sound device and the window it plays in.
+    session_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int WindowRunner::fail(const char* what) {
+    err_ << "velvet-notebook: " << what << " (" << SDL_GetError() << ")";
+    if (!window_) err_ << "; without a display, run a script with --headless --script FILE";
+    err_ << '\n';
+    return kExitNoWindow;
+}
+
+int WindowRunner::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail("cannot open a window");
+    sdlStarted_ = true;
+    if (!options_.trace.empty() && !trace_.openFile(options_.trace, directorClock)) {
+        err_ << "velvet-notebook: cannot write the trace " << options_.trace.string() << '\n';
+        return 2;
+    }
+    session_ = std::make_unique<GameSession>(
+        SessionSetup{.options = options_, .audio = audio_, .host = host_, .trace = trace_});
+    // Opened once the session's log is in place, so that a missing sound device is traced too.
+    (void)mixer_.open();
+
+    const eng::Size frame{float(eng::director().frameWidth()),
+                          float(eng::director().frameHeight())};
+    const eng::Size size = initialWindowSize(frame);
+    window_ =
+        SDL_CreateWindow(VN_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width),
+                         int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail("cannot open a window");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail("cannot draw into the window");
+    if (!session_->launch()) {
+        err_ << "velvet-notebook: the game did not launch\n";
+        return 1;
+    }
+    return 0;
+}
+
+int WindowRunner::run() {
+    if (const int failed = open()) return failed;
+    loop();
+    return 0;
+}
+
+void WindowRunner::loop() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    while (running_) {
+        const Uint32 started = SDL_GetTicks();
+        SDL_Event event;
+        // While in the background nothing is drawn, so the loop sleeps until something happens.
+        if (!eng::director().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event);
+        while (running_ && SDL_PollEvent(&event)) handle(event);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::min(kLongestFrame, float(double(now - last) / ticksPerSecond));
+        last = now;
+        if (!running_) break;
+        frame(dt);
+        // Without vertical sync (a virtual display) the loop keeps to about 60 frames a second.
+        const Uint32 spent = SDL_GetTicks() - started;
+        if (eng::director().isAnimating() && spent < kFrameMilliseconds)
+            SDL_Delay(kFrameMilliseconds - spent);
+    }
+}
+
+void WindowRunner::frame(float dt) {
+    if (!eng::director().isAnimating()) return;
+    eng::director().tick(dt);
+    drawFrame();
+    SDL_RenderPresent(renderer_);
+}
+
+Letterbox WindowRunner::letterbox(bool inPixels) const {
+    int w = 0, h = 0;
+    if (inPixels) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    } else {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    const eng::Director& d = eng::director();
+    return fitFrame({float(w), float(h)}, {float(d.frameWidth()), float(d.frameHeight())},
+                    d.options().pixelsPerPoint);
+}
+
+void WindowRunner::drawFrame() {
+    const eng::Surface& frame = eng::director().frame();
+    if (frame.width() <= 0 || frame.height() <= 0) return;
+    if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
+        if (!texture_) return;
+        // The frame is opaque; its alpha is not blended with the bars.
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureWidth_ = frame.width();
+        textureHeight_ = frame.height();
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
+    const eng::Rect r = letterbox(true).picture;
+    const SDL_Rect target{int(r.minX() + 0.5f), int(r.minY() + 0.5f), int(r.size.width + 0.5f),
+                          int(r.size.height + 0.5f)};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+}
+
+void WindowRunner::handle(const SDL_Event& e) {
+    eng::Director& d = eng::director();
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !pressed_) {
+                if (auto p = letterbox(false).toPoints({float(e.button.x), float(e.button.y)})) {
+                    pressed_ = true;
+                    d.touchBegan(++touch_, *p);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (pressed_)
+                d.touchMoved(touch_, letterbox(false).toPointsClamped(
+                                         {float(e.motion.x), float(e.motion.y)}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
+                pressed_ = false;
+                d.touchEnded(touch_, letterbox(false).toPointsClamped(
+                                         {float(e.button.x), float(e.button.y)}));
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                e.key.keysym.sym == SDLK_AC_BACK)
+                d.keyReleased(eng::kKeyBack);
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(e.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowRunner::windowEvent(const SDL_WindowEvent& e) {
+    Application* app = vn::application();
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!background_ && app) {
+                background_ = true;
+                app->applicationDidEnterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (background_ && app) {
+                background_ = false;
+                app->applicationWillEnterForeground();
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A press cannot end while the window has no mouse: it is given up.
+            if (pressed_) {
+                pressed_ = false;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                eng::director().touchCancelled(
+                    touch_, letterbox(false).toPointsClamped({float(x), float(y)}));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace vn::desktop

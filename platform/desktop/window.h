@@ -1,0 +1,76 @@
+// The window runner: an SDL2 window showing the director's frame letterboxed, following resizes,
+// with the mouse as the one finger, Escape or Backspace as the back key, minimising as going to the
+// background, SDL_mixer sound and the host calls printed on standard error. run() opens everything,
+// plays until the window is closed or the game leaves through the host, and returns the exit code.
+// The steps of the loop are public so that tests can drive them on SDL's dummy video driver.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <ostream>
+
+#include "app/host/desktop_host.h"
+#include "platform/desktop/letterbox.h"
+#include "platform/desktop/mixer_audio.h"
+#include "platform/desktop/options.h"
+#include "platform/desktop/session.h"
+#include "platform/desktop/trace.h"
+#include "platform/desktop/tracing.h"
+
+namespace vn::desktop {
+
+inline constexpr int kExitNoWindow = 1;
+
+class WindowRunner {
+  public:
+    // Messages (no display, no renderer) go to `err`, which must outlive the runner.
+    explicit WindowRunner(const RunOptions& options, std::ostream& err);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    [[nodiscard]] int run();
+
+    // Starts SDL, opens the window, sets the session up and launches the game; an exit code other
+    // than 0 (after one line on `err`) when any of it fails.
+    [[nodiscard]] int open();
+    [[nodiscard]] bool running() const { return running_; }
+    void handle(const SDL_Event& event);
+    // One frame of dt seconds (nothing while in the background), then shows it.
+    void frame(float dt);
+    // Draws the director's last frame into the renderer, letterboxed, without showing it yet.
+    void drawFrame();
+
+    [[nodiscard]] SDL_Window* window() const { return window_; }
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    // The frame's place in the window, in window coordinates (those of mouse events) or pixels.
+    [[nodiscard]] Letterbox letterbox(bool inPixels) const;
+
+  private:
+    void loop();
+    void windowEvent(const SDL_WindowEvent& e);
+    int fail(const char* what);
+
+    const RunOptions& options_;
+    std::ostream& err_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+
+    Trace trace_;
+    MixerAudio mixer_;
+    TracingAudio audio_{mixer_, trace_};
+    vn::DesktopHost desktopHost_;
+    TracingHost host_{desktopHost_, trace_};
+    std::unique_ptr<GameSession> session_;
+
+    bool running_ = true;
+    bool pressed_ = false;
+    bool background_ = false;
+    int touch_ = 0;
+};
+
+}  // namespace vn::desktop

@@ -1,0 +1,158 @@
+// The real executable, end to end: exit codes, trace lines, captures and dumps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/scene_registry.h"
+#include "scenes/register.h"
+#include "tests/desktop/script_run.h"
+
+namespace vn::test {
+namespace {
+
+// The scene a fresh launch runs: the loading screen, or the placeholder while it is not built.
+std::string firstSceneName() {
+    vn::registerGameScenes();
+    const auto& scenes = vn::registeredScenes();
+    const bool built = std::any_of(scenes.begin(), scenes.end(),
+                                   [](const auto& e) { return e.name == "LoadingScreen"; });
+    return built ? "LoadingScreen" : "Placeholder";
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Width and height from a PNG's header, or {0, 0} when it is not a PNG.
+std::pair<int, int> pngSize(const std::filesystem::path& path) {
+    const std::string bytes = readText(path);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+    auto word = [&](std::size_t at) {
+        return int((std::uint8_t(bytes[at]) << 24) | (std::uint8_t(bytes[at + 1]) << 16) |
+                   (std::uint8_t(bytes[at + 2]) << 8) | std::uint8_t(bytes[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+
+TEST(Runner, AScriptThatEndsExitsZeroAndTracesTheLaunch) {
+    const std::string first = firstSceneName();
+    const ScriptRun run = runScriptText(
+        "# every command once\nwait 0.5\ntap 384 512\ndown 10 10\nmove 20 20\nup 30 30\n"
+        "drag 100 100 200 200 0.2 3\nkey 82\nexpect-scene " +
+        first + "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_FALSE(run.trace.empty());
+    // With the whole asset pack, the only log line is the native entry point's start-up line.
+    const auto logs = run.ofType("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].rfind(R"({"t":0.000,"type":"log","text":"main: )", 0), 0u) << logs[0];
+    const auto scenes = run.ofType("scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes[0], R"({"t":0.000,"type":"scene","name":")" + first + R"("})");
+}
+
+TEST(Runner, EveryTraceLineHasTheTimeWithThreeDecimalsAndAKnownType) {
+    const ScriptRun run = runScriptText("wait 1\ntap 384 512\nkey back\nwait 1\n");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::regex line(
+        R"re(^\{"t":[0-9]+\.[0-9]{3},"type":"(scene|music|sound|host|file|log)"(,"[a-z]+":.*)?\}$)re");
+    double last = 0;
+    for (const std::string& l : run.trace) {
+        EXPECT_TRUE(std::regex_match(l, line)) << l;
+        const double t = std::stod(l.substr(5));
+        EXPECT_GE(t, last) << l;
+        last = t;
+    }
+}
+
+TEST(Runner, WarningsOfTheEngineAreTracedAsLogLines) {
+    const auto empty = freshRunFolder();
+    const ScriptRun run = runScriptText("wait 0.1\n", {"--assets", empty.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const auto logs = run.ofType("log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(std::find_if(logs.begin(), logs.end(),
+                           [](const std::string& l) {
+                               return l.rfind(R"({"t":0.000,"type":"log","text":"texture: )", 0) == 0;
+                           }),
+              logs.end())
+        << logs[0];
+}
+
+TEST(Runner, AFailingExpectExitsOneNamingTheLine) {
+    const ScriptRun run = runScriptText("wait 0.1\n\nexpect-scene NoSuchScene\nwait 100\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(
+        run.errors.find("script.txt:3: expect-scene NoSuchScene failed: the running scene is " +
+                        firstSceneName()),
+        std::string::npos)
+        << run.errors;
+}
+
+TEST(Runner, AScriptThatCannotBeReadExitsTwoNamingTheLine) {
+    const ScriptRun bad = runScriptText("wait 1\n# fine so far\nhop 1 2\n");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("script.txt:3: unknown command \"hop\""), std::string::npos)
+        << bad.errors;
+    EXPECT_TRUE(bad.trace.empty()) << "nothing runs before the whole script is read";
+
+    const ScriptRun missing = runScriptFile("/nonexistent-folder/script.txt");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.errors.find("cannot read the script /nonexistent-folder/script.txt"),
+              std::string::npos)
+        << missing.errors;
+}
+
+TEST(Runner, BadOptionsExitTwoWithTheUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless"}, std::vector<std::string>{"--visible", "0", "10"},
+          std::vector<std::string>{"--colour"}}) {
+        const ScriptRun run = runExecutable(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_NE(run.errors.find("usage: velvet-notebook"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(Runner, CaptureWritesTheFrameAsAPng) {
+    const auto folder = freshRunFolder();
+    const ScriptRun run =
+        runScriptText("wait 0.2\ncapture " + (folder / "full.png").string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(pngSize(folder / "full.png"), (std::pair{768, 1024}));
+}
+
+TEST(Runner, TheVisibleSizeSetsTheFrameSize) {
+    const auto folder = freshRunFolder();
+    const ScriptRun run = runScriptText(
+        "wait 0.2\ncapture " + (folder / "half.png").string() + "\n", {"--visible", "384", "512"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(pngSize(folder / "half.png"), (std::pair{384, 512}));
+}
+
+TEST(Runner, DumpWritesTheRunningScenesTree) {
+    const auto folder = freshRunFolder();
+    const ScriptRun run = runScriptText("wait 0.2\ndump " + (folder / "tree.json").string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string tree = readText(folder / "tree.json");
+    EXPECT_EQ(tree.rfind(R"({"scene":")" + firstSceneName() + R"(","root":{"kind":")", 0), 0u)
+        << tree.substr(0, 200);
+    EXPECT_NE(tree.find(R"("children":[)"), std::string::npos);
+}
+
+TEST(Runner, WithoutADisplayTheWindowRunnerSaysSoInOneLine) {
+    const ScriptRun run = runExecutable(
+        {"--writable", (freshRunFolder() / "w").string()},
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("--headless --script FILE"), std::string::npos) << run.errors;
+}
+
+}  // namespace
+}  // namespace vn::test

@@ -1,0 +1,127 @@
+#include "platform/desktop/script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vn::desktop {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct GoodLine {
+    std::string_view text;
+    Kind kind;
+    eng::Vec2 from{};
+    eng::Vec2 to{};
+    float seconds = 0;
+    int moves = 10;
+    int keyCode = 0;
+    std::string_view argument{};
+};
+
+class GoodLines : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodLines, ReadAsTheirCommand) {
+    const GoodLine& want = GetParam();
+    const Script script = parseScript(want.text);
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.commands.size(), 1u);
+    const ScriptCommand& c = script.commands[0];
+    EXPECT_EQ(c.kind, want.kind);
+    EXPECT_EQ(c.line, 1);
+    EXPECT_EQ(c.from, want.from);
+    EXPECT_EQ(c.to, want.to);
+    EXPECT_FLOAT_EQ(c.seconds, want.seconds);
+    EXPECT_EQ(c.moves, want.moves);
+    EXPECT_EQ(c.keyCode, want.keyCode);
+    EXPECT_EQ(c.argument, want.argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, GoodLines,
+    ::testing::Values(
+        GoodLine{"wait 2.5", Kind::Wait, {}, {}, 2.5f}, GoodLine{"wait 0", Kind::Wait},
+        GoodLine{"tap 384 512", Kind::Tap, {384, 512}},
+        GoodLine{"  tap\t-10.5   20  ", Kind::Tap, {-10.5f, 20}},
+        GoodLine{"down 1 2", Kind::Down, {1, 2}}, GoodLine{"move 3 4", Kind::Move, {3, 4}},
+        GoodLine{"up 5 6", Kind::Up, {5, 6}},
+        GoodLine{"drag 100 200 300 400 1.5", Kind::Drag, {100, 200}, {300, 400}, 1.5f},
+        GoodLine{"drag 100 200 300 400 1.5 4", Kind::Drag, {100, 200}, {300, 400}, 1.5f, 4},
+        GoodLine{"key back", Kind::Key, {}, {}, 0, 10, 6},
+        GoodLine{"key 82", Kind::Key, {}, {}, 0, 10, 82},
+        GoodLine{"capture frames/menu.png", Kind::Capture, {}, {}, 0, 10, 0, "frames/menu.png"},
+        GoodLine{"dump tree.json  # the menu", Kind::Dump, {}, {}, 0, 10, 0, "tree.json"},
+        GoodLine{"expect-scene HelloWorld", Kind::ExpectScene, {}, {}, 0, 10, 0, "HelloWorld"},
+        GoodLine{"wait 1\r", Kind::Wait, {}, {}, 1}));
+
+struct BadLine {
+    std::string_view text;
+    std::string_view reason;  // a part of the message
+};
+
+class BadLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLines, StopTheScriptAtTheirLine) {
+    const BadLine& bad = GetParam();
+    const std::string text = "# a comment\nwait 1\n\n" + std::string(bad.text) + "\ntap 1 1\n";
+    const Script script = parseScript(text);
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->line, 4);
+    EXPECT_NE(script.error->message.find(bad.reason), std::string::npos) << script.error->message;
+    EXPECT_TRUE(script.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BadLines,
+    ::testing::Values(
+        BadLine{"jump 1 2", "unknown command \"jump\""}, BadLine{"Wait 1", "unknown command"},
+        BadLine{"wait", "too few arguments"}, BadLine{"wait -1", "seconds"},
+        BadLine{"wait soon", "seconds"}, BadLine{"wait inf", "seconds"},
+        BadLine{"wait 1 2", "too many arguments"}, BadLine{"tap 10", "too few arguments"},
+        BadLine{"tap 10 y", "not a number"}, BadLine{"tap 10 20 30", "too many arguments"},
+        BadLine{"tap 1e999 2", "not a number"}, BadLine{"drag 1 2 3 4", "too few arguments"},
+        BadLine{"drag 1 2 3 4 1 0", "moves"}, BadLine{"drag 1 2 3 4 1 2.5", "moves"},
+        BadLine{"key", "too few arguments"}, BadLine{"key home", "neither \"back\" nor an integer"},
+        BadLine{"capture", "too few arguments"},
+        BadLine{"capture a.png b.png", "too many arguments"},
+        BadLine{"expect-scene", "expected: expect-scene NAME"}));
+
+TEST(Script, NumbersEveryCommandByItsLineAndSkipsCommentsAndBlanks) {
+    const Script script =
+        parseScript("# start\n\nwait 1\n   # indented comment\ntap 1 2 # inline\n\nkey back");
+    ASSERT_FALSE(script.error);
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[0].line, 3);
+    EXPECT_EQ(script.commands[1].line, 5);
+    EXPECT_EQ(script.commands[2].line, 7);
+}
+
+TEST(Script, AnEmptyScriptHasNoCommandsAndNoError) {
+    const Script script = parseScript("");
+    EXPECT_FALSE(script.error);
+    EXPECT_TRUE(script.commands.empty());
+}
+
+TEST(Script, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    const auto folder = std::filesystem::temp_directory_path();
+    for (const std::string& path : {(folder / "vn-no-such-script.txt").string(), folder.string()}) {
+        const Script script = loadScript(path);
+        ASSERT_TRUE(script.error) << path;
+        EXPECT_EQ(script.error->line, 0);
+        EXPECT_NE(script.error->message.find(path), std::string::npos);
+    }
+}
+
+TEST(Script, LoadsAFile) {
+    const auto path = std::filesystem::temp_directory_path() / "vn-script-load-test.txt";
+    std::ofstream(path) << "wait 1\ntap 2 3\n";
+    const Script script = loadScript(path.string());
+    std::filesystem::remove(path);
+    ASSERT_FALSE(script.error);
+    EXPECT_EQ(script.commands.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vn::desktop

@@ -1,0 +1,191 @@
+// The window runner on SDL's dummy video driver (windows in memory, drawn by software): mouse,
+// keys, minimising, the letterboxed frame.
+#include "platform/desktop/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/host/host.h"
+#include "engine/director.h"
+#include "tests/desktop/probe.h"
+#include "tests/desktop/script_run.h"
+
+namespace vn::desktop {
+namespace {
+
+using vn::test::Probe;
+
+constexpr float kFrame = 1.0f / 60;
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The offscreen driver would draw with GL, whose surfaces keep their first size.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const auto folder = vn::test::freshRunFolder();
+        options.assets = folder / "assets";
+        options.writable = folder / "writable";
+        options.trace = folder / "trace.jsonl";
+        options.seed = 3;
+        runner = std::make_unique<WindowRunner>(options, errors);
+        ASSERT_EQ(runner->open(), 0) << errors.str();
+        auto layer = eng::make<Probe>();
+        probe = layer.get();
+        eng::director().replaceScene(eng::Scene::create(std::move(layer), "Probe"));
+        runner->frame(kFrame);
+        // 1000 x 512: the frame shows as 384 x 512 with bars of 308 on each side.
+        SDL_SetWindowSize(runner->window(), 1000, 512);
+        // The resize reaches the renderer as an event, as it does in the runner's loop.
+        for (SDL_Event e; SDL_PollEvent(&e);) runner->handle(e);
+    }
+    void TearDown() override { runner.reset(); }
+
+    void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        runner->handle(e);
+    }
+    void key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        runner->handle(e);
+    }
+    void windowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        runner->handle(e);
+    }
+    std::string trace() const {
+        std::ifstream in(options.trace);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    RunOptions options;
+    std::ostringstream errors;
+    std::unique_ptr<WindowRunner> runner;
+    Probe* probe = nullptr;
+};
+
+TEST_F(Window, TheMouseIsOneTouchInScenePoints) {
+    mouse(SDL_MOUSEBUTTONDOWN, 308 + 192, 256);
+    mouse(SDL_MOUSEMOTION, 308 + 96, 384);
+    mouse(SDL_MOUSEBUTTONUP, 308 + 384, 0);
+    runner->frame(kFrame);
+    ASSERT_EQ(probe->phases(), "bme");
+    EXPECT_EQ(probe->seen[0].at, (eng::Vec2{384, 512}));
+    EXPECT_EQ(probe->seen[1].at, (eng::Vec2{192, 256}));
+    EXPECT_EQ(probe->seen[2].at, (eng::Vec2{768, 1024}));
+    EXPECT_EQ(probe->seen[1].detail, probe->seen[0].detail);
+}
+
+TEST_F(Window, PressesInTheBarsAndOtherButtonsAreNotTouches) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 256);
+    mouse(SDL_MOUSEMOTION, 500, 256);
+    mouse(SDL_MOUSEBUTTONUP, 500, 256);
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 256, SDL_BUTTON_RIGHT);
+    mouse(SDL_MOUSEBUTTONUP, 500, 256, SDL_BUTTON_RIGHT);
+    runner->frame(kFrame);
+    EXPECT_EQ(probe->phases(), "");
+}
+
+TEST_F(Window, ADragIntoTheBarsStopsAtTheEdge) {
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 256);
+    mouse(SDL_MOUSEMOTION, 950, 600);
+    mouse(SDL_MOUSEBUTTONUP, 950, 600);
+    runner->frame(kFrame);
+    ASSERT_EQ(probe->phases(), "bme");
+    EXPECT_EQ(probe->seen[1].at, (eng::Vec2{768, 0}));
+}
+
+TEST_F(Window, LosingTheWindowInAPressCancelsIt) {
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 256);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    mouse(SDL_MOUSEBUTTONUP, 500, 256);
+    runner->frame(kFrame);
+    EXPECT_EQ(probe->phases(), "bc");
+}
+
+TEST_F(Window, EscapeAndBackspaceAreTheBackKey) {
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    key(SDL_KEYUP, SDLK_a);
+    runner->frame(kFrame);
+    ASSERT_EQ(probe->phases(), "kk");
+    EXPECT_EQ(probe->seen[0].detail, eng::kKeyBack);
+    EXPECT_EQ(probe->seen[1].detail, eng::kKeyBack);
+}
+
+TEST_F(Window, MinimisingSendsTheGameToTheBackgroundUntilRestored) {
+    const double before = eng::director().time();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(eng::director().isAnimating());
+    runner->frame(kFrame);
+    EXPECT_EQ(eng::director().time(), before) << "no frames while in the background";
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(eng::director().isAnimating());
+    runner->frame(kFrame);
+    EXPECT_GT(eng::director().time(), before);
+    const std::string t = trace();
+    EXPECT_EQ(t.find(R"("op":"pause")"), t.rfind(R"("op":"pause")")) << "one pause for a minimise";
+    EXPECT_NE(t.find(R"("op":"pause")"), std::string::npos) << t;
+    EXPECT_NE(t.find(R"("op":"resume")"), std::string::npos) << t;
+    EXPECT_EQ(t.find(R"("op":"resume")"), t.rfind(R"("op":"resume")"));
+}
+
+TEST_F(Window, TheFrameIsShownWholeBetweenBlackBars) {
+    runner->frame(kFrame);
+    runner->drawFrame();
+    const Letterbox box = runner->letterbox(true);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(runner->renderer(), &w, &h);
+    ASSERT_EQ(box.picture, (eng::Rect{{308, 0}, {384, 512}})) << w << " x " << h;
+    auto pixel = [&](int x, int y) {
+        Uint32 argb = 0;
+        const SDL_Rect r{x, y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(runner->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4),
+                  0)
+            << SDL_GetError();
+        return argb;
+    };
+    // Inside the picture, away from its edges where scaling blends with the bars.
+    EXPECT_EQ(pixel(500, 256), Probe::kBackground);
+    EXPECT_EQ(pixel(311, 3), Probe::kBackground);
+    EXPECT_EQ(pixel(688, 508), Probe::kBackground);
+    EXPECT_EQ(pixel(150, 256), 0xff000000u);
+    EXPECT_EQ(pixel(850, 256), 0xff000000u);
+}
+
+TEST_F(Window, ClosingOrLeavingThroughTheHostEndsTheLoop) {
+    EXPECT_TRUE(runner->running());
+    vn::host().exitByBackKey();
+    EXPECT_FALSE(runner->running());
+    EXPECT_NE(trace().find(R"("type":"host","call":"exitByBackKey","args":[])"), std::string::npos);
+
+    WindowRunner other(options, errors);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    other.handle(quit);
+    EXPECT_FALSE(other.running());
+}
+
+}  // namespace
+}  // namespace vn::desktop
