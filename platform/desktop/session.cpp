@@ -12,14 +12,6 @@
 #include "scenes/register.h"
 
 namespace vn::desktop {
-namespace {
-
-// The native entry point's start-up line is the platform log's debug line, not a warning about the
-// game's content, so it is printed but not traced: a trace's log lines mean something went wrong.
-constexpr std::string_view kStartUpTag = "main";
-
-}  // namespace
-
 GameSession::GameSession(const SessionSetup& setup) {
     const RunOptions& o = setup.options;
     Trace& trace = setup.trace;
@@ -29,7 +21,7 @@ GameSession::GameSession(const SessionSetup& setup) {
         line += ": ";
         line += text;
         if (echo) std::cerr << line << '\n';
-        if (tag != kStartUpTag) trace.log(line);
+        trace.log(line);
     });
 
     eng::DirectorOptions director;

@@ -1,6 +1,6 @@
 // One run of the game, shared by both runners: resets the director to the run's visible size, sets
 // the asset folder, the writable folder and the seed, installs the audio and host backends, sends
-// scene hand-overs, finished files and warnings from the log to the trace, fills the scene table and launches
+// scene hand-overs, finished files and log lines to the trace, fills the scene table and launches
 // the application. The destructor takes the backends, observer and log sink out again. The session
 // does not own the backends or the trace; they must outlive it.
 #pragma once

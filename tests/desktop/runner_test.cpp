@@ -48,9 +48,10 @@ TEST(Runner, AScriptThatEndsExitsZeroAndTracesTheLaunch) {
         first + "\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_FALSE(run.trace.empty());
-    // The native entry point's start-up line is printed, but it is no warning, so it is not traced.
-    EXPECT_NE(run.errors.find("main: "), std::string::npos) << run.errors;
-    EXPECT_TRUE(run.ofType("log").empty()) << run.ofType("log")[0];
+    // With the whole asset pack, the only log line is the native entry point's start-up line.
+    const auto logs = run.ofType("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].rfind(R"({"t":0.000,"type":"log","text":"main: )", 0), 0u) << logs[0];
     const auto scenes = run.ofType("scene");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes[0], R"({"t":0.000,"type":"scene","name":")" + first + R"("})");

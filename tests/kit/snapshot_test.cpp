@@ -235,7 +235,8 @@ TEST_P(SnapshotTest, ShareSendsThePathOfTheCurrentNumberEveryTap) {
     hostCalls.calls.clear();
     sharePreview();
     sharePreview();
-    const std::vector<std::string> expectedArgs = {std::string(build::kTitle), std::string(build::kStoreLink), "", "",
+    const std::vector<std::string> expectedArgs = {std::string(build::kTitle),
+                                                   std::string(build::kStoreLink), "", "",
                                                    LevelScene::snapshotPath(2)};
     ASSERT_EQ(hostCalls.calls.size(), 2u);
     for (const HostCall& c : hostCalls.calls) {
@@ -344,6 +345,19 @@ TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
     takeSnapshot();
     EXPECT_EQ(l->snapPreview->picture(), "screenshot1.png");
     EXPECT_EQ(pictureAt(*l->snapPreview->texture(), mark), kControlColour);
+}
+
+TEST_F(SnapshotEdgeTest, PictureHasTheWindowSizeAtOtherVisibleSizes) {
+    setVisibleSize({720, 1280});
+    TestLevel* l = startTest(levels::level3Hair);
+    takeSnapshot();
+    const auto saved = savedPicture(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->width(), 720);
+    EXPECT_EQ(saved->height(), 1280);
+    ASSERT_NE(l->snapPreview, nullptr);
+    EXPECT_EQ(l->snapPreview->position(), l->at(384, 512));
+    EXPECT_EQ(l->snapPreview->contentSize(), (eng::Size{720, 1280}));
 }
 
 TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
