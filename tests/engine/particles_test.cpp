@@ -4,6 +4,7 @@
 #include "engine/particles.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,9 @@ struct BadFile {
     const char* logFragment;
     int maxParticles;  // when created
 };
+
+// Test names and ctest show the file rather than the struct's bytes.
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.file; }
 
 class BrokenParticleFiles : public ParticlesTest, public testing::WithParamInterface<BadFile> {};
 
