@@ -227,9 +227,15 @@ int main(int argc, char** argv) {
             opt.sources = value();
         else if (a == "--out")
             opt.out = value();
-        else if (a == "--jobs")
-            opt.jobs = static_cast<unsigned>(std::stoul(value()));
-        else if (a == "--contact-sheet")
+        else if (a == "--jobs") {
+            std::string n = value();
+            opt.jobs = static_cast<unsigned>(std::strtoul(n.c_str(), nullptr, 10));
+            if (opt.jobs == 0 || opt.jobs > 64) {
+                std::fprintf(stderr, "artgen: --jobs needs a number from 1 to 64, not '%s'\n",
+                             n.c_str());
+                return 2;
+            }
+        } else if (a == "--contact-sheet")
             opt.sheet = value();
         else if (a == "--filter")
             opt.filter = value();
