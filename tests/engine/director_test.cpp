@@ -54,7 +54,7 @@ class DirectorTest : public EngineTest {
         layer->enableKeys();
         layer->schedule(&Probe::tickOnce, 0.1f);
         const eng::Size size = eng::director().visibleSize();
-        layer->addChild(solidSprite(int(size.width), int(size.height), colour));
+        layer->addChild(cornerSprite(int(size.width), int(size.height), colour));
         layer->addChild(eng::make<Counted>())->addChild(eng::make<Counted>());
         *probe = layer.get();
         return Scene::create(layer, name);
@@ -204,7 +204,7 @@ TEST_F(DirectorTest, TheFrameHasTheVisibleSizeTimesThePixelDensity) {
     EXPECT_EQ(eng::director().frameHeight(), 1024);
     Ref<Layer> layer = Layer::create();
     EXPECT_EQ(layer->contentSize(), (eng::Size{384, 512}));
-    Ref<eng::Sprite> red = solidSprite(100, 50, kRed);
+    Ref<eng::Sprite> red = cornerSprite(100, 50, kRed);
     red->setPosition(10, 20);
     layer->addChild(red);
     run(Scene::create(layer, "Dense"));

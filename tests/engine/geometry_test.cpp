@@ -110,20 +110,20 @@ class DrawOrderTest : public EngineTest {};
 
 TEST_F(DrawOrderTest, AParentDrawsAfterNegativeChildrenAndBeforeTheOthers) {
     Ref<eng::Layer> layer = eng::Layer::create();
-    Ref<eng::Sprite> red = solidSprite(100, 100, 0xFFFF0000);
+    Ref<eng::Sprite> red = cornerSprite(100, 100, 0xFFFF0000);
     red->setPosition(100, 100);
-    Ref<eng::Sprite> green = solidSprite(100, 100, 0xFF00FF00);  // under the parent
+    Ref<eng::Sprite> green = cornerSprite(100, 100, 0xFF00FF00);  // under the parent
     green->setPosition(50, 0);
-    Ref<eng::Sprite> blue = solidSprite(20, 20, 0xFF0000FF);  // over it
+    Ref<eng::Sprite> blue = cornerSprite(20, 20, 0xFF0000FF);  // over it
     blue->setPosition(10, 10);
     red->addChild(green, -1);
     red->addChild(blue, 1);
     layer->addChild(red);
-    Ref<eng::Sprite> hidden = solidSprite(100, 100, 0xFFFFFFFF);
+    Ref<eng::Sprite> hidden = cornerSprite(100, 100, 0xFFFFFFFF);
     hidden->setPosition(100, 100);
     hidden->setVisible(false);
     layer->addChild(hidden, 10);
-    Ref<eng::Sprite> transparent = solidSprite(100, 100, 0xFFFFFFFF);
+    Ref<eng::Sprite> transparent = cornerSprite(100, 100, 0xFFFFFFFF);
     transparent->setPosition(100, 100);
     transparent->setOpacity(0);
     layer->addChild(transparent, 11);

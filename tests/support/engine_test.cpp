@@ -40,7 +40,7 @@ eng::Ref<eng::Texture> solidTexture(int width, int height, std::uint32_t argb) {
         width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), argb));
 }
 
-eng::Ref<eng::Sprite> solidSprite(int width, int height, std::uint32_t argb) {
+eng::Ref<eng::Sprite> cornerSprite(int width, int height, std::uint32_t argb) {
     eng::Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(width, height, argb));
     sprite->setAnchorPoint({0, 0});
     return sprite;

@@ -29,7 +29,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 // A picture of one premultiplied ARGB colour.
 [[nodiscard]] eng::Ref<eng::Texture> solidTexture(int width, int height, std::uint32_t argb);
 // A sprite of that picture anchored at its bottom-left corner.
-[[nodiscard]] eng::Ref<eng::Sprite> solidSprite(int width, int height, std::uint32_t argb);
+[[nodiscard]] eng::Ref<eng::Sprite> cornerSprite(int width, int height, std::uint32_t argb);
 // Draws `node`'s subtree into `canvas` once.
 void paint(eng::Canvas& canvas, eng::Node& node);
 // The straight-alpha colour of a canvas pixel, counted from the bottom-left as design points are.
