@@ -54,7 +54,7 @@ struct Config {
 };
 
 // A key and where its value goes: a plain number (`field`) or one channel of a colour.
-struct KeySpec {
+struct KeyRule {
     std::string_view key;
     float Config::*field = nullptr;
     float Color4F::*channel = nullptr;
@@ -63,16 +63,16 @@ struct KeySpec {
     bool essential = false;  // its absence is worth a log line; the others default quietly
 };
 
-constexpr KeySpec number(std::string_view key, float Config::*field, float lo = -kMaxMagnitude,
+constexpr KeyRule number(std::string_view key, float Config::*field, float lo = -kMaxMagnitude,
                          float hi = kMaxMagnitude, bool essential = false) {
     return {key, field, nullptr, nullptr, lo, hi, essential};
 }
-constexpr KeySpec channel(std::string_view key, Color4F Config::*color, float Color4F::*channel) {
+constexpr KeyRule channel(std::string_view key, Color4F Config::*color, float Color4F::*channel) {
     return {key, nullptr, channel, color, -1, 1, false};
 }
 
 // Every key of the format the loader reads, with the range it accepts (values outside are capped).
-const KeySpec kKeys[] = {
+const KeyRule kKeys[] = {
     number("maxParticles", &Config::maxParticles, 0, float(kMaxParticles), true),
     number("duration", &Config::duration, -1, kMaxSeconds, true),
     number("particleLifespan", &Config::lifespan, 0, kMaxSeconds, true),
@@ -133,23 +133,23 @@ const KeySpec kKeys[] = {
 // Reads the keys of kKeys into `config`, noting every value it had to replace or cap.
 void readConfig(const plist::Dict& dict, Config& config, std::vector<std::string>& notes) {
     std::string missing;
-    for (const KeySpec& spec : kKeys) {
-        float& target = spec.field ? config.*(spec.field) : (config.*(spec.color)).*(spec.channel);
-        const auto found = dict.find(spec.key);
+    for (const KeyRule& rule : kKeys) {
+        float& target = rule.field ? config.*(rule.field) : (config.*(rule.color)).*(rule.channel);
+        const auto found = dict.find(rule.key);
         if (found == dict.end()) {
-            if (spec.essential) missing += (missing.empty() ? "" : ", ") + std::string(spec.key);
+            if (rule.essential) missing += (missing.empty() ? "" : ", ") + std::string(rule.key);
             continue;
         }
         const plist::Value& value = found->second;
         const double number = value.number;
         if (value.kind == plist::Value::Kind::Other || !std::isfinite(number)) {
-            notes.push_back(std::string(spec.key) + " is not a number (\"" +
+            notes.push_back(std::string(rule.key) + " is not a number (\"" +
                             value.text.substr(0, 24) + "\"), default used");
             continue;
         }
-        const double capped = std::clamp(number, double(spec.lo), double(spec.hi));
+        const double capped = std::clamp(number, double(rule.lo), double(rule.hi));
         if (capped != number) {
-            notes.push_back(std::string(spec.key) + " " + value.text.substr(0, 24) + " capped to " +
+            notes.push_back(std::string(rule.key) + " " + value.text.substr(0, 24) + " capped to " +
                             std::to_string(int(std::lround(capped))));
         }
         target = float(capped);

@@ -37,15 +37,14 @@ void KneetingSelection::buildContent() {
     }
     selectionItems[0]->runAction(eng::act::moveTo(0.6f, at(kOnShow)));
 
-    const float buttonScale = (sx + sy) / 2;
     auto next = eng::Sprite::create("nextprev.png");
-    next->setScale(buttonScale);
+    next->setScale(avg());
     next->setPosition(at({711, 450}));
     nextArrow = addChild(std::move(next), 10);
 
     auto prev = eng::Sprite::create("nextprev.png");
     prev->setFlipX(true);
-    prev->setScale(buttonScale);
+    prev->setScale(avg());
     prev->setPosition(at({60, 450}));
     prev->setVisible(false);
     prevArrow = addChild(std::move(prev), 10);

@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/scroll_view.h"
 #include "scenes/knitting/knitting_shared.h"
 
 namespace vn {
@@ -101,9 +102,11 @@ void Level1Kneeting::buildContent() {
         button->setPosition(65, 480 - 100.0f * (k - 1));
         button->setCallback(
             [this, k](eng::Button&, eng::Button::TouchEvent type) { colourChosen(k, type); });
-        colourButtons[k - 1] = list->addItem(std::move(button));
+        list->addItem(std::move(button));
     }
-    colourList = colourPanel->addChild(std::move(list));
+    // The list is 600 high; the smaller inner size is raised to it, so the five colours never
+    // scroll.
+    colourPanel->addChild(std::move(list));
 
     // The snapshot shows the knitted piece on the background alone; the colours come back only
     // when the preview closes.

@@ -8,7 +8,6 @@
 
 #include "engine/button.h"
 #include "engine/progress_bar.h"
-#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "scenes/kit/level_scene.h"
 
@@ -49,8 +48,6 @@ class Level1Kneeting : public LevelScene {
     eng::Sprite* backPiece = nullptr;
     eng::ProgressBar* frontBar = nullptr;
     eng::Sprite* colourPanel = nullptr;
-    eng::ScrollView* colourList = nullptr;
-    std::array<eng::Button*, 5> colourButtons{};
     bool handsMoving = false;
     float lastTouchX = 0;
 };

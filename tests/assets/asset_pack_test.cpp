@@ -75,6 +75,21 @@ std::size_t mp3FrameLength(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::size_t>((v1 ? 144 : 72) * bitrate / rate + padding);
 }
 
+// Seconds of audio in an MP3, from its frame headers (the leading info frame counts as one).
+double mp3Seconds(const std::vector<std::uint8_t>& b) {
+    std::size_t at = 0;
+    double seconds = 0;
+    while (std::size_t length = mp3FrameLength(b, at)) {
+        int version = (b[at + 1] >> 3) & 3, rateIndex = (b[at + 2] >> 2) & 3;
+        static const int rates[3][3] = {
+            {11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+        int rate = rates[version == 3 ? 2 : version == 2 ? 1 : 0][rateIndex];
+        seconds += (version == 3 ? 1152.0 : 576.0) / rate;
+        at += length;
+    }
+    return seconds;
+}
+
 std::string checkDecodes(const std::string& name) {
     fs::path file = pack(name);
     if (!fs::exists(file)) return "missing";
@@ -206,6 +221,20 @@ TEST(AssetPack, ButtonsAndToolsAreFingerSized) {
         ++checked;
     }
     EXPECT_GT(checked, 40);
+}
+
+// The tune loops through a whole scene; effects and cheers answer a tap and are over quickly.
+TEST(AssetPack, SoundsLastWhatTheirUseNeeds) {
+    for (const std::string& name : vn::assets::listedNames(".mp3")) {
+        double seconds = mp3Seconds(readBytes(pack(name)));
+        if (name == "BG_Sound.mp3") {
+            EXPECT_GE(seconds, 20) << name;
+            EXPECT_LE(seconds, 40) << name;
+        } else {
+            EXPECT_GE(seconds, 0.05) << name;
+            EXPECT_LE(seconds, 2.0) << name;
+        }
+    }
 }
 
 struct PixelProbe {

@@ -21,9 +21,7 @@ class ActionTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Ref<eng::Layer> created = eng::Layer::create();
-        layer = created.get();
-        run(eng::Scene::create(created, "Actions"));
+        layer = runPlainLayer("Actions");
         node = layer->addChild(Node::create());
         node->setPosition(100, 200);
     }
@@ -75,6 +73,8 @@ TEST_F(ActionTest, EveryActionEndsAtItsValue) {
         {"blink", [] { return act::blink(1, 3); }, 1,
          [](const Node& n) { EXPECT_TRUE(n.isVisible()); }},
         {"hide", [] { return act::hide(); }, 0, [](const Node& n) { EXPECT_FALSE(n.isVisible()); }},
+        {"show after hide", [] { return act::sequence(act::hide(), act::show()); }, 0,
+         [](const Node& n) { EXPECT_TRUE(n.isVisible()); }},
         {"delay", [] { return act::delay(0.5f); }, 0.5f,
          [](const Node& n) {
              EXPECT_EQ(n.position(), (Vec2{100, 200}));
@@ -264,7 +264,7 @@ TEST_F(ActionTest, ACallBackMayRemoveItsNodeOrStopItsActions) {
                                   act::moveBy(1, {5, 5})));
     frame();
     advance(0.5f);  // the node is destroyed while its own sequence runs
-    EXPECT_TRUE(layer->children().size() == 1u);
+    EXPECT_EQ(layer->children().size(), 1u);
 }
 
 TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOutsideTheScene) {

@@ -4,6 +4,7 @@
 #include "engine/particles.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,13 @@ constexpr eng::Color3B kRed{255, 0, 0};
 
 class ParticlesTest : public WidgetTest {
   protected:
-    // Creates the system from the fixture folder and puts it on the stage at the emitter point.
-    ParticleSystem* place(const std::string& file) {
+    // Creates the system from the fixture folder and puts it at the emitter point of `holder` (the
+    // stage unless another node is given).
+    ParticleSystem* place(const std::string& file, eng::Node* holder = nullptr) {
         Ref<ParticleSystem> system = ParticleSystem::create("particles/" + file);
         if (!system) return nullptr;
         system->setPosition(kEmitter);
-        return stage->addChild(std::move(system), 5);
+        return (holder ? holder : stage)->addChild(std::move(system), 5);
     }
     [[nodiscard]] int particleLogLines() const {
         return int(std::count_if(logs().begin(), logs().end(), [](const std::string& line) {
@@ -155,23 +157,35 @@ TEST_F(ParticlesTest, GravityEmittersMoveTheirParticles) {
     EXPECT_TRUE(near(framePixel(kEmitter + eng::Vec2{26.5f, 0}), kWhite)) << "the second";
 }
 
-TEST_F(ParticlesTest, FreeParticlesStayWhereTheyWereEmittedGroupedOnesMoveAlong) {
+// Two frames after the first particle is born, either the system or the node holding it moves 200
+// points up. Free particles stay where they were emitted in the scene, relative ones stay where
+// they were emitted in the holder (so they move with it), grouped ones move with the system.
+TEST_F(ParticlesTest, ThePositionTypeDecidesWhatTheParticlesFollow) {
     struct Case {
         const char* file;
-        bool followsTheSystem;
+        bool holderMoves;
+        bool followsTheMove;
     };
-    for (const Case& c : {Case{"drift_free.plist", false}, Case{"drift_grouped.plist", true}}) {
-        SCOPED_TRACE(c.file);
-        if (!scene()) start();
-        ParticleSystem* drift = place(c.file);
+    const Case cases[] = {
+        {"drift_free.plist", false, false},    {"drift_free.plist", true, false},
+        {"drift_relative.plist", false, false}, {"drift_relative.plist", true, true},
+        {"drift_grouped.plist", false, true},  {"drift_grouped.plist", true, true},
+    };
+    start();
+    const eng::Vec2 up{0, 200};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << (c.holderMoves ? ", holder moves" : ", system moves"));
+        eng::Node* holder = stage->addChild(eng::Node::create(), 5);
+        ParticleSystem* drift = place(c.file, holder);
         ASSERT_TRUE(drift);
         untilFirstParticle(*drift);
-        drift->setPosition(kEmitter + eng::Vec2{0, 200});
+        eng::Node* moved = c.holderMoves ? holder : drift;
+        moved->setPosition(moved->position() + up);
         frame();
         const eng::Vec2 first = kEmitter + eng::Vec2{3.5f, 0};  // two frames of flight
-        EXPECT_EQ(near(framePixel(first), kWhite), !c.followsTheSystem);
-        EXPECT_EQ(near(framePixel(first + eng::Vec2{0, 200}), kWhite), c.followsTheSystem);
-        drift->removeFromParent();
+        EXPECT_EQ(near(framePixel(first), kWhite), !c.followsTheMove);
+        EXPECT_EQ(near(framePixel(first + up), kWhite), c.followsTheMove);
+        holder->removeFromParent();
         frame();
     }
 }
@@ -201,6 +215,9 @@ struct BadFile {
     const char* logFragment;
     int maxParticles;  // when created
 };
+
+// Test names and ctest show the file rather than the struct's bytes.
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.file; }
 
 class BrokenParticleFiles : public ParticlesTest, public testing::WithParamInterface<BadFile> {};
 

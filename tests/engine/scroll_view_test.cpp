@@ -1,6 +1,6 @@
 // The scroll view through the engine's touch dispatch: telling a tap from a scroll, which touches
-// it takes from the layer beneath, clipping, flinging, bouncing, the scroll bar, jumping to the top
-// and the container that is never smaller than the window.
+// it takes from the layer beneath, clipping, flinging and catching, bouncing, touch turned off, the
+// scroll bar, jumping to the top and the container that is never smaller than the window.
 #include "engine/scroll_view.h"
 
 #include <string>
@@ -178,6 +178,45 @@ TEST_F(ScrollViewTest, AFlungListGlidesOnAndStopsWithinItsEnds) {
     const float stopped = list->scrollOffset();
     advance(1);
     EXPECT_FLOAT_EQ(list->scrollOffset(), stopped);
+}
+
+TEST_F(ScrollViewTest, ATouchCatchesAMovingList) {
+    start();
+    drag({kItemX, 250}, {kItemX, 330}, 0.1f, 6);
+    const float flung = list->scrollOffset();
+    frame();
+    ASSERT_GT(list->scrollOffset(), flung) << "the list glides on";
+    down(kItemX, itemY(3));
+    const float caught = list->scrollOffset();
+    ASSERT_LT(caught, 230) << "caught before it reached its end";
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), caught) << "held still under the finger";
+    up(kItemX, itemY(3));
+    advance(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), caught) << "and still once the finger lifts";
+    EXPECT_FALSE(list->isScrolling());
+}
+
+TEST_F(ScrollViewTest, WithTouchOffTheListNeitherScrollsNorTakesTouches) {
+    items[0]->removeFromParent();  // leaves the top of the window empty
+    start();
+    const float y = itemY(2);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "touch on" : "touch off");
+        list->setTouchEnabled(on);
+        for (std::string& e : events) e.clear();
+        stage->touches.clear();
+        down(kItemX, y - 40);
+        for (const float dy : {-20.0f, 0.0f, 20.0f, 40.0f}) move(kItemX, y + dy);
+        up(kItemX, y + 40);
+        EXPECT_EQ(events[1], on ? "Began Moved Cancelled" : "Began Moved Ended")
+            << "without the list the item is a plain button";
+        EXPECT_EQ(list->scrollOffset() > 0, on);
+        advance(2);
+        list->jumpToTop();
+        tap(kItemX, itemY(1));
+        EXPECT_EQ(stage->touches.size(), on ? 0u : 1u) << "a tap on the empty part of the window";
+    }
 }
 
 TEST_F(ScrollViewTest, BounceLetsTheListOvershootAndSpringBack) {

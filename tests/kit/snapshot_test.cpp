@@ -235,7 +235,8 @@ TEST_P(SnapshotTest, ShareSendsThePathOfTheCurrentNumberEveryTap) {
     hostCalls.calls.clear();
     sharePreview();
     sharePreview();
-    const std::vector<std::string> expectedArgs = {std::string(build::kTitle), std::string(build::kStoreLink), "", "",
+    const std::vector<std::string> expectedArgs = {std::string(build::kTitle),
+                                                   std::string(build::kStoreLink), "", "",
                                                    LevelScene::snapshotPath(2)};
     ASSERT_EQ(hostCalls.calls.size(), 2u);
     for (const HostCall& c : hostCalls.calls) {
@@ -340,17 +341,30 @@ TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
     // A new run of the app numbers from 1 again and overwrites the earlier file.
     SNAP = 0;
     l = startTest(d);
-    l->addChild(solidSprite(40, 40, kControlColour), 1)->setPosition(mark);
+    l->addChild(centredSolid(40, 40, kControlColour), 1)->setPosition(mark);
     takeSnapshot();
     EXPECT_EQ(l->snapPreview->picture(), "screenshot1.png");
     EXPECT_EQ(pictureAt(*l->snapPreview->texture(), mark), kControlColour);
 }
 
+TEST_F(SnapshotEdgeTest, PictureHasTheWindowSizeAtOtherVisibleSizes) {
+    setVisibleSize({720, 1280});
+    TestLevel* l = startTest(levels::level3Hair);
+    takeSnapshot();
+    const auto saved = savedPicture(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->width(), 720);
+    EXPECT_EQ(saved->height(), 1280);
+    ASSERT_NE(l->snapPreview, nullptr);
+    EXPECT_EQ(l->snapPreview->position(), l->at(384, 512));
+    EXPECT_EQ(l->snapPreview->contentSize(), (eng::Size{720, 1280}));
+}
+
 TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
     TestLevel* l = startTest(levels::makeupView);
     const eng::Vec2 on{300, 650}, off{470, 650};
-    eng::Sprite* whenTrue = l->addChild(solidSprite(30, 30, kControlColour), 1);
-    eng::Sprite* whenFalse = l->addChild(solidSprite(30, 30, kControlColour), 1);
+    eng::Sprite* whenTrue = l->addChild(centredSolid(30, 30, kControlColour), 1);
+    eng::Sprite* whenFalse = l->addChild(centredSolid(30, 30, kControlColour), 1);
     whenTrue->setPosition(on);
     whenFalse->setPosition(off);
     l->hideForSnapshotWhen(whenTrue, [] { return true; });

@@ -444,7 +444,7 @@ Picture dressupCategory(int k) {
             girl::ribbon(cr, 1, 46, 46, 0.5);
             break;
         case 2:
-            girl::earring(cr, 2, 46, 30, -1.6);
+            girl::earring(cr, 3, 46, 26, -1.8);
             break;
         case 3:
             garmentInBox(cr, girl::Garment::Necklace, 1, 18, 16, 56, 56);
@@ -462,7 +462,7 @@ Picture dressupCategory(int k) {
             garmentInBox(cr, girl::Garment::Socks, 2, 16, 16, 60, 60);
             break;
         default:
-            garmentInBox(cr, girl::Garment::Shoes, 1, 14, 22, 64, 48);
+            garmentInBox(cr, girl::Garment::Shoes, 1, 8, 18, 76, 56);
             break;
     }
     return pic;

@@ -554,7 +554,7 @@ void legPath(cairo_t* cr, int side, double fromY, double toY) {
     const Pt hip = side == 0 ? Pt{360, 550} : Pt{398, 550};
     Pt ankle = kAnkles[side];
     auto at = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
-    double halfTop = 24 - 10 * (550 - fromY) / 420, halfBottom = 24 - 10 * (550 - toY) / 420;
+    double halfTop = 27 - 14 * (550 - fromY) / 420, halfBottom = 27 - 14 * (550 - toY) / 420;
     cairo_move_to(cr, at(fromY) - halfTop, fromY);
     cairo_line_to(cr, at(fromY) + halfTop, fromY);
     cairo_line_to(cr, at(toY) + halfBottom, toY);
@@ -708,24 +708,45 @@ void garment(cairo_t* cr, Garment kind, int n) {
         case Garment::Shoes:
             for (int side = 0; side < 2; ++side) {
                 Pt a = kAnkles[side];
-                double boot = n == 3 ? 60 : 0;
-                roundedRectPath(cr, a.x - 16, a.y - 20, 32, 24 + boot, 10);
+                cairo_save(cr);
+                // Drawn pointing right from the ankle, mirrored for the left foot.
+                cairo_translate(cr, a.x, a.y);
+                cairo_scale(cr, side ? 1 : -1, 1);
+                if (n == 3) {
+                    roundedRectPath(cr, -18, -16, 36, 82, 12);
+                    fillOutlined(cr, kShoes[n], 3.5);
+                }
+                cairo_move_to(cr, -17, 4);
+                cairo_line_to(cr, -20, -24);
+                cairo_curve_to(cr, -20, -33, -12, -36, 0, -36);
+                cairo_line_to(cr, 22, -36);
+                cairo_curve_to(cr, 38, -36, 42, -24, 34, -16);
+                cairo_curve_to(cr, 28, -8, 18, -4, 17, 4);
+                cairo_close_path(cr);
                 fillOutlined(cr, kShoes[n], 3.5);
-                ellipsePath(cr, a.x + (side ? 6 : -6), a.y - 22, 26, 14);
-                fillOutlined(cr, kShoes[n], 3.5);
+                cairo_move_to(cr, -18, -29);
+                cairo_line_to(cr, 36, -29);
+                setColor(cr, darker(kShoes[n], 0.35));
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
                 if (n == 1 || n == 5) {
-                    cairo_move_to(cr, a.x - 14, a.y - 4);
-                    cairo_line_to(cr, a.x + 14, a.y - 4);
+                    cairo_move_to(cr, -16, -4);
+                    cairo_line_to(cr, 16, -4);
                     setColor(cr, darker(kShoes[n], 0.4));
-                    cairo_set_line_width(cr, 4);
+                    cairo_set_line_width(cr, 5);
                     cairo_stroke(cr);
                 }
                 if (n == 2) {
-                    ellipsePath(cr, a.x + (side ? 6 : -6), a.y - 32, 26, 5);
-                    fillFlat(cr, pal::white);
+                    for (int k = 0; k < 3; ++k) {
+                        cairo_move_to(cr, -4 + k * 7, -8 - k * 5);
+                        cairo_line_to(cr, 10 + k * 7, -8 - k * 5);
+                    }
+                    setColor(cr, pal::white);
+                    cairo_set_line_width(cr, 3);
+                    cairo_stroke(cr);
                 }
-                if (n == 6 || n == 4)
-                    heartUp(cr, a.x + (side ? 10 : -10), a.y - 20, 14, pal::white);
+                if (n == 6 || n == 4) heartUp(cr, 18, -18, 16, pal::white);
+                cairo_restore(cr);
             }
             break;
         case Garment::Necklace: {

@@ -532,9 +532,22 @@ Picture mailLid(bool open) {
     return pic;
 }
 
+// The mail carries the lips print on its lower left (at 63, 40 from its bottom-left corner) and a
+// stamp on its upper right.
 Picture mail() {
     Picture pic(170, 120);
-    envelope(pic.cr(), 85, 60, 190, pal::cream);
+    cairo_t* cr = pic.cr();
+    roundedRectPath(cr, 6, 10, 158, 102, 10);
+    fillOutlined(cr, pal::cream, 4);
+    cairo_move_to(cr, 10, 16);
+    cairo_line_to(cr, 85, 66);
+    cairo_line_to(cr, 160, 16);
+    setColor(cr, darker(pal::cream, 0.45));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    roundedRectPath(cr, 126, 20, 30, 36, 3);
+    fillOutlined(cr, pal::sky, 2.5);
+    heart(cr, 141, 38, 18, pal::rose, 1.5);
     return pic;
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,6 +95,25 @@ std::string makeOne(const Registry& registry, const Options& opt, const ListedFi
     return "nothing makes " + f.name + " (copy it with '<-')";
 }
 
+// A file the list no longer names would hide a broken name from the game's tests: drop it.
+void removeStale(const fs::path& out, const std::vector<ListedFile>& files) {
+    std::set<std::string> listed;
+    for (const ListedFile& f : files) listed.insert(f.name);
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(out, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string name = fs::relative(it->path(), out, ec).generic_string();
+        bool ours = endsWith(name, ".png") || endsWith(name, ".mp3") || endsWith(name, ".plist") ||
+                    endsWith(name, ".ttf");
+        if (it->is_regular_file() && ours && !listed.count(name)) stale.push_back(it->path());
+    }
+    for (const fs::path& p : stale) {
+        std::printf("artgen: removing %s, which the list no longer names\n", p.c_str());
+        fs::remove(p, ec);
+    }
+}
+
 int generate(const Options& opt, const std::vector<ListEntry>& entries) {
     Registry registry;
     addShellPictures(registry);
@@ -128,6 +148,7 @@ int generate(const Options& opt, const std::vector<ListEntry>& entries) {
     for (unsigned t = 0; t < std::max(1u, opt.jobs); ++t) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
     for (const std::string& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
+    removeStale(opt.out, files);
     std::printf("artgen: %zu files into %s\n", files.size(), opt.out.c_str());
     return errors.empty() ? 0 : 1;
 }
@@ -206,9 +227,15 @@ int main(int argc, char** argv) {
             opt.sources = value();
         else if (a == "--out")
             opt.out = value();
-        else if (a == "--jobs")
-            opt.jobs = static_cast<unsigned>(std::stoul(value()));
-        else if (a == "--contact-sheet")
+        else if (a == "--jobs") {
+            std::string n = value();
+            opt.jobs = static_cast<unsigned>(std::strtoul(n.c_str(), nullptr, 10));
+            if (opt.jobs == 0 || opt.jobs > 64) {
+                std::fprintf(stderr, "artgen: --jobs needs a number from 1 to 64, not '%s'\n",
+                             n.c_str());
+                return 2;
+            }
+        } else if (a == "--contact-sheet")
             opt.sheet = value();
         else if (a == "--filter")
             opt.filter = value();

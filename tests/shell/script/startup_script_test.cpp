@@ -22,7 +22,10 @@ double timeOf(const std::string& line) {
 
 class StartupScriptTest : public ::testing::Test {
   protected:
+    // The script's captures are written where the executable runs: the build's frames folder.
     static void SetUpTestSuite() {
+        std::filesystem::create_directories(VN_TEST_FRAMES);
+        std::filesystem::current_path(VN_TEST_FRAMES);
         run = new ScriptRun(vn::test::runScriptFile(kScript, {"--seed", "7"}));
     }
     static void TearDownTestSuite() {
