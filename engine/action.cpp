@@ -18,30 +18,21 @@ constexpr float kTimeEpsilon = 1e-5f;
 
 float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
-class MoveTo final : public Action {
+// Moves to a point, or by a distance from wherever the node stands when the action starts.
+class Move final : public Action {
   public:
-    MoveTo(float seconds, Vec2 to) : Action(seconds), to_(to) {}
+    enum class Kind { To, By };
+    Move(float seconds, Kind kind, Vec2 value) : Action(seconds), kind_(kind), value_(value) {}
     void start(Node* target) override {
         Action::start(target);
         from_ = target->position();
-    }
-    void update(float t) override { target_->setPosition(from_ + (to_ - from_) * t); }
-
-  private:
-    Vec2 to_, from_;
-};
-
-class MoveBy final : public Action {
-  public:
-    MoveBy(float seconds, Vec2 delta) : Action(seconds), delta_(delta) {}
-    void start(Node* target) override {
-        Action::start(target);
-        from_ = target->position();
+        delta_ = kind_ == Kind::To ? value_ - from_ : value_;
     }
     void update(float t) override { target_->setPosition(from_ + delta_ * t); }
 
   private:
-    Vec2 delta_, from_;
+    Kind kind_;
+    Vec2 value_, from_, delta_;
 };
 
 class ScaleTo final : public Action {
@@ -257,13 +248,26 @@ class Spawn final : public Action {
     std::vector<bool> finished_;
 };
 
-class RepeatForever final : public Action {
+// An action that drives one inner action on the same node.
+class Wrapper : public Action {
   public:
-    explicit RepeatForever(ActionRef inner) : Action(0), inner_(std::move(inner)) {}
     void start(Node* target) override {
         Action::start(target);
         inner_->start(target);
     }
+    void stop() override {
+        inner_->stop();
+        Action::stop();
+    }
+
+  protected:
+    Wrapper(float duration, ActionRef inner) : Action(duration), inner_(std::move(inner)) {}
+    ActionRef inner_;
+};
+
+class RepeatForever final : public Wrapper {
+  public:
+    explicit RepeatForever(ActionRef inner) : Wrapper(0, std::move(inner)) {}
     void step(float dt) override {
         if (!target_) return;
         firstStep_ = false;
@@ -278,33 +282,16 @@ class RepeatForever final : public Action {
         }
     }
     void update(float) override {}
-    void stop() override {
-        inner_->stop();
-        Action::stop();
-    }
-
-  private:
-    ActionRef inner_;
 };
 
 using EaseFn = float (*)(float);
 
-class Ease final : public Action {
+class Ease final : public Wrapper {
   public:
-    Ease(ActionRef inner, EaseFn curve)
-        : Action(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
-    void start(Node* target) override {
-        Action::start(target);
-        inner_->start(target);
-    }
+    Ease(const ActionRef& inner, EaseFn curve) : Wrapper(inner->duration(), inner), curve_(curve) {}
     void update(float t) override { inner_->update(curve_(t)); }
-    void stop() override {
-        inner_->stop();
-        Action::stop();
-    }
 
   private:
-    ActionRef inner_;
     EaseFn curve_;
 };
 
@@ -337,8 +324,8 @@ void Action::stop() {
 
 namespace act {
 
-ActionRef moveTo(float seconds, Vec2 position) { return make<MoveTo>(seconds, position); }
-ActionRef moveBy(float seconds, Vec2 delta) { return make<MoveBy>(seconds, delta); }
+ActionRef moveTo(float seconds, Vec2 position) { return make<Move>(seconds, Move::Kind::To, position); }
+ActionRef moveBy(float seconds, Vec2 delta) { return make<Move>(seconds, Move::Kind::By, delta); }
 ActionRef scaleTo(float seconds, float scale) { return make<ScaleTo>(seconds, scale, scale); }
 ActionRef scaleTo(float seconds, float scaleX, float scaleY) {
     return make<ScaleTo>(seconds, scaleX, scaleY);

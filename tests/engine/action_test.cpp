@@ -21,9 +21,7 @@ class ActionTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Ref<eng::Layer> created = eng::Layer::create();
-        layer = created.get();
-        run(eng::Scene::create(created, "Actions"));
+        layer = runPlainLayer("Actions");
         node = layer->addChild(Node::create());
         node->setPosition(100, 200);
     }

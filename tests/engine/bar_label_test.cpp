@@ -15,12 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using eng::Ref;
 
-Ref<eng::Texture> opaqueWhite(int width, int height) {
-    return eng::Texture::fromPremultiplied(width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0xffffffff));
-}
+Ref<eng::Texture> opaqueWhite(int width, int height) { return vn::test::solidTexture(width, height, 0xffffffff); }
 
 std::uint8_t alphaAt(const eng::Canvas& canvas, int x, int yFromBottom) {
-    return canvas.surface().colourAt(x, canvas.surface().height() - 1 - yFromBottom).a;
+    return vn::test::canvasPixel(canvas, x, yFromBottom).a;
 }
 
 class BarsAndLabels : public vn::test::EngineTest {};
@@ -49,9 +47,7 @@ TEST_F(BarsAndLabels, ProgressBarAtThirtyPercentDrawsThatPartOfItsPicture) {
         EXPECT_NEAR(shown.maxY(), c.shown.maxY(), 1e-3) << c.name;
 
         Ref<eng::Canvas> canvas = eng::Canvas::create(128, 64);
-        canvas->begin();
-        bar->visit();
-        canvas->end();
+        vn::test::paint(*canvas, *bar);
         // The shown part is drawn to its edge; the picture beyond it along the filling axis is not.
         const int right = 10 + int(c.shown.maxX()), top = 10 + int(c.shown.maxY());
         EXPECT_EQ(alphaAt(*canvas, 10, 10), 255) << c.name;
@@ -99,9 +95,7 @@ TEST_F(BarsAndLabels, LabelDrawsItsTextInItsColour) {
     label->setPosition(4, 4);
 
     Ref<eng::Canvas> canvas = eng::Canvas::create(160, 64);
-    canvas->begin();
-    label->visit();
-    canvas->end();
+    vn::test::paint(*canvas, *label);
     int inked = 0, reddish = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 160; ++x) {
@@ -139,9 +133,7 @@ TEST_F(BarsAndLabels, LabelKeepsItsSizeInPointsOnADenseScreen) {
     // Drawn one texture pixel per frame pixel: the stems of the letters are fully inked.
     dense->setAnchorPoint({0, 0});
     Ref<eng::Canvas> canvas = eng::Canvas::create(256, 128);
-    canvas->begin();
-    dense->visit();
-    canvas->end();
+    vn::test::paint(*canvas, *dense);
     int solid = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) solid += canvas->surface().colourAt(x, y).a == 255;

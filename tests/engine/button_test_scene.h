@@ -56,8 +56,7 @@ class WidgetTest : public EngineTest {
         layer->enableTouch();
         const std::uint32_t grey =
             0xff000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
-        auto background = eng::Sprite::create(eng::Texture::fromPremultiplied(
-            768, 1024, std::vector<std::uint32_t>(768 * 1024, grey), "grey"));
+        auto background = eng::Sprite::create(solidTexture(768, 1024, grey));
         background->setPosition(384, 512);
         layer->addChild(std::move(background), -10);
         stage = layer.get();

@@ -25,15 +25,7 @@ struct Counted : Node {
     ~Counted() override { --alive; }
 };
 
-Ref<eng::Sprite> solidSprite(eng::Color4B c, eng::Size size) {
-    const auto w = int(size.width), h = int(size.height);
-    const std::uint32_t argb = std::uint32_t(c.a) << 24 | std::uint32_t(c.r * c.a / 255) << 16 |
-                               std::uint32_t(c.g * c.a / 255) << 8 | std::uint32_t(c.b * c.a / 255);
-    Ref<eng::Sprite> s = eng::Sprite::create(eng::Texture::fromPremultiplied(
-        w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb), "solid"));
-    s->setAnchorPoint({0, 0});
-    return s;
-}
+constexpr std::uint32_t kWhite = 0xffffffff, kRed = 0xffff0000, kBlue = 0xff0000ff, kBlack = 0xff000000;
 
 // A layer that records what reaches it and ticks a repeating timer.
 struct Probe : Layer {
@@ -53,14 +45,16 @@ struct Probe : Layer {
 
 class DirectorTest : public EngineTest {
   protected:
-    Ref<Scene> makeScene(const std::string& name, eng::Color4B colour, Probe** probe) {
+    // A scene filled with one opaque colour.
+    Ref<Scene> makeScene(const std::string& name, std::uint32_t colour, Probe** probe) {
         Ref<Probe> layer = eng::make<Probe>();
         layer->name = name;
         layer->journal = &journal;
         layer->enableTouch();
         layer->enableKeys();
         layer->schedule(&Probe::tickOnce, 0.1f);
-        layer->addChild(solidSprite(colour, eng::director().visibleSize()));
+        const eng::Size size = eng::director().visibleSize();
+        layer->addChild(cornerSprite(int(size.width), int(size.height), colour));
         layer->addChild(eng::make<Counted>())->addChild(eng::make<Counted>());
         *probe = layer.get();
         return Scene::create(layer, name);
@@ -72,9 +66,9 @@ TEST_F(DirectorTest, ReplacingAtOnceReleasesTheOldSceneWithAllItsNodes) {
     std::vector<std::string> handed;
     eng::director().setObserver({[&](Scene& s) { handed.push_back(s.name()); }, {}});
     Probe *first = nullptr, *second = nullptr;
-    run(makeScene("First", {255, 255, 255, 255}, &first));
+    run(makeScene("First", kWhite, &first));
     EXPECT_EQ(Counted::alive, 2);
-    eng::director().replaceScene(makeScene("Second", {255, 0, 0, 255}, &second));
+    eng::director().replaceScene(makeScene("Second", kRed, &second));
     EXPECT_EQ(Counted::alive, 4);
     frame();
     EXPECT_EQ(sceneName(), "Second");
@@ -86,7 +80,7 @@ TEST_F(DirectorTest, ReplacingAtOnceReleasesTheOldSceneWithAllItsNodes) {
 
 TEST_F(DirectorTest, AFadeFreezesTheOldSceneBlocksInputAndPassesThroughBlack) {
     Probe *first = nullptr, *second = nullptr;
-    run(makeScene("First", {255, 255, 255, 255}, &first));
+    run(makeScene("First", kWhite, &first));
     Node* mover = first->addChild(Node::create());
     mover->runAction(act::moveBy(10, {100, 0}));
     advance(0.5f);
@@ -94,7 +88,7 @@ TEST_F(DirectorTest, AFadeFreezesTheOldSceneBlocksInputAndPassesThroughBlack) {
     const float moverX = mover->position().x;
     EXPECT_GT(firstTicks, 0);
 
-    eng::director().replaceScene(makeScene("Second", {255, 0, 0, 255}, &second), 1.0f);
+    eng::director().replaceScene(makeScene("Second", kRed, &second), 1.0f);
     frame();  // the fade starts
     EXPECT_TRUE(eng::director().isFading());
     EXPECT_EQ(eng::director().runningScene()->name(), "Second");
@@ -127,11 +121,11 @@ TEST_F(DirectorTest, ASecondRequestDuringAFadeFinishesTheFirst) {
     std::vector<std::string> handed;
     eng::director().setObserver({[&](Scene& s) { handed.push_back(s.name()); }, {}});
     Probe *first = nullptr, *second = nullptr, *third = nullptr;
-    run(makeScene("First", {255, 255, 255, 255}, &first));
-    eng::director().replaceScene(makeScene("Second", {255, 0, 0, 255}, &second), 1.0f);
+    run(makeScene("First", kWhite, &first));
+    eng::director().replaceScene(makeScene("Second", kRed, &second), 1.0f);
     advance(0.25f);
     EXPECT_EQ(Counted::alive, 4);
-    eng::director().replaceScene(makeScene("Third", {0, 0, 255, 255}, &third), 0.5f);
+    eng::director().replaceScene(makeScene("Third", kBlue, &third), 0.5f);
     EXPECT_EQ(Counted::alive, 4) << "the first scene went at once; the third is built";
     EXPECT_FALSE(eng::director().isFading());
     const int secondTicks = second->ticks;
@@ -149,9 +143,9 @@ TEST_F(DirectorTest, ASecondRequestDuringAFadeFinishesTheFirst) {
 
 TEST_F(DirectorTest, AReplacementAskedForInsideATouchHandlerTakesEffectAfterTheHandler) {
     Probe* first = nullptr;
-    run(makeScene("First", {255, 255, 255, 255}, &first));
+    run(makeScene("First", kWhite, &first));
     Probe* second = nullptr;
-    Ref<Scene> next = makeScene("Second", {0, 0, 0, 255}, &second);
+    Ref<Scene> next = makeScene("Second", kBlack, &second);
     first->setTouchListener({[this, next](const eng::Touch&) {
                                  eng::director().replaceScene(next);
                                  EXPECT_EQ(sceneName(), "First");
@@ -169,8 +163,8 @@ TEST_F(DirectorTest, AReplacementAskedForInsideATouchHandlerTakesEffectAfterTheH
 
 TEST_F(DirectorTest, FromTheRequestOnTheOldSceneGetsNoTimersOrActions) {
     Probe *first = nullptr, *second = nullptr;
-    run(makeScene("First", {255, 255, 255, 255}, &first));
-    Ref<Scene> next = makeScene("Second", {0, 0, 0, 255}, &second);
+    run(makeScene("First", kWhite, &first));
+    Ref<Scene> next = makeScene("Second", kBlack, &second);
     int laterTimer = 0;
     first->scheduleOnce("replace", 0.1f, [next](float) { eng::director().replaceScene(next); });
     first->scheduleOnce("later", 0.1f, [&](float) { ++laterTimer; });
@@ -189,7 +183,7 @@ TEST_F(DirectorTest, FromTheRequestOnTheOldSceneGetsNoTimersOrActions) {
 
 TEST_F(DirectorTest, KeyReleasesReachEveryKeysEnabledLayer) {
     Probe* top = nullptr;
-    run(makeScene("Top", {0, 0, 0, 255}, &top));
+    run(makeScene("Top", kBlack, &top));
     Ref<Probe> inner = eng::make<Probe>();
     inner->name = "Inner";
     inner->journal = &journal;
@@ -210,7 +204,7 @@ TEST_F(DirectorTest, TheFrameHasTheVisibleSizeTimesThePixelDensity) {
     EXPECT_EQ(eng::director().frameHeight(), 1024);
     Ref<Layer> layer = Layer::create();
     EXPECT_EQ(layer->contentSize(), (eng::Size{384, 512}));
-    Ref<eng::Sprite> red = solidSprite({255, 0, 0, 255}, {100, 50});
+    Ref<eng::Sprite> red = cornerSprite(100, 50, kRed);
     red->setPosition(10, 20);
     layer->addChild(red);
     run(Scene::create(layer, "Dense"));

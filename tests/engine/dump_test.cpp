@@ -43,8 +43,7 @@ TEST_F(DumpTest, TheTreeIsWrittenInDrawingOrder) {
 
 TEST_F(DumpTest, SpritesNameTheirPicture) {
     eng::Ref<eng::Layer> layer = eng::Layer::create();
-    layer->addChild(eng::Sprite::create(
-        eng::Texture::fromPremultiplied(2, 2, std::vector<std::uint32_t>(4), "dot"), "dot.png"));
+    layer->addChild(eng::Sprite::create(vn::test::solidTexture(2, 2, 0), "dot.png"));
     const std::string dump = eng::dumpScene(*eng::Scene::create(layer, "Pictures"));
     EXPECT_NE(dump.find(R"({"kind":"Sprite","picture":"dot.png")"), std::string::npos) << dump;
 }

@@ -108,29 +108,22 @@ TEST(Geometry, ChildrenKeepInsertionOrderWithinEqualZ) {
 
 class DrawOrderTest : public EngineTest {};
 
-Ref<eng::Sprite> solid(std::uint32_t argb, int w, int h) {
-    Ref<eng::Sprite> s = eng::Sprite::create(eng::Texture::fromPremultiplied(
-        w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb), "solid"));
-    s->setAnchorPoint({0, 0});
-    return s;
-}
-
 TEST_F(DrawOrderTest, AParentDrawsAfterNegativeChildrenAndBeforeTheOthers) {
     Ref<eng::Layer> layer = eng::Layer::create();
-    Ref<eng::Sprite> red = solid(0xFFFF0000, 100, 100);
+    Ref<eng::Sprite> red = cornerSprite(100, 100, 0xFFFF0000);
     red->setPosition(100, 100);
-    Ref<eng::Sprite> green = solid(0xFF00FF00, 100, 100);  // under the parent
+    Ref<eng::Sprite> green = cornerSprite(100, 100, 0xFF00FF00);  // under the parent
     green->setPosition(50, 0);
-    Ref<eng::Sprite> blue = solid(0xFF0000FF, 20, 20);  // over it
+    Ref<eng::Sprite> blue = cornerSprite(20, 20, 0xFF0000FF);  // over it
     blue->setPosition(10, 10);
     red->addChild(green, -1);
     red->addChild(blue, 1);
     layer->addChild(red);
-    Ref<eng::Sprite> hidden = solid(0xFFFFFFFF, 100, 100);
+    Ref<eng::Sprite> hidden = cornerSprite(100, 100, 0xFFFFFFFF);
     hidden->setPosition(100, 100);
     hidden->setVisible(false);
     layer->addChild(hidden, 10);
-    Ref<eng::Sprite> transparent = solid(0xFFFFFFFF, 100, 100);
+    Ref<eng::Sprite> transparent = cornerSprite(100, 100, 0xFFFFFFFF);
     transparent->setPosition(100, 100);
     transparent->setOpacity(0);
     layer->addChild(transparent, 11);

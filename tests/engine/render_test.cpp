@@ -13,11 +13,6 @@ using eng::Blend;
 using eng::Color4B;
 using eng::Ref;
 
-// A picture of one premultiplied colour.
-Ref<eng::Texture> solid(int width, int height, std::uint32_t argb) {
-    return eng::Texture::fromPremultiplied(width, height, std::vector<std::uint32_t>(std::size_t(width) * height, argb));
-}
-
 // Left half red, right half blue, both opaque.
 Ref<eng::Texture> redBlue(int width, int height) {
     std::vector<std::uint32_t> pixels(std::size_t(width) * height);
@@ -26,17 +21,9 @@ Ref<eng::Texture> redBlue(int width, int height) {
     return eng::Texture::fromPremultiplied(width, height, std::move(pixels));
 }
 
-// Draws `node` into `canvas` once.
-void paint(eng::Canvas& canvas, eng::Node& node) {
-    canvas.begin();
-    node.visit();
-    canvas.end();
-}
-
-// Canvas pixels are y down; design points are y up from the bottom-left corner.
-Color4B at(const eng::Canvas& canvas, int x, int yFromBottom) {
-    return canvas.surface().colourAt(x, canvas.surface().height() - 1 - yFromBottom);
-}
+using vn::test::canvasPixel;
+using vn::test::paint;
+using vn::test::solidTexture;
 
 void expectColour(Color4B got, Color4B want, const std::string& what) {
     EXPECT_NEAR(got.r, want.r, 2) << what;
@@ -76,13 +63,13 @@ TEST_F(Render, BlendFunctionsAndTheAlphaOnlyMask) {
         Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
         canvas->clear(c.ground);
         canvas->setAlphaOnlyWrite(c.alphaOnly);
-        Ref<eng::Sprite> brush = eng::Sprite::create(solid(16, 16, c.brush));
+        Ref<eng::Sprite> brush = eng::Sprite::create(solidTexture(16, 16, c.brush));
         brush->setPosition(32, 32);
         brush->setOpacity(c.opacity);
         brush->setBlend(c.blend);
         paint(*canvas, *brush);
-        expectColour(at(*canvas, 32, 32), c.expected, c.name);
-        expectColour(at(*canvas, 4, 4), c.ground, std::string(c.name) + " (outside the brush)");
+        expectColour(canvasPixel(*canvas, 32, 32), c.expected, c.name);
+        expectColour(canvasPixel(*canvas, 4, 4), c.ground, std::string(c.name) + " (outside the brush)");
     }
 }
 
@@ -90,7 +77,7 @@ TEST_F(Render, EraserMakesThePaintedCanvasTransparentWhereItPasses) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
     canvas->clear({200, 40, 90, 255});
     canvas->setAlphaOnlyWrite(true);
-    Ref<eng::Sprite> eraser = eng::Sprite::create(solid(8, 8, 0xffffffff));
+    Ref<eng::Sprite> eraser = eng::Sprite::create(solidTexture(8, 8, 0xffffffff));
     eraser->setBlend(Blend::Erase);
     canvas->begin();
     for (int x = 8; x <= 56; x += 4) {
@@ -98,8 +85,8 @@ TEST_F(Render, EraserMakesThePaintedCanvasTransparentWhereItPasses) {
         eraser->visit();
     }
     canvas->end();
-    EXPECT_EQ(at(*canvas, 30, 20).a, 0);
-    EXPECT_EQ(at(*canvas, 30, 40).a, 255);
+    EXPECT_EQ(canvasPixel(*canvas, 30, 20).a, 0);
+    EXPECT_EQ(canvasPixel(*canvas, 30, 40).a, 255);
 }
 
 TEST_F(Render, PlacementScaleRotationAndFlip) {
@@ -130,18 +117,18 @@ TEST_F(Render, PlacementScaleRotationAndFlip) {
         sprite->setFlipX(c.flip);
         paint(*canvas, *sprite);
         for (const auto& p : c.probes)
-            expectColour(at(*canvas, p.x, p.y), p.colour, std::string(c.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+            expectColour(canvasPixel(*canvas, p.x, p.y), p.colour, std::string(c.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
 }
 
 TEST_F(Render, TintMultipliesTheColour) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(32, 32);
     canvas->clear({0, 0, 0, 255});
-    Ref<eng::Sprite> sprite = eng::Sprite::create(solid(8, 8, 0x80808080));
+    Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(8, 8, 0x80808080));
     sprite->setPosition(16, 16);
     sprite->setColor({255, 0, 128});
     paint(*canvas, *sprite);
-    expectColour(at(*canvas, 16, 16), {128, 0, 64, 255}, "half white tinted magenta over black");
+    expectColour(canvasPixel(*canvas, 16, 16), {128, 0, 64, 255}, "half white tinted magenta over black");
 }
 
 TEST_F(Render, OnlyTheOpaqueBoundsAreDrawnAndTheRestStaysUntouched) {
@@ -157,38 +144,38 @@ TEST_F(Render, OnlyTheOpaqueBoundsAreDrawnAndTheRestStaysUntouched) {
     Ref<eng::Sprite> sprite = eng::Sprite::create(framed);
     sprite->setPosition(16, 16);
     paint(*canvas, *sprite);
-    expectColour(at(*canvas, 16, 16), {0, 255, 0, 255}, "inside");
-    expectColour(at(*canvas, 9, 16), {10, 20, 30, 255}, "transparent border");
+    expectColour(canvasPixel(*canvas, 16, 16), {0, 255, 0, 255}, "inside");
+    expectColour(canvasPixel(*canvas, 9, 16), {10, 20, 30, 255}, "transparent border");
 }
 
 TEST_F(Render, CanvasFollowsThePixelDensity) {
     setVisibleSize({768, 1024}, 2);
     Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
     EXPECT_EQ(canvas->contentSize(), (eng::Size{32, 32}));
-    Ref<eng::Sprite> sprite = eng::Sprite::create(solid(10, 10, 0xffffffff));
+    Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(10, 10, 0xffffffff));
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(2, 2);
     paint(*canvas, *sprite);
     // 10 points from (2, 2) cover pixels 4..23 counted from the bottom-left.
-    EXPECT_EQ(at(*canvas, 4, 4).a, 255);
-    EXPECT_EQ(at(*canvas, 23, 23).a, 255);
-    EXPECT_EQ(at(*canvas, 24, 24).a, 0);
-    EXPECT_EQ(at(*canvas, 3, 3).a, 0);
+    EXPECT_EQ(canvasPixel(*canvas, 4, 4).a, 255);
+    EXPECT_EQ(canvasPixel(*canvas, 23, 23).a, 255);
+    EXPECT_EQ(canvasPixel(*canvas, 24, 24).a, 0);
+    EXPECT_EQ(canvasPixel(*canvas, 3, 3).a, 0);
 }
 
 TEST_F(Render, VisitDrawsUnderTheNodesWorldTransformAndNothingOutsideBeginEnd) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
     Ref<eng::Node> parent = eng::Node::create();
     parent->setPosition(20, 10);
-    eng::Sprite* child = parent->addChild(eng::Sprite::create(solid(4, 4, 0xffffffff)));
+    eng::Sprite* child = parent->addChild(eng::Sprite::create(solidTexture(4, 4, 0xffffffff)));
     child->setPosition(10, 10);
     child->visit();  // no canvas is open
-    EXPECT_EQ(at(*canvas, 30, 20).a, 0);
+    EXPECT_EQ(canvasPixel(*canvas, 30, 20).a, 0);
     canvas->begin();
     child->visit();
     canvas->end();
-    EXPECT_EQ(at(*canvas, 30, 20).a, 255);
-    EXPECT_EQ(at(*canvas, 10, 10).a, 0);
+    EXPECT_EQ(canvasPixel(*canvas, 30, 20).a, 255);
+    EXPECT_EQ(canvasPixel(*canvas, 10, 10).a, 0);
 }
 
 TEST_F(Render, CanvasDrawsItsContentAsANode) {
@@ -197,11 +184,11 @@ TEST_F(Render, CanvasDrawsItsContentAsANode) {
     inner->setPosition(32, 32);
     Ref<eng::Canvas> outer = eng::Canvas::create(64, 64);
     paint(*outer, *inner);
-    expectColour(at(*outer, 32, 32), {0, 0, 255, 255}, "centre");
-    EXPECT_EQ(at(*outer, 20, 20).a, 0);
+    expectColour(canvasPixel(*outer, 32, 32), {0, 0, 255, 255}, "centre");
+    EXPECT_EQ(canvasPixel(*outer, 20, 20).a, 0);
     inner->setScale(2);
     paint(*outer, *inner);
-    expectColour(at(*outer, 20, 20), {0, 0, 255, 255}, "scaled");
+    expectColour(canvasPixel(*outer, 20, 20), {0, 0, 255, 255}, "scaled");
 }
 
 TEST_F(Render, AnAbsurdCanvasIsEmptyAndHarmless) {
@@ -209,7 +196,7 @@ TEST_F(Render, AnAbsurdCanvasIsEmptyAndHarmless) {
     EXPECT_EQ(canvas->surface().width(), 0);
     EXPECT_EQ(canvas->contentSize(), (eng::Size{0, 0}));
     EXPECT_TRUE(logged("larger than 8192"));
-    Ref<eng::Sprite> sprite = eng::Sprite::create(solid(4, 4, 0xffffffff));
+    Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(4, 4, 0xffffffff));
     paint(*canvas, *sprite);
     EXPECT_FALSE(canvas->saveToFile("absurd.png"));
 }

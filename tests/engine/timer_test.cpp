@@ -12,15 +12,12 @@ namespace {
 
 using eng::Layer;
 using eng::Node;
-using eng::Scene;
 
 class TimerTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Ref<Layer> created = Layer::create();
-        layer = created.get();
-        run(Scene::create(created, "Timers"));
+        layer = runPlainLayer("Timers");
     }
     // Schedules a named one-shot that records `what` when it fires.
     void once(Node* node, const std::string& what, float delay) {

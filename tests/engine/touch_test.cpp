@@ -21,9 +21,7 @@ class TouchTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Ref<Layer> created = Layer::create();
-        layer = created.get();
-        run(Scene::create(created, "Touches"));
+        layer = runPlainLayer("Touches");
     }
     // A listener that writes "name phase" into the journal; began claims when `claims` says so.
     TouchListener recorder(const std::string& name, bool claims, bool swallow = true) {

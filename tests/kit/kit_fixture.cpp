@@ -49,14 +49,14 @@ bool registered(std::string_view name) {
 }  // namespace
 
 void TestLevel::buildContent() {
-    eng::Sprite* background = addChild(solidSprite(768, 1024, kBackground), -1);
+    eng::Sprite* background = addChild(centredSolid(768, 1024, kBackground), -1);
     background->setScale(sx, sy);
     background->setPosition(at(384, 512));
-    sceneControl = addChild(solidSprite(60, 60, kControlColour), 5);
+    sceneControl = addChild(centredSolid(60, 60, kControlColour), 5);
     sceneControl->setScale(sx, sy);
     sceneControl->setPosition(at(384, 300));
     hideForSnapshot(sceneControl);
-    heldBack = addChild(solidSprite(60, 60, kHeldBackColour), 5);
+    heldBack = addChild(centredSolid(60, 60, kHeldBackColour), 5);
     heldBack->setScale(sx, sy);
     heldBack->setPosition(at(250, 420));
     hideForSnapshotUntilClosed(heldBack);
@@ -79,9 +79,8 @@ void registerStandIns() {
     }
 }
 
-eng::Ref<eng::Sprite> solidSprite(int width, int height, std::uint32_t colour) {
-    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), colour);
-    return eng::Sprite::create(eng::Texture::fromPremultiplied(width, height, std::move(pixels)));
+eng::Ref<eng::Sprite> centredSolid(int width, int height, std::uint32_t colour) {
+    return eng::Sprite::create(solidTexture(width, height, colour));
 }
 
 void KitTest::SetUp() {

@@ -43,8 +43,8 @@ class TestLevel : public LevelScene {
 // TestLevel for the level classes, an empty named layer for the others.
 void registerStandIns();
 
-// A solid sprite of the given size in design points (premultiplied ARGB colour).
-[[nodiscard]] eng::Ref<eng::Sprite> solidSprite(int width, int height, std::uint32_t colour);
+// A solid sprite anchored at its centre, as pictures are (premultiplied ARGB colour).
+[[nodiscard]] eng::Ref<eng::Sprite> centredSolid(int width, int height, std::uint32_t colour);
 
 class KitTest : public GameTest {
   protected:

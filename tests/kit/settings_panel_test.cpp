@@ -287,8 +287,8 @@ class SettingsRolesTest : public KitTest {};
 
 TEST_F(SettingsRolesTest, MarkersParkAndButtonsHideWhileOpen) {
     LevelScene* l = start(levels::dressupView);
-    eng::Sprite* marker = l->addChild(solidSprite(10, 10, kControlColour));
-    eng::Sprite* category = l->addChild(solidSprite(10, 10, kControlColour));
+    eng::Sprite* marker = l->addChild(centredSolid(10, 10, kControlColour));
+    eng::Sprite* category = l->addChild(centredSolid(10, 10, kControlColour));
     marker->setPosition(100, 100);
     category->runAction(eng::act::moveTo(5, {300, 300}));
     l->parkWhileSettingsOpen(marker);

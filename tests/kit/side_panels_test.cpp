@@ -186,6 +186,20 @@ TEST_P(SidePanelTest, MutedItemSoundPlaysNothing) {
     EXPECT_TRUE(audio.effects().empty());
 }
 
+TEST_P(SidePanelTest, RestartScrollTimerJumpsEveryListToItsTop) {
+    LevelScene* l = start(*GetParam());
+    showPanel(l, 1);
+    const eng::Vec2 from = itemCentre(l, 1, 2);
+    drag(from, {from.x, from.y + 150}, 0.3f);
+    advance(3.0f);
+    ASSERT_GT(l->itemLists[1]->scrollOffset(), 0);
+    l->scheduleOnce(&LevelScene::restartScroll, 0.3f);  // as the makeup scene's arrows do
+    advance(0.2f);
+    EXPECT_GT(l->itemLists[1]->scrollOffset(), 0);
+    advance(0.2f);
+    for (int k = 1; k <= p().count; ++k) EXPECT_EQ(l->itemLists[k]->scrollOffset(), 0) << k;
+}
+
 INSTANTIATE_TEST_SUITE_P(FourLevels, SidePanelTest, ::testing::ValuesIn(kWithSidePanels), nameOf);
 
 }  // namespace

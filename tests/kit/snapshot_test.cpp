@@ -341,7 +341,7 @@ TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
     // A new run of the app numbers from 1 again and overwrites the earlier file.
     SNAP = 0;
     l = startTest(d);
-    l->addChild(solidSprite(40, 40, kControlColour), 1)->setPosition(mark);
+    l->addChild(centredSolid(40, 40, kControlColour), 1)->setPosition(mark);
     takeSnapshot();
     EXPECT_EQ(l->snapPreview->picture(), "screenshot1.png");
     EXPECT_EQ(pictureAt(*l->snapPreview->texture(), mark), kControlColour);
@@ -363,8 +363,8 @@ TEST_F(SnapshotEdgeTest, PictureHasTheWindowSizeAtOtherVisibleSizes) {
 TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
     TestLevel* l = startTest(levels::makeupView);
     const eng::Vec2 on{300, 650}, off{470, 650};
-    eng::Sprite* whenTrue = l->addChild(solidSprite(30, 30, kControlColour), 1);
-    eng::Sprite* whenFalse = l->addChild(solidSprite(30, 30, kControlColour), 1);
+    eng::Sprite* whenTrue = l->addChild(centredSolid(30, 30, kControlColour), 1);
+    eng::Sprite* whenFalse = l->addChild(centredSolid(30, 30, kControlColour), 1);
     whenTrue->setPosition(on);
     whenFalse->setPosition(off);
     l->hideForSnapshotWhen(whenTrue, [] { return true; });

@@ -1,9 +1,11 @@
 // The engine fixture: every test starts from a fresh director, folder, seed and log.
 #include "tests/support/engine_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -32,6 +34,27 @@ fs::path makeTemporaryFolder() {
 }
 
 }  // namespace
+
+eng::Ref<eng::Texture> solidTexture(int width, int height, std::uint32_t argb) {
+    return eng::Texture::fromPremultiplied(
+        width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), argb));
+}
+
+eng::Ref<eng::Sprite> cornerSprite(int width, int height, std::uint32_t argb) {
+    eng::Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(width, height, argb));
+    sprite->setAnchorPoint({0, 0});
+    return sprite;
+}
+
+void paint(eng::Canvas& canvas, eng::Node& node) {
+    canvas.begin();
+    node.visit();
+    canvas.end();
+}
+
+eng::Color4B canvasPixel(const eng::Canvas& canvas, int x, int yFromBottom) {
+    return canvas.surface().colourAt(x, canvas.surface().height() - 1 - yFromBottom);
+}
 
 void EngineTest::SetUp() {
     logs_.clear();
@@ -78,6 +101,13 @@ void EngineTest::setVisibleSize(eng::Size size, float pixelsPerPoint) {
 void EngineTest::run(eng::Ref<eng::Scene> scene) {
     eng::director().runWithScene(std::move(scene));
     frame();
+}
+
+eng::Layer* EngineTest::runPlainLayer(std::string_view sceneName) {
+    eng::Ref<eng::Layer> layer = eng::Layer::create();
+    eng::Layer* raw = layer.get();
+    run(eng::Scene::create(std::move(layer), sceneName));
+    return raw;
 }
 
 void EngineTest::frame() { eng::director().tick(kFrame); }

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/canvas.h"
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 
 namespace vn::test {
 
@@ -22,6 +25,15 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 [[nodiscard]] std::filesystem::path assetFolder();
 // The folder of hand-made test files (pictures, plists) beside the tests.
 [[nodiscard]] std::filesystem::path fixtureFolder();
+
+// A picture of one premultiplied ARGB colour.
+[[nodiscard]] eng::Ref<eng::Texture> solidTexture(int width, int height, std::uint32_t argb);
+// A sprite of that picture anchored at its bottom-left corner.
+[[nodiscard]] eng::Ref<eng::Sprite> cornerSprite(int width, int height, std::uint32_t argb);
+// Draws `node`'s subtree into `canvas` once.
+void paint(eng::Canvas& canvas, eng::Node& node);
+// The straight-alpha colour of a canvas pixel, counted from the bottom-left as design points are.
+[[nodiscard]] eng::Color4B canvasPixel(const eng::Canvas& canvas, int x, int yFromBottom);
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -33,6 +45,8 @@ protected:
 
     // Hands the scene to the director and runs one frame.
     void run(eng::Ref<eng::Scene> scene);
+    // Runs a scene holding one plain layer, named `sceneName`, and returns the layer.
+    eng::Layer* runPlainLayer(std::string_view sceneName);
     void frame();                  // one tick of 1/60 s
     void advance(float seconds);  // whole frames covering `seconds`
     void tap(float x, float y);    // began, one frame, ended, one frame
