@@ -15,6 +15,8 @@ namespace {
 
 // Frame durations are sums of floats; this absorbs their rounding at the end of an action.
 constexpr float kTimeEpsilon = 1e-5f;
+// How many rounds of a repeated action one step may finish (a long frame over a short action).
+constexpr int kMaxRepeatsPerStep = 1000;
 
 float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
@@ -273,7 +275,7 @@ class RepeatForever final : public Wrapper {
         firstStep_ = false;
         inner_->step(dt);
         // A long frame may finish several rounds; an empty round runs once per frame.
-        for (int round = 0; target_ && inner_->isDone() && round < 1000; ++round) {
+        for (int round = 0; target_ && inner_->isDone() && round < kMaxRepeatsPerStep; ++round) {
             const float over = inner_->elapsed() - inner_->duration();
             inner_->start(target_);
             inner_->step(0);

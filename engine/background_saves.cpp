@@ -21,7 +21,7 @@ struct Job {
     std::vector<std::uint32_t> pixels;
     Done done;
     bool ok = false;
-    std::string failure;  // logged on the main thread: the log's sink is not thread-safe
+    std::string failure;  // logged on the main thread, where the runners' sinks trace it in frame order
 };
 
 class Worker {
@@ -95,7 +95,7 @@ Worker& worker() {
 }  // namespace
 
 void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels, Done done) {
-    worker().start({std::move(path), width, height, std::move(pixels), std::move(done)});
+    worker().start({std::move(path), width, height, std::move(pixels), std::move(done), false, {}});
 }
 
 void deliverFinished() {

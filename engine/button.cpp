@@ -1,3 +1,5 @@
+// Buttons: the hit test, the picture of each state, and the touch events shared with an enclosing
+// scroll view.
 #include "engine/button.h"
 
 #include "engine/scroll_view.h"

@@ -16,6 +16,9 @@ namespace {
 
 // Frame times are sums of floats; this absorbs their rounding when a wait ends on a frame boundary.
 constexpr double kTimeEpsilon = 1e-6;
+// Call-backs that start actions which start further actions get this many rounds in one frame; a
+// longer chain goes on in the next frame instead of looping for ever.
+constexpr int kMaxActionRounds = 16;
 
 struct InputEvent {
     enum class Kind { Began, Moved, Ended, Cancelled, KeyReleased };
@@ -300,7 +303,7 @@ void Director::fireTimers(float dt) {
 void Director::stepActions(float dt) {
     Impl& d = *impl_;
     // Actions started by call-backs during this pass take their first step in a further round.
-    for (int round = 0; round < 16 && d.running && !d.hasRequest; ++round) {
+    for (int round = 0; round < kMaxActionRounds && d.running && !d.hasRequest; ++round) {
         d.nodes.clear();
         d.steps.clear();
         collectTree(*d.running, d.nodes);

@@ -42,7 +42,6 @@ public:
 
     [[nodiscard]] static constexpr Size designSize() { return {768, 1024}; }
     [[nodiscard]] Size visibleSize() const { return options_.visibleSize; }
-    [[nodiscard]] Vec2 visibleOrigin() const { return {0, 0}; }
     [[nodiscard]] int frameWidth() const;   // pixels
     [[nodiscard]] int frameHeight() const;  // pixels
     [[nodiscard]] float dpi() const { return options_.dpi; }
@@ -76,10 +75,8 @@ public:
     // Blocks until every pending canvas save has finished and reports them (main thread).
     void finishPendingSaves();
 
-    struct Impl;
-    [[nodiscard]] Impl& impl() { return *impl_; }
-
 private:
+    struct Impl;
     Director();
     ~Director();
     // The steps of tick, in order.

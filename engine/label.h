@@ -1,7 +1,6 @@
 // A line of text drawn with a TrueType font through FreeType. The text is rendered into a texture
 // when it changes, at the frame's pixel density; the content size is the rendered text's size in
-// points. A font that cannot be loaded
-// leaves an empty label and one log line naming the file.
+// points. A font that cannot be loaded leaves an empty label and one log line naming the file.
 #pragma once
 
 #include <string>

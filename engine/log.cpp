@@ -1,5 +1,6 @@
-// The log sink and the once-per-name filter. A mutex guards both because the save worker may log;
-// it is recursive so that a sink which itself logs does not deadlock.
+// The log sink and the once-per-name filter. A mutex guards both so that logging from any thread is
+// safe (the save worker itself hands its failures to the main thread); it is recursive so that a
+// sink which itself logs does not deadlock.
 #include "engine/log.h"
 
 #include <cstdio>

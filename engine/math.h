@@ -46,13 +46,6 @@ struct Rect {
     constexpr bool contains(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
-    constexpr bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
-    }
-    static constexpr Rect fromCorners(Vec2 a, Vec2 b) {
-        const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        return {{x0, y0}, {std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0}};
-    }
 };
 
 constexpr bool operator==(const Rect& a, const Rect& b) {
@@ -93,7 +86,6 @@ struct Affine {
         const float id = 1 / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }
-    constexpr bool isIdentityScaleTranslate() const { return b == 0 && c == 0 && a == 1 && d == 1; }
 
     static constexpr Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static constexpr Affine scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }

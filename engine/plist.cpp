@@ -1,3 +1,4 @@
+// The property-list reader over pugixml: the root dictionary's scalars, numbers parsed strictly.
 #include "engine/plist.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The scroll view: press tracking and the cancel distance, dragging, the fling with its
+// deceleration and the springs at the ends, clipping through pixman clip regions, the scroll bar.
 #include "engine/scroll_view.h"
 
 #include <pixman.h>

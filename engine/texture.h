@@ -1,7 +1,7 @@
 // Decoded pictures. A Texture holds premultiplied ARGB32 pixels in a pixman image, its size in
 // pixels (one pixel per design point), and the rectangle that holds its non-transparent pixels,
 // measured once at load so drawing can skip the transparent border.
-// The TextureCache shares textures by file name; purgeUnused() drops those that only the cache holds.
+// The cache (eng::textures) shares textures by file name; purgeUnused() drops those only it holds.
 #pragma once
 
 #include <cstdint>

@@ -52,8 +52,12 @@ TEST_F(BarsAndLabels, ProgressBarAtThirtyPercentDrawsThatPartOfItsPicture) {
         const int right = 10 + int(c.shown.maxX()), top = 10 + int(c.shown.maxY());
         EXPECT_EQ(alphaAt(*canvas, 10, 10), 255) << c.name;
         EXPECT_EQ(alphaAt(*canvas, right - 1, top - 1), 255) << c.name;
-        if (c.rate.x > 0) EXPECT_EQ(alphaAt(*canvas, right, 20), 0) << c.name;
-        if (c.rate.y > 0) EXPECT_EQ(alphaAt(*canvas, 20, top), 0) << c.name;
+        if (c.rate.x > 0) {
+            EXPECT_EQ(alphaAt(*canvas, right, 20), 0) << c.name;
+        }
+        if (c.rate.y > 0) {
+            EXPECT_EQ(alphaAt(*canvas, 20, top), 0) << c.name;
+        }
         EXPECT_EQ(alphaAt(*canvas, 111, 51), 0) << c.name;
     }
 }

@@ -38,7 +38,7 @@ class CanvasSave : public vn::test::EngineTest {};
 
 TEST_F(CanvasSave, SavedFileReloadsWithAlphaAndIsReportedInsideATick) {
     std::vector<fs::path> reported;
-    eng::director().setObserver({.fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
+    eng::director().setObserver({.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
     Ref<eng::Canvas> canvas = eng::Canvas::create(40, 30);
     canvas->clear({255, 128, 0, 128});
     Outcome outcome;
@@ -75,7 +75,7 @@ TEST_F(CanvasSave, CallBackRunsFromTheDirectorsFrame) {
 TEST_F(CanvasSave, FailuresAreReportedAsFailures) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(8, 8);
     std::vector<fs::path> reported;
-    eng::director().setObserver({.fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
+    eng::director().setObserver({.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
 
     // The writable folder disappears after it was chosen. The failure is logged from the main
     // thread, because log sinks (the fixture's, the runners' trace) are not thread-safe.

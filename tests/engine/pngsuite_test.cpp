@@ -152,7 +152,9 @@ TEST_F(PngSuite, TransparentBordersAreMeasured) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const bool inside = x >= k.x && x < k.x + k.width && y >= k.y && y < k.y + k.height;
-            if (!inside) EXPECT_EQ(keyed->pixel(x, y) >> 24, 0u) << x << "," << y;
+            if (!inside) {
+                EXPECT_EQ(keyed->pixel(x, y) >> 24, 0u) << x << "," << y;
+            }
         }
     EXPECT_EQ(opaque->opaqueBounds().width, 32);
     EXPECT_EQ(opaque->opaqueBounds().height, 32);
