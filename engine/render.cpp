@@ -41,6 +41,21 @@ pixman_image_t* opacityMask(std::uint8_t opacity) {
     return mask;
 }
 
+// The tint of a draw as a component-alpha mask. A 1 x 1 repeating picture is a solid colour to
+// pixman, and unlike a solid fill its colour can be rewritten, so one serves every tinted draw
+// without allocating (particles tint each of their quads every frame).
+pixman_image_t* tintMask(std::uint32_t premultipliedArgb) {
+    static std::uint32_t colour = 0;
+    static pixman_image_t* const mask = [] {
+        pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &colour, 4);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_NORMAL);
+        pixman_image_set_component_alpha(image, 1);
+        return image;
+    }();
+    colour = premultipliedArgb;
+    return mask;
+}
+
 constexpr pixman_op_t operatorOf(Blend blend) {
     switch (blend) {
         case Blend::Additive: return PIXMAN_OP_ADD;
@@ -290,12 +305,8 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
     // Tinted: the target first loses the picture's coverage (normal blend only), then receives the
     // tinted colour through a component-alpha mask.
     if (blend == Blend::Normal) placement.composite(PIXMAN_OP_OUT_REVERSE, mask, target_.image());
-    auto channel = [opacity](std::uint8_t c) { return std::uint16_t(std::uint32_t(c) * opacity * 257 / 255); };
-    const pixman_color_t colour{channel(tint.r), channel(tint.g), channel(tint.b), std::uint16_t(opacity * 257)};
-    pixman_image_t* tintMask = pixman_image_create_solid_fill(&colour);
-    pixman_image_set_component_alpha(tintMask, 1);
-    placement.composite(PIXMAN_OP_ADD, tintMask, target_.image());
-    pixman_image_unref(tintMask);
+    placement.composite(PIXMAN_OP_ADD, tintMask(premultiplied({tint.r, tint.g, tint.b, opacity})),
+                        target_.image());
 }
 
 void RenderContext::drawSurface(const Surface& surface, const Rect& localDest, const Affine& nodeToWorld,

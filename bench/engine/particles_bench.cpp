@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/engine/allocation_counter.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/layer.h"
@@ -126,10 +127,13 @@ class SparksStage {
 
 void ParticleFrame(benchmark::State& state) {
     SparksStage stage(state.range(0) != 0);
+    const std::uint64_t before = vn::bench::heapAllocations();
     for (auto _ : state) {
         eng::director().tick(1.0f / 60);
         benchmark::DoNotOptimize(eng::director().frame().data());
     }
+    state.counters["allocs_per_frame"] =
+        double(vn::bench::heapAllocations() - before) / double(state.iterations());
     state.counters["alive"] = double(stage.alive());
 }
 BENCHMARK(ParticleFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
