@@ -162,3 +162,19 @@ TEST_F(LevelMapTest, EmptySpaceIsClaimedButChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelMapTest, TheEyeBlinksOnceEveryTwoSeconds) {
+    eng::Node* eye = vn::test::nodeShowing(scene(), "Levelscreen_close_eye.png");
+    const std::vector<std::pair<float, bool>> timeline = {
+        {0.5f, false}, {1.5f, true}, {2.5f, false}, {3.5f, true}};
+    float now = vn::test::kFrame;
+    for (const auto& [at, visible] : timeline) {
+        advance(at - now);
+        now = at;
+        EXPECT_EQ(eye->isVisible(), visible) << at;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,5 +174,33 @@ TEST_P(MainMenuMusicTest, TheMainMenuStartsTheTuneAtTheVolumeOfTheSoundFlag) {
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, MainMenuMusicTest,
                          ::testing::Values(MusicCase{1, 0.3f}, MusicCase{0, 0.0f}));
+
+}  // namespace
+
+namespace {
+
+// Which of the three dots show at a time into their shared 1.5 s cycle.
+struct DotsCase {
+    float at;
+    std::array<bool, 3> shown;
+};
+
+class LoadingDotsTest : public LoadingScreenTest, public ::testing::WithParamInterface<DotsCase> {};
+
+TEST_P(LoadingDotsTest, TheDotsAppearOneAfterAnotherAndVanishTogether) {
+    runNamed("LoadingScreen");
+    const std::vector<eng::Node*> dots = vn::test::nodesShowing(scene(), "Loadinddot.png");
+    ASSERT_EQ(dots.size(), 3u);
+    // The dots' actions took their first step with the first frame.
+    advance(GetParam().at - vn::test::kFrame);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(dots[i]->isVisible(), GetParam().shown[i]) << "dot " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneCycleAndTheNext, LoadingDotsTest,
+    ::testing::Values(DotsCase{0.45f, {false, false, false}}, DotsCase{0.6f, {true, false, false}},
+                      DotsCase{0.9f, {true, true, false}}, DotsCase{1.2f, {true, true, true}},
+                      DotsCase{1.6f, {false, false, false}}, DotsCase{2.1f, {true, false, false}}));
 
 }  // namespace

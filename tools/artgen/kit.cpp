@@ -103,9 +103,10 @@ Picture snapshotFrame() {
         star(cr, 17, 1024.0 * i / 8, 24, pal::butter, 2.5);
         star(cr, 751, 1024.0 * i / 8, 24, pal::butter, 2.5);
     }
-    roundedRectPath(cr, 234, 966, 300, 48, 24);
+    // The title rides on the top band: the preview's share button sits on the bottom one.
+    roundedRectPath(cr, 234, 10, 300, 48, 24);
     fillOutlined(cr, pal::rose, 4);
-    drawText(cr, "Velvet Notebook", 384, 999, 28, pal::white, "Comic Neue", true, 4,
+    drawText(cr, "Velvet Notebook", 384, 43, 28, pal::white, "Comic Neue", true, 4,
              darker(pal::rose, 0.5));
     return pic;
 }
