@@ -23,6 +23,16 @@ eng::Size initialWindowSize(eng::Size frame) {
     return frame * scale;
 }
 
+bool isSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// SDL's last resorts when there is no display: windows that exist only in memory.
+bool showsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
 }  // namespace
 
 WindowRunner::WindowRunner(const RunOptions& options, std::ostream& err)
@@ -37,17 +47,28 @@ WindowRunner::~WindowRunner() {
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int WindowRunner::fail(const char* what) {
-    err_ << "velvet-notebook: " << what << " (" << SDL_GetError() << ")";
+int WindowRunner::fail(const char* what, std::string_view why) {
+    err_ << "velvet-notebook: " << what << " (" << (why.empty() ? SDL_GetError() : why) << ")";
     if (!window_) err_ << "; without a display, run a script with --headless --script FILE";
     err_ << '\n';
     return kExitNoWindow;
 }
 
 int WindowRunner::open() {
+    // A driver chosen on purpose (SDL_VIDEODRIVER=dummy, as the tests do) is used as it is;
+    // otherwise the game needs a display, and without one SDL would open an invisible window.
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool asked = chosen && *chosen;
+    if (!asked && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        return fail("cannot open a window",
+                    "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail("cannot open a window");
     sdlStarted_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!asked && showsNothing(driver))
+        return fail("cannot open a window",
+                    "no display; SDL could only offer its " + driver + " driver");
     if (!options_.trace.empty() && !trace_.openFile(options_.trace, directorClock)) {
         err_ << "velvet-notebook: cannot write the trace " << options_.trace.string() << '\n';
         return 2;

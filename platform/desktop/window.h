@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "app/host/desktop_host.h"
 #include "platform/desktop/letterbox.h"
@@ -50,7 +51,8 @@ class WindowRunner {
   private:
     void loop();
     void windowEvent(const SDL_WindowEvent& e);
-    int fail(const char* what);
+    // One line on err_: what failed and why (SDL's last error unless `why` says).
+    int fail(const char* what, std::string_view why = {});
 
     const RunOptions& options_;
     std::ostream& err_;

@@ -79,7 +79,8 @@ TEST(Runner, WarningsOfTheEngineAreTracedAsLogLines) {
     ASSERT_FALSE(logs.empty());
     EXPECT_NE(std::find_if(logs.begin(), logs.end(),
                            [](const std::string& l) {
-                               return l.rfind(R"({"t":0.000,"type":"log","text":"texture: )", 0) == 0;
+                               return l.rfind(R"({"t":0.000,"type":"log","text":"texture: )", 0) ==
+                                      0;
                            }),
               logs.end())
         << logs[0];
@@ -146,12 +147,18 @@ TEST(Runner, DumpWritesTheRunningScenesTree) {
 }
 
 TEST(Runner, WithoutADisplayTheWindowRunnerSaysSoInOneLine) {
-    const ScriptRun run = runExecutable(
-        {"--writable", (freshRunFolder() / "w").string()},
-        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_NE(run.errors.find("--headless --script FILE"), std::string::npos) << run.errors;
+    // SDL either fails (x11 asked for) or falls back to a driver that shows nothing (none asked
+    // for).
+    for (const std::optional<std::string>& driver :
+         {std::optional<std::string>{}, std::optional<std::string>{"x11"}}) {
+        const ScriptRun run = runExecutable({"--writable", (freshRunFolder() / "w").string()},
+                                            {{"DISPLAY", std::nullopt},
+                                             {"WAYLAND_DISPLAY", std::nullopt},
+                                             {"SDL_VIDEODRIVER", driver}});
+        EXPECT_EQ(run.exitCode, 1) << driver.value_or("no driver asked for");
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_NE(run.errors.find("--headless --script FILE"), std::string::npos) << run.errors;
+    }
 }
 
 }  // namespace
