@@ -29,7 +29,8 @@ public:
     [[nodiscard]] Surface& surface() { return surface_; }
 
     // Saves a PNG with alpha as `fileName` in the writable folder. Returns false at once (with a log
-    // line) if the save cannot start; otherwise `done(ok, path)` reports the outcome later.
+    // line) if the save cannot start; otherwise `done(ok, path)` reports the outcome later, even if
+    // the canvas or its scene has gone by then, so it should hold what it uses.
     using SaveDone = std::function<void(bool ok, const std::filesystem::path& path)>;
     bool saveToFile(std::string_view fileName, SaveDone done = {});
 

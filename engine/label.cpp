@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/dump.h"
@@ -151,6 +153,14 @@ void Label::render() {
     }
     const int width = int(std::ceil(double(pen) / 64));
     if (width <= 0) return;
+    if (width > kMaxTextureSide || height > kMaxTextureSide) {
+        const std::string start = text_.substr(0, 24);
+        logOnce("label", font_ + "\n" + start,
+                "cannot draw \"" + start + "...\" in " + font_ + ": " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels is larger than " + std::to_string(kMaxTextureSide) +
+                    " a side");
+        return;
+    }
 
     std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0);
     for (const Placed& g : placed) {

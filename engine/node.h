@@ -98,7 +98,8 @@ public:
 
     // --- timers (see the director's frame order). Scheduling a key that is still pending replaces
     // it and starts the wait again. Timers fire only while the node is in the active scene.
-    // A call-back is handed its interval, or the frame's time when the interval is 0.
+    // A call-back is handed its interval (a one-shot its delay), or the frame's time when the
+    // interval is 0.
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
         scheduleTimer(keyOf(fn), delay, 0, false, [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });

@@ -1,6 +1,6 @@
 // A reader for XML property lists (the format Particle Designer saves), used by the particle
-// loader. Only the root dictionary's scalar entries are kept: numbers (<real>, <integer>), strings
-// and booleans. Nested containers are skipped.
+// loader. Only the root dictionary is read: numbers (<real>, <integer>), strings and booleans are
+// kept with their values; any other value (a nested container, data, a date) is kept as Other.
 #pragma once
 
 #include <cstdint>

@@ -213,10 +213,6 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A surface side outside 0..kMaxTextureSide leaves the surface empty (and says so once).
 int surfaceSide(int width, int height, int side) {
     if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);

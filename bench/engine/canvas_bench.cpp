@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "bench/engine/allocation_counter.h"
 #include "bench/engine/bench_scene.h"
@@ -16,17 +18,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void startDirector() {
-    eng::director().reset({});
-    static const fs::path folder = [] {
+// A fresh director with a writable folder of its own, removed when the benchmark ends.
+class Stage {
+  public:
+    Stage() {
+        eng::director().reset({});
         std::string pattern = (fs::temp_directory_path() / "vn-bench-XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()) ? pattern : fs::temp_directory_path().string());
-    }();
-    (void)eng::files::setWritableFolder(folder);
-}
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+        (void)eng::files::setWritableFolder(folder_);
+    }
+    ~Stage() {
+        eng::saves::finishAll();
+        (void)eng::files::setWritableFolder({});
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+  private:
+    fs::path folder_;
+};
 
 void BrushStamp(benchmark::State& state) {
-    startDirector();
+    const Stage stage;
     eng::Ref<eng::Canvas> canvas = eng::Canvas::create(768, 1024);
     canvas->clear({255, 255, 255, 0});
     eng::Ref<eng::Sprite> brush = eng::Sprite::create(vn::bench::disc(48, 0xd03050));
@@ -56,7 +71,7 @@ eng::Ref<eng::Canvas> paintedCanvas() {
 }
 
 void SnapshotMainThread(benchmark::State& state) {
-    startDirector();
+    const Stage stage;
     eng::Ref<eng::Canvas> canvas = paintedCanvas();
     for (auto _ : state) {
         benchmark::DoNotOptimize(canvas->saveToFile("bench-snapshot.png"));
@@ -68,7 +83,7 @@ void SnapshotMainThread(benchmark::State& state) {
 BENCHMARK(SnapshotMainThread)->Unit(benchmark::kMillisecond);
 
 void SnapshotWithEncode(benchmark::State& state) {
-    startDirector();
+    const Stage stage;
     eng::Ref<eng::Canvas> canvas = paintedCanvas();
     bool ok = true;
     for (auto _ : state) {

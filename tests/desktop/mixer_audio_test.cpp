@@ -72,6 +72,15 @@ TEST_F(Mixer, MusicPlaysPausesAndResumes) {
     EXPECT_FALSE(mixer->musicPlaying());
 }
 
+TEST_F(Mixer, TheGamesMp3SoundsPlay) {
+    eng::files::setSearchPaths({vn::test::assetFolder()});
+    mixer->playMusic("BG_Sound.mp3", true);
+    EXPECT_TRUE(mixer->musicPlaying());
+    mixer->playEffect("tapbutton.mp3");
+    EXPECT_EQ(mixer->effectsLoaded(), 1u);
+    EXPECT_TRUE(logs().empty()) << logs()[0];
+}
+
 TEST_F(Mixer, EffectsAreDecodedOnceAndPlayedEachTime) {
     mixer->playEffect("tap.wav");
     mixer->playEffect("tap.wav");

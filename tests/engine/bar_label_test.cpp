@@ -144,6 +144,18 @@ TEST_F(BarsAndLabels, LabelKeepsItsSizeInPointsOnADenseScreen) {
     EXPECT_GT(solid, 400);
 }
 
+TEST_F(BarsAndLabels, TextTooWideForOnePictureLeavesAnEmptyLabelAndOneLogLine) {
+    const fs::path font = labelFont();
+    eng::files::addSearchPath(font.parent_path());
+    const std::string tooLong(800, 'W');  // some 30 000 pixels at 48 points
+    Ref<eng::Label> label = eng::Label::create(tooLong, font.filename().string(), 48);
+    EXPECT_EQ(label->contentSize(), (eng::Size{0, 0}));
+    EXPECT_EQ(label->string(), tooLong);
+    EXPECT_TRUE(logged("larger than 8192 a side")) << (logs().empty() ? "no log" : logs().back());
+    label->setString("Fits");
+    EXPECT_GT(label->contentSize().width, 0);
+}
+
 TEST_F(BarsAndLabels, MissingFontLeavesAnEmptyLabelAndOneLogLine) {
     Ref<eng::Label> first = eng::Label::create("Hi", "fonts/missing.ttf", 24);
     Ref<eng::Label> second = eng::Label::create("Ho", "fonts/missing.ttf", 24);

@@ -1,6 +1,7 @@
 // The fixture every test builds on: a fresh director on virtual time at a chosen visible size, the
 // generated asset pack on the search path, a fresh writable folder, recording audio, a fixed seed
-// and the log captured. Helpers feed input in design points and advance time in 1/60 s frames.
+// and the log captured. Helpers feed input in design points and advance time in 1/60 s frames;
+// free functions make solid pictures and paint and probe canvases.
 #pragma once
 
 #include <gtest/gtest.h>
