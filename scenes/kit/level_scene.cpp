@@ -100,12 +100,6 @@ void LevelScene::pressPulse(eng::Node* button, float factor, float seconds) {
                                          eng::act::scaleTo(seconds, base)));
 }
 
-void LevelScene::pressPulse(eng::Node* button, float factor, float seconds, float baseX,
-                            float baseY) {
-    button->runAction(eng::act::sequence(eng::act::scaleTo(seconds, baseX * factor, baseY * factor),
-                                         eng::act::scaleTo(seconds, baseX, baseY)));
-}
-
 void LevelScene::goTo(const SceneTarget& target) {
     if (target.levelNo != kLevelNoUnchanged) LevelNo = target.levelNo;
     if (target.advert) host().openURL(build::kAdUnitId);

@@ -63,7 +63,6 @@ class LevelScene : public eng::Layer {
 
     // Scales to base x factor in `seconds` and back; base defaults to the buttons' (sx + sy) / 2.
     void pressPulse(eng::Node* button, float factor, float seconds = 0.2f);
-    void pressPulse(eng::Node* button, float factor, float seconds, float baseX, float baseY);
 
     // Design point to layer point, and the single button scale.
     [[nodiscard]] ScreenScale screenScale() const { return {sx, sy}; }

@@ -60,13 +60,13 @@ void LevelScene::panel_In(eng::Node* panel) {
         panel->runAction(
             eng::act::sequence(eng::act::call([this] { restartScroll(); }), std::move(slide)));
     } else {
-        panel->runAction(eng::act::sequence(std::move(slide)));
+        panel->runAction(std::move(slide));
     }
 }
 
 void LevelScene::panel_Out(eng::Node* panel) {
-    panel->runAction(eng::act::sequence(
-        eng::act::moveTo(kSlideOutSeconds, {desc_.sidePanels.outX * sx, panel->position().y})));
+    panel->runAction(
+        eng::act::moveTo(kSlideOutSeconds, {desc_.sidePanels.outX * sx, panel->position().y}));
 }
 
 void LevelScene::outSidePanel() {

@@ -13,6 +13,7 @@ constexpr eng::Vec2 kWaitingRight{1500, 450};
 constexpr eng::Vec2 kPagedLeft{-1500, 450};
 constexpr float kPageSeconds = 1.0f;
 constexpr float kArrowLockSeconds = 1.0f;
+constexpr int kArrowZ = 10;
 }  // namespace
 
 eng::Ref<eng::Scene> KneetingSelection::createScene() {
@@ -27,17 +28,15 @@ void KneetingSelection::buildContent() {
         selectionItems[k - 1] = addSprite(numberedName("Selection_%d.png", {k}), kWaitingRight);
     selectionItems[0]->runAction(eng::act::moveTo(0.6f, at(kOnShow)));
 
-    auto next = eng::Sprite::create("nextprev.png");
-    next->setScale(avg());
-    next->setPosition(at({711, 450}));
-    nextArrow = addChild(std::move(next), 10);
-
-    auto prev = eng::Sprite::create("nextprev.png");
-    prev->setFlipX(true);
-    prev->setScale(avg());
-    prev->setPosition(at({60, 450}));
-    prev->setVisible(false);
-    prevArrow = addChild(std::move(prev), 10);
+    auto arrow = [this](eng::Vec2 design) {
+        eng::Sprite* sprite = addSprite("nextprev.png", design, kArrowZ);
+        sprite->setScale(avg());
+        return sprite;
+    };
+    nextArrow = arrow({711, 450});
+    prevArrow = arrow({60, 450});
+    prevArrow->setFlipX(true);
+    prevArrow->setVisible(false);
 
     // The snapshot leaves the arrows out and shows both again; nextprevEnabled rights them later.
     hideForSnapshot(nextArrow);

@@ -11,8 +11,8 @@ namespace vn {
 namespace {
 struct ArrowPlace {
     eng::Vec2 position;
-    bool mirrored;
-    float hintDelay;  // the outer arrows light up last, so the hint runs inward-out
+    bool mirrored = false;
+    float hintDelay = 0;  // the outer arrows light up last, so the hint runs inward-out
 };
 constexpr std::array<ArrowPlace, 6> kArrows{{
     {{607, 137}, false, 1.4f},

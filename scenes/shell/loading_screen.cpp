@@ -1,7 +1,7 @@
 #include "scenes/shell/loading_screen.h"
 
 #include <array>
-#include <cstdio>
+#include <string>
 
 #include "app/game_state.h"
 #include "app/routing.h"
@@ -71,9 +71,7 @@ void LoadingScreen::loadingProcess(float) {
     const float percent = bar_->percentage();
     if (percent != 100) {
         shownPercentage_ = std::int32_t(percent);
-        char text[24];
-        std::snprintf(text, sizeof text, "%d %%", int(shownPercentage_));
-        label_->setString(text);
+        label_->setString(std::to_string(shownPercentage_) + " %");
         bar_->setPercentage(percent + 1);
         return;
     }
