@@ -23,9 +23,9 @@ bool LevelScene::init() {
     if (desc_.moreGames.lockSeconds > 0) moreReady = true;
     // Before anything of this scene loads, so the previous scene's pictures can go.
     if (desc_.purgesTextures) eng::textures::purgeUnused();
-    const eng::Size visible = eng::director().visibleSize();
-    sx = visible.width / 768;
-    sy = visible.height * 0.0009765625f;
+    const ScreenScale scale = ScreenScale::ofVisibleSize();
+    sx = scale.sx;
+    sy = scale.sy;
     buildContent();
     if (desc_.sidePanels.count > 0) setSidePanel();
     if (desc_.hasSettingsPanel) {
@@ -59,11 +59,9 @@ void LevelScene::onKeyReleased(int keyCode) {
     eng::director().replaceScene(createSceneNamed(desc_.backKeyTarget), kKitFadeSeconds);
 }
 
-void LevelScene::playGuarded(std::string_view file) {
-    if (MUSIC == 1) eng::audio().playEffect(file);
-}
+void LevelScene::playGuarded(std::string_view file) { playGuardedEffect(file); }
 
-void LevelScene::TapSound() { playGuarded("tapbutton.mp3"); }
+void LevelScene::TapSound() { playGuarded(kTapSound); }
 
 void LevelScene::tooltapSound() {
     if (!desc_.sounds.toolTap.empty()) playGuarded(desc_.sounds.toolTap);

@@ -17,6 +17,7 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "scenes/kit/level_description.h"
+#include "scenes/scene_basics.h"
 
 namespace vn {
 
@@ -29,9 +30,8 @@ class LevelScene : public eng::Layer {
     template <class T>
     [[nodiscard]] static eng::Ref<eng::Scene> createLevelScene() {
         eng::Ref<T> layer = eng::make<T>();
-        if (!layer->init()) return eng::Scene::create();
         const std::string_view name = layer->description().className;
-        return eng::Scene::create(std::move(layer), name);
+        return sceneWithLayer(std::move(layer), name);
     }
 
     // The initialisation: starting values, texture purge, scale factors, content, side panels,
@@ -66,9 +66,14 @@ class LevelScene : public eng::Layer {
     void pressPulse(eng::Node* button, float factor, float seconds, float baseX, float baseY);
 
     // Design point to layer point, and the single button scale.
-    [[nodiscard]] eng::Vec2 at(float x, float y) const { return {x * sx, y * sy}; }
-    [[nodiscard]] eng::Vec2 at(eng::Vec2 p) const { return at(p.x, p.y); }
-    [[nodiscard]] float avg() const { return (sx + sy) / 2; }
+    [[nodiscard]] ScreenScale screenScale() const { return {sx, sy}; }
+    [[nodiscard]] eng::Vec2 at(float x, float y) const { return screenScale().at(x, y); }
+    [[nodiscard]] eng::Vec2 at(eng::Vec2 p) const { return screenScale().at(p); }
+    [[nodiscard]] float avg() const { return screenScale().avg(); }
+    // A sprite of `picture` on this layer at z, at the design point, scaled (sx, sy).
+    eng::Sprite* addSprite(std::string_view picture, eng::Vec2 design, int z = 0) {
+        return screenScale().addSprite(*this, picture, design, z);
+    }
 
     // Writes the target's routing code, sends the advert if asked, and replaces the running scene.
     void goTo(const SceneTarget& target);

@@ -16,35 +16,20 @@ using eng::act::scaleTo;
 using eng::act::sequence;
 using eng::act::spawn;
 
-constexpr float kWobbleStep = 0.1f;
 constexpr float kFoldSeconds = 0.5f;
 // Where a marker waits, off screen, while the settings panel is open.
 constexpr eng::Vec2 kMarkerPark{1396, 504};
 
-struct ScalePair {
-    float x, y;
-};
-
-// A 0.1 s scale-to for each pair, then back to the button's single scale, after `wait` seconds.
-eng::ActionRef wobble(float wait, std::initializer_list<ScalePair> pairs, float sx, float sy) {
-    std::vector<eng::ActionRef> steps{delay(wait)};
-    for (const ScalePair& s : pairs) steps.push_back(scaleTo(kWobbleStep, s.x * sx, s.y * sy));
-    steps.push_back(scaleTo(kWobbleStep, (sx + sy) / 2));
-    return eng::act::repeatForever(sequence(std::move(steps)));
-}
-
-eng::ActionRef attention(AttentionForm form, float sx, float sy) {
+eng::ActionRef attention(AttentionForm form, const ScreenScale& s) {
     switch (form) {
         case AttentionForm::A:
             return wobble(
                 1, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {0.9f, 0.7f}, {0.9f, 0.7f}, {1, 1}},
-                sx, sy);
+                s);
         case AttentionForm::B:
-            return wobble(1, {{0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}}, sx,
-                          sy);
+            return wobble(1, {{0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}}, s);
         case AttentionForm::C:
-            return wobble(1, {{0.8f, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 1}}, sx,
-                          sy);
+            return wobble(1, {{0.8f, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 1}}, s);
     }
     return nullptr;
 }
@@ -64,12 +49,12 @@ void LevelScene::setSettingPanel() {
         return b;
     };
     moreGamesButton = button("More_games.png", s.moreGames);
-    moreGamesButton->runAction(attention(desc_.moreGames.attention, sx, sy));
+    moreGamesButton->runAction(attention(desc_.moreGames.attention, screenScale()));
     nextLevelButton = button("nextlevelButton.png", s.nextLevel);
     cameraButton = button("camera.png", s.camera);
     cameraButton->setScale(0);
-    cameraButton->runAction(
-        wobble(s.cameraPopDelay, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {1, 1}}, sx, sy));
+    cameraButton->runAction(wobble(
+        s.cameraPopDelay, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {1, 1}}, screenScale()));
     refreshButton = button("refresh.png", s.foldedStart);
     levelButton = button("level.png", s.foldedStart);
     soundButton = button(MUSIC == 1 ? "sound.png" : "mute.png", s.foldedStart);
@@ -167,15 +152,7 @@ void LevelScene::toggleSettingsPanel() {
 }
 
 void LevelScene::toggleSound() {
-    if (MUSIC == 1) {
-        eng::audio().setMusicVolume(0);
-        soundButton->setPicture("mute.png");
-        MUSIC = 0;
-    } else {
-        eng::audio().setMusicVolume(0.3f);
-        soundButton->setPicture("sound.png");
-        MUSIC = 1;
-    }
+    soundButton->setPicture(toggleMusic() ? "sound.png" : "mute.png");
 }
 
 void LevelScene::parkWhileSettingsOpen(eng::Node* marker) { settingsMarkers_.push_back(marker); }

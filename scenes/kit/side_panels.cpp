@@ -14,14 +14,6 @@ constexpr float kCellHeight = 105;
 constexpr float kSlideInSeconds = 1.0f;
 constexpr float kSlideOutSeconds = 0.8f;
 
-// The pattern with its "%d" replaced by the number.
-std::string numbered(std::string_view pattern, int number) {
-    std::string name(pattern);
-    if (const auto at = name.find("%d"); at != std::string::npos)
-        name.replace(at, 2, std::to_string(number));
-    return name;
-}
-
 }  // namespace
 
 void LevelScene::setSidePanel() {
@@ -50,7 +42,7 @@ void LevelScene::setSidePanel() {
             const std::string picture =
                 layout.noneItemFirst && row == 0
                     ? std::string("none.png")
-                    : numbered(layout.itemPatterns[std::size_t(k - 1)], item);
+                    : numberedName(layout.itemPatterns[std::size_t(k - 1)], {item});
             eng::Button* button = list->addItem(eng::Button::create(picture));
             button->setPosition(kCellWidth / 2, y);
             button->setCallback(

@@ -29,13 +29,9 @@ std::string snapshotName(int number) { return "screenshot" + std::to_string(numb
 }  // namespace
 
 void LevelScene::makeSnapshotSprites() {
-    snapFrame = addChild(eng::Sprite::create("frame.png"), kFrameZ);
-    snapFrame->setPosition(at(384, 512));
-    snapFrame->setScale(sx, sy);
+    snapFrame = addSprite("frame.png", kDesignCentre, kFrameZ);
     snapFrame->setVisible(false);
-    flashSprite = addChild(eng::Sprite::create("flash.png"), kFlashZ);
-    flashSprite->setPosition(at(384, 512));
-    flashSprite->setScale(sx, sy);
+    flashSprite = addSprite("flash.png", kDesignCentre, kFlashZ);
     flashSprite->setOpacity(0);
 }
 
@@ -121,7 +117,7 @@ void LevelScene::setFrame(float) {
     const std::string name = snapshotName(SNAP);
     if (!snapPreview) {
         snapPreview = addChild(eng::Sprite::create(picture, name), kPreviewZ);
-        snapPreview->setPosition(at(384, 512));
+        snapPreview->setPosition(at(kDesignCentre));
         const eng::Size size = snapPreview->contentSize();
         closeButton = snapPreview->addChild(eng::Sprite::create("cancle.png"), 1);
         closeButton->setPosition(size.width - 40, size.height - 40);
@@ -129,7 +125,7 @@ void LevelScene::setFrame(float) {
         shareButton->setPosition(size.width / 2, desc_.snapshot.share.buttonY);
     } else {
         snapPreview->setTexture(picture, name);
-        snapPreview->setPosition(at(384, 512));
+        snapPreview->setPosition(at(kDesignCentre));
     }
     snapPreview->stopAllActions();
     snapPreview->runAction(eng::act::easeBackOut(scaleTo(0.3f, kPreviewScale)));

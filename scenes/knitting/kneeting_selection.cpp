@@ -1,10 +1,9 @@
 #include "scenes/knitting/kneeting_selection.h"
 
 #include "app/game_state.h"
+#include "app/scene_registry.h"
 #include "engine/action.h"
 #include "engine/director.h"
-#include "scenes/knitting/knitting_shared.h"
-#include "scenes/knitting/patern_selection.h"
 
 namespace vn {
 
@@ -23,18 +22,9 @@ eng::Ref<eng::Scene> KneetingSelection::createScene() {
 KneetingSelection::KneetingSelection() : LevelScene(levels::kneetingSelection) {}
 
 void KneetingSelection::buildContent() {
-    const eng::Size visible = eng::director().visibleSize();
-    auto background = eng::Sprite::create("KneetingSeletion_bg.png");
-    background->setScale(sx, sy);
-    background->setPosition(visible.width / 2, visible.height / 2);
-    addChild(std::move(background), 0);
-
-    for (int k = 1; k <= 3; ++k) {
-        auto item = eng::Sprite::create(knitting::numberedPicture("Selection_%d.png", k));
-        item->setScale(sx, sy);
-        item->setPosition(at(kWaitingRight));
-        selectionItems[k - 1] = addChild(std::move(item), 0);
-    }
+    addSprite("KneetingSeletion_bg.png", kDesignCentre);
+    for (int k = 1; k <= 3; ++k)
+        selectionItems[k - 1] = addSprite(numberedName("Selection_%d.png", {k}), kWaitingRight);
     selectionItems[0]->runAction(eng::act::moveTo(0.6f, at(kOnShow)));
 
     auto next = eng::Sprite::create("nextprev.png");
@@ -108,7 +98,7 @@ void KneetingSelection::choose(int choice) {
     // The first thing plays its cheer twice at once, the others once.
     const int cheers = choice == 1 ? 2 : 1;
     for (int i = 0; i < cheers; ++i) playGuarded("UseDress.mp3");
-    knitting::addCentreBurst(*this, "PatternChange.plist");
+    addBurst(*this, "PatternChange.plist", kDesignCentre, screenScale());
     scheduleOnce(&KneetingSelection::replaceScreen, 0.5f);
 }
 
@@ -119,7 +109,7 @@ void KneetingSelection::nextprevEnabled(float /*elapsed*/) {
 }
 
 void KneetingSelection::replaceScreen(float /*elapsed*/) {
-    eng::director().replaceScene(PaternSelection::createScene(), 1.0f);
+    eng::director().replaceScene(createSceneNamed("PaternSelection"), 1.0f);
 }
 
 }  // namespace vn

@@ -4,9 +4,7 @@
 
 #include "app/game_state.h"
 #include "engine/action.h"
-#include "engine/director.h"
 #include "engine/scroll_view.h"
-#include "scenes/knitting/knitting_shared.h"
 
 namespace vn {
 
@@ -42,17 +40,8 @@ eng::Ref<eng::Scene> Level1Kneeting::createScene() { return createLevelScene<Lev
 
 Level1Kneeting::Level1Kneeting() : LevelScene(levels::level1Kneeting) {}
 
-eng::Sprite* Level1Kneeting::addSprite(std::string_view file, eng::Vec2 place, int z) {
-    auto sprite = eng::Sprite::create(file);
-    sprite->setScale(sx, sy);
-    sprite->setPosition(at(place));
-    return addChild(std::move(sprite), z);
-}
-
 void Level1Kneeting::buildContent() {
-    const eng::Size visible = eng::director().visibleSize();
-    background = addSprite("KneetingSeletion_bg.png", {0, 0});
-    background->setPosition(visible.width / 2, visible.height / 2);
+    background = addSprite("KneetingSeletion_bg.png", kDesignCentre);
     slider = addSprite("Slider.png", {399, 137});
 
     for (std::size_t i = 0; i < kArrows.size(); ++i) {
@@ -71,12 +60,11 @@ void Level1Kneeting::buildContent() {
         hintArrows[i] = hint;
     }
 
-    auto knit =
-        verticalBar(knitting::numberedPicture("UseKnitting_%d_%d_%d.png", ClothNo, PatternNo, 1));
+    auto knit = verticalBar(numberedName("UseKnitting_%d_%d_%d.png", {ClothNo, PatternNo, 1}));
     knit->setPosition(at(kPieceStart));
     knit->setScale(0.9f * sx, 0.9f * sy);
     knitBar = addChild(std::move(knit), 0);
-    auto pattern = verticalBar(knitting::numberedPicture("Pattern_%d_%d.png", ClothNo, PatternNo));
+    auto pattern = verticalBar(numberedName("Pattern_%d_%d.png", {ClothNo, PatternNo}));
     pattern->setPosition(at(kPieceStart));
     pattern->setScale(0.9f * sx, 0.9f * sy);
     patternBar = addChild(std::move(pattern), 0);
@@ -97,8 +85,8 @@ void Level1Kneeting::buildContent() {
     list->setScrollBarEnabled(false);
     list->setInnerSize({130, 500});
     for (int k = 1; k <= 5; ++k) {
-        auto button = eng::Button::create(
-            knitting::numberedPicture("SideColor_%d_%d_%d.png", ClothNo, PatternNo, k));
+        auto button =
+            eng::Button::create(numberedName("SideColor_%d_%d_%d.png", {ClothNo, PatternNo, k}));
         button->setPosition(65, 480 - 100.0f * (k - 1));
         button->setCallback(
             [this, k](eng::Button&, eng::Button::TouchEvent type) { colourChosen(k, type); });
@@ -172,14 +160,15 @@ void Level1Kneeting::loadingProcess(float /*elapsed*/) {
 void Level1Kneeting::complete() {
     knitBar->setOpacity(254);
     for (eng::ProgressBar* piece : {knitBar, patternBar}) {
-        piece->runAction(eng::act::sequence(
-            eng::act::spawn(eng::act::moveTo(0.2f, at({384, 512})), eng::act::scaleTo(0.2f, 0.8f)),
-            eng::act::scaleTo(1.0f, sx, sy)));
+        piece->runAction(
+            eng::act::sequence(eng::act::spawn(eng::act::moveTo(0.2f, at(kDesignCentre)),
+                                               eng::act::scaleTo(0.2f, 0.8f)),
+                               eng::act::scaleTo(1.0f, sx, sy)));
     }
     nextLevelButton->runAction(eng::act::easeBackInOut(eng::act::moveTo(1.0f, at({710, 850}))));
     playGuarded("well_done.mp3");
     playGuarded("UseDress.mp3");
-    knitting::addCentreBurst(*this, "KneetingComplete.plist");
+    addBurst(*this, "KneetingComplete.plist", kDesignCentre, screenScale());
 }
 
 void Level1Kneeting::colourChosen(int colour, eng::Button::TouchEvent type) {
@@ -194,7 +183,7 @@ void Level1Kneeting::colourChosen(int colour, eng::Button::TouchEvent type) {
         piece->setPosition(at(kPieceStart));
     }
     knitBar->sprite()->setPicture(
-        knitting::numberedPicture("UseKnitting_%d_%d_%d.png", ClothNo, PatternNo, colour));
+        numberedName("UseKnitting_%d_%d_%d.png", {ClothNo, PatternNo, colour}));
 }
 
 }  // namespace vn

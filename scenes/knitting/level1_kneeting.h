@@ -31,7 +31,6 @@ class Level1Kneeting : public LevelScene {
     void buildContent() override;
 
   private:
-    eng::Sprite* addSprite(std::string_view file, eng::Vec2 place, int z = 0);
     void startHands();
     void complete();
     void colourChosen(int colour, eng::Button::TouchEvent type);

@@ -2,14 +2,14 @@
 
 #include "app/game_state.h"
 #include "engine/action.h"
-#include "engine/director.h"
-#include "scenes/knitting/knitting_shared.h"
 
 namespace vn {
 
 namespace {
 // Where the chosen thing's three thumbnails sit on the panel, column 1 to 3.
 constexpr std::array<eng::Vec2, 3> kThumbPlaces{{{159, 126}, {407, 124}, {618, 132}}};
+constexpr float kPanelY = 111;
+// Off screen, in layer points: where the rows of the things not chosen wait.
 constexpr float kParkedX = 10000;
 }  // namespace
 
@@ -18,31 +18,16 @@ eng::Ref<eng::Scene> PaternSelection::createScene() { return createLevelScene<Pa
 PaternSelection::PaternSelection() : LevelScene(levels::paternSelection) {}
 
 void PaternSelection::buildContent() {
-    const eng::Size visible = eng::director().visibleSize();
-    const eng::Vec2 centre{visible.width / 2, visible.height / 2};
-
-    auto background = eng::Sprite::create("KneetingSeletion_bg.png");
-    background->setScale(sx, sy);
-    background->setPosition(centre);
-    addChild(std::move(background), 0);
-
-    auto big = eng::Sprite::create(knitting::numberedPicture("Pattern_%d_%d.png", ClothNo, 2));
-    big->setScale(sx, sy);
-    big->setPosition(centre);
-    bigPattern = addChild(std::move(big), 0);
-
-    auto panel = eng::Sprite::create("Pattern_panel.png");
-    panel->setScale(sx, sy);
-    panel->setPosition(visible.width / 2, 111 * sy);
-    patternPanel = addChild(std::move(panel), 0);
+    addSprite("KneetingSeletion_bg.png", kDesignCentre);
+    bigPattern = addSprite(numberedName("Pattern_%d_%d.png", {ClothNo, 2}), kDesignCentre);
+    patternPanel = addSprite("Pattern_panel.png", {384, kPanelY});
 
     for (int row = 1; row <= 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
-            auto thumb = eng::Sprite::create(
-                knitting::numberedPicture("pnl_Pattern_%d_%d.png", row, column));
-            thumb->setScale(sx, sy);
-            thumb->setPosition(kParkedX, 111 * sy);
-            patternThumbs[row - 1][column - 1] = addChild(std::move(thumb), 0);
+            eng::Sprite* thumb =
+                addSprite(numberedName("pnl_Pattern_%d_%d.png", {row, column}), {0, kPanelY});
+            thumb->setPosition(kParkedX, kPanelY * sy);
+            patternThumbs[row - 1][column - 1] = thumb;
         }
     }
     hideForSnapshot(patternPanel);
@@ -75,8 +60,8 @@ void PaternSelection::choosePattern(int row, int column) {
     }
     playGuarded("UseDress.mp3");
     playGuarded(randomCheer());
-    knitting::addCentreBurst(*this, "PatternChange.plist");
-    bigPattern->setPicture(knitting::numberedPicture("Pattern_%d_%d.png", row, column));
+    addBurst(*this, "PatternChange.plist", kDesignCentre, screenScale());
+    bigPattern->setPicture(numberedName("Pattern_%d_%d.png", {row, column}));
     PatternNo = column;
 }
 

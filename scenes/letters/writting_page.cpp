@@ -27,32 +27,26 @@ eng::Ref<eng::Scene> WrittingPage::createScene() { return createLevelScene<Writt
 
 void WrittingPage::buildContent() {
     const eng::Director& director = eng::director();
-    auto add = [&](std::string_view picture, float x, float y, int z) {
-        eng::Sprite* sprite = addChild(eng::Sprite::create(picture), z);
-        sprite->setPosition(x * sx, y * sy);
-        sprite->setScale(sx, sy);
-        return sprite;
-    };
-    background_ = add("Writtingpage_bg.png", 384, 512, 0);  // the centre of the visible size
-    dotLines_ = add("WrittingPage_Dot.png", 384, 819, 0);
+    background_ = addSprite("Writtingpage_bg.png", kDesignCentre);
+    dotLines_ = addSprite("WrittingPage_Dot.png", {384, 819});
     dotLines_->setAnchorPoint({0.5f, 1});
-    text_ = add("WrittingPage_text.png", 384, 819, 0);
+    text_ = addSprite("WrittingPage_text.png", {384, 819});
     text_->setAnchorPoint({0.5f, 1});
     text_->setVisible(false);
 
     canvas_ =
         addChild(eng::Canvas::create(director.frameWidth(), director.frameHeight()), kCanvasZ);
-    canvas_->setPosition(384 * sx, 512 * sy);
+    canvas_->setPosition(at(kDesignCentre));
 
-    eraser_ = add("CloseNormal.png", 384, 810, kEraserZ);
+    eraser_ = addSprite("CloseNormal.png", {384, 810}, kEraserZ);
     eraser_->setScale(20 * sx, sy);
     eraser_->setBlend(eng::Blend::Erase);
 
     clearTexture();
 
-    pen_ = add("Writting_pen.png", 236, 672, kFrontZ);
+    pen_ = addSprite("Writting_pen.png", {236, 672}, kFrontZ);
     pen_->setRotation(30);
-    skip_ = add("skip.png", 685, 870, kFrontZ);
+    skip_ = addSprite("skip.png", {685, 870}, kFrontZ);
 
     schedule(&WrittingPage::MoveBackBrush, kEraserStepSeconds);
     startPenLine();

@@ -1,14 +1,13 @@
 #include "scenes/shell/hello_world.h"
 
+#include "app/game_state.h"
 #include "app/host/host.h"
-#include "app/routing.h"
 #include "app/scene_registry.h"
+#include "engine/director.h"
 
 namespace vn {
 namespace {
 
-constexpr float kPressSeconds = 0.2f;
-constexpr float kMoreGamesLockSeconds = 1.1f;
 constexpr float kUnlockToPageSeconds = 3.3f;
 constexpr float kPageFadeSeconds = 1.0f;
 // Off screen: where the hint hand and the spent keyhole are parked.
@@ -24,49 +23,40 @@ eng::Ref<eng::Scene> HelloWorld::createScene() { return sceneWithLayer<HelloWorl
 bool HelloWorld::init() {
     scale_ = ScreenScale::ofVisibleSize();
     const ScreenScale& s = scale_;
-    const eng::Size visible = eng::director().visibleSize();
-
-    auto add = [&](std::string_view picture, eng::Vec2 at) {
-        eng::Sprite* sprite = addChild(eng::Sprite::create(picture));
-        sprite->setPosition(at);
-        sprite->setScale(s.sx, s.sy);
-        return sprite;
+    auto add = [&](std::string_view picture, eng::Vec2 design) {
+        return s.addSprite(*this, picture, design);
     };
-    add("MainScreen_bg.png", {visible.width / 2, visible.height / 2});
-    add("main_diary.png", s.at(374, 436));
-    add("VelvetNoteTitle.png", s.at(374, 466));
-    lock_ = add("Lock_Close.png", s.at(606, 483));
-    lockTurn_ = add("Lock_Button.png", s.at(628, 516));
+    add("MainScreen_bg.png", {384, 512});
+    add("main_diary.png", {374, 436});
+    add("VelvetNoteTitle.png", {374, 466});
+    lock_ = add("Lock_Close.png", {606, 483});
+    lockTurn_ = add("Lock_Button.png", {628, 516});
     lockTurn_->setVisible(false);
 
-    key_ = add("main_Key.png", s.at(253, 275));
+    key_ = add("main_Key.png", {253, 275});
     key_->setScale(0.7f * s.sx, 0.7f * s.sy);
     key_->setRotation(120);
 
-    keyhole_ = add("CloseNormal.png", s.at(625, 510));
+    keyhole_ = add("CloseNormal.png", {625, 510});
     keyhole_->setScale(0.8f * s.sx, 0.8f * s.sy);
     keyhole_->setOpacity(0);
 
-    hintHand_ = add("Indication Hand.png", s.at(225, 380));
+    hintHand_ = add("Indication Hand.png", {225, 380});
     hintHand_->runAction(eng::act::repeatForever(eng::act::sequence(
         eng::act::moveTo(3, s.at(589, 633)), eng::act::moveTo(0.2f, s.at(225, 380)))));
 
-    moreGames_ = add("More_games.png", s.at(691, 77));
+    moreGames_ = add("More_games.png", {691, 77});
     moreGames_->setScale(s.avg());
     moreGames_->runAction(eng::act::repeatForever(
         eng::act::sequence(eng::act::scaleTo(1, 0.8f * s.avg()), eng::act::scaleTo(1, s.avg()))));
 
-    sound_ = add(MUSIC == 1 ? "sound.png" : "mute.png", s.at(704, 852));
+    sound_ = add(MUSIC == 1 ? "sound.png" : "mute.png", {704, 852});
     sound_->setScale(s.avg());
 
     enableTouch();
     enableKeys();
     return true;
 }
-
-void HelloWorld::TapSound() { playGuardedEffect("tapbutton.mp3"); }
-
-void HelloWorld::moreEnable(float) { moreGamesEnabled_ = true; }
 
 void HelloWorld::LockChange() {
     lock_->setPicture("Lock_Open.png");
@@ -79,33 +69,15 @@ void HelloWorld::ReplaceScene(float) {
 
 void HelloWorld::call_java_func() { host().exitByBackKey(); }
 
-void HelloWorld::pressFeedback(eng::Sprite* sprite, float factor) {
-    sprite->runAction(eng::act::sequence(eng::act::scaleTo(kPressSeconds, factor * scale_.avg()),
-                                         eng::act::scaleTo(kPressSeconds, scale_.avg())));
-}
-
 bool HelloWorld::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 at = convertToNodeSpace(touch.location);
 
-    if (moreGames_->boundingBox().contains(at) && moreGamesEnabled_) {
-        pressFeedback(moreGames_, 0.8f);
-        TapSound();
-        moreGamesEnabled_ = false;
-        scheduleOnce(&HelloWorld::moreEnable, kMoreGamesLockSeconds);
-        host().openURL("moreshow");
-    }
+    moreGamesCheck(at);
     if (sound_->boundingBox().contains(at)) {
         pressFeedback(sound_, 0.9f);
+        // Before the switch, so the tap is heard when sound goes off and not when it comes on.
         TapSound();
-        if (MUSIC == 1) {
-            eng::audio().setMusicVolume(0);
-            sound_->setPicture("Main_mute.png");
-            MUSIC = 0;
-        } else {
-            eng::audio().setMusicVolume(kMusicOnVolume);
-            sound_->setPicture("Main_sound.png");
-            MUSIC = 1;
-        }
+        sound_->setPicture(toggleMusic() ? "Main_sound.png" : "Main_mute.png");
     }
     if (key_->boundingBox().contains(at)) {
         TapSound();

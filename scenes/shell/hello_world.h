@@ -3,19 +3,16 @@
 // and the back key, which leaves the app through the host.
 #pragma once
 
-#include "engine/layer.h"
 #include "engine/sprite.h"
-#include "scenes/shell/shell_scene.h"
+#include "scenes/shell/menu_layer.h"
 
 namespace vn {
 
-class HelloWorld : public eng::Layer {
+class HelloWorld : public MenuLayer {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     bool init();
 
-    void TapSound();
-    void moreEnable(float);
     // The lock shows itself open.
     void LockChange();
     // On to the diary writing page behind a 1 s fade.
@@ -29,17 +26,12 @@ class HelloWorld : public eng::Layer {
     void onKeyReleased(int keyCode) override;
 
   private:
-    void pressFeedback(eng::Sprite* sprite, float factor);
-
-    ScreenScale scale_;
-    bool moreGamesEnabled_ = true;
     bool draggingKey_ = false;
     eng::Sprite* lock_ = nullptr;
     eng::Sprite* lockTurn_ = nullptr;
     eng::Sprite* key_ = nullptr;
     eng::Sprite* keyhole_ = nullptr;
     eng::Sprite* hintHand_ = nullptr;
-    eng::Sprite* moreGames_ = nullptr;
     eng::Sprite* sound_ = nullptr;
 };
 

@@ -1,20 +1,17 @@
 #include "scenes/shell/level_screen.h"
 
-#include <cstdio>
-
 #include "app/build_constants.h"
+#include "app/game_state.h"
 #include "app/host/host.h"
 #include "app/scene_registry.h"
-#include "engine/particles.h"
+#include "engine/director.h"
 
 namespace vn {
 namespace {
 
-constexpr float kMoreGamesLockSeconds = 1.1f;
 constexpr float kToLoadingSeconds = 0.5f;
 constexpr float kLoadingFadeSeconds = 1.0f;
 constexpr float kBackFadeSeconds = 0.5f;
-constexpr int kBurstZ = 150;
 
 // Each button swings about the point where it hangs, given by its anchor.
 struct LevelButtonPlace {
@@ -31,55 +28,36 @@ constexpr std::array<LevelButtonPlace, LevelScreen::kLevels> kLevelButtons = {{
 }  // namespace
 
 eng::Ref<eng::Scene> LevelScreen::createScene() {
-    eng::Ref<LevelScreen> layer = create();
-    if (!layer) return eng::Scene::create();
-    return eng::Scene::create(std::move(layer), "LevelScreen");
-}
-
-eng::Ref<LevelScreen> LevelScreen::create() {
-    auto layer = eng::make<LevelScreen>();
-    if (!layer->init()) return nullptr;
-    return layer;
+    return sceneWithLayer<LevelScreen>("LevelScreen");
 }
 
 bool LevelScreen::init() {
     scale_ = ScreenScale::ofVisibleSize();
     const ScreenScale& s = scale_;
-    const eng::Size visible = eng::director().visibleSize();
     using namespace eng::act;
 
-    auto add = [&](std::string_view picture, eng::Vec2 at) {
-        eng::Sprite* sprite = addChild(eng::Sprite::create(picture));
-        sprite->setPosition(at);
-        sprite->setScale(s.sx, s.sy);
-        return sprite;
+    auto add = [&](std::string_view picture, eng::Vec2 design) {
+        return s.addSprite(*this, picture, design);
     };
-    const eng::Vec2 centre{visible.width / 2, visible.height / 2};
-    add("levelscreenbg.png", centre);
-    add("Levelscreen_close_eye.png", centre)->runAction(repeatForever(blink(2, 1)));
+    constexpr eng::Vec2 kCentre{384, 512};
+    add("levelscreenbg.png", kCentre);
+    add("Levelscreen_close_eye.png", kCentre)->runAction(repeatForever(blink(2, 1)));
 
     for (int i = 1; i <= kLevels; ++i) {
         const LevelButtonPlace& place = kLevelButtons[std::size_t(i - 1)];
-        char picture[32];
-        std::snprintf(picture, sizeof picture, "LevelButton_%d.png", i);
-        eng::Sprite* button = add(picture, s.at(place.position.x, place.position.y));
+        eng::Sprite* button = add(numberedName("LevelButton_%d.png", {i}), place.position);
         button->setAnchorPoint(place.anchor);
         button->runAction(repeatForever(sequence(rotateTo(1, -10), rotateTo(1, 10))));
         levelButtons_[std::size_t(i)] = button;
     }
 
-    moreGames_ = add("More_games.png", s.at(55, 865));
+    moreGames_ = add("More_games.png", {55, 865});
     moreGames_->setScale(s.avg());
-    constexpr float kWobbleStep = 0.1f;
-    moreGames_->runAction(repeatForever(
-        sequence(delay(1), scaleTo(kWobbleStep, 0.7f * s.sx, 0.8f * s.sy),
-                 scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy),
-                 scaleTo(kWobbleStep, 0.7f * s.sx, 0.8f * s.sy),
-                 scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy),
-                 scaleTo(kWobbleStep, 0.8f * s.sx, 0.7f * s.sy), scaleTo(kWobbleStep, s.sx, s.sy),
-                 scaleTo(kWobbleStep, 0.8f * s.avg()))));
+    moreGames_->runAction(
+        wobble(1, {{0.7f, 0.8f}, {0.8f, 0.7f}, {0.7f, 0.8f}, {0.8f, 0.7f}, {0.8f, 0.7f}, {1, 1}}, s,
+               0.8f));
 
-    home_ = add("home.png", s.at(700, 865));
+    home_ = add("home.png", {700, 865});
     home_->setScale(s.avg());
     home_->runAction(repeatForever(sequence(delay(2), rotateBy(0.5f, -5), rotateBy(0.5f, 5))));
 
@@ -87,10 +65,6 @@ bool LevelScreen::init() {
     enableKeys();
     return true;
 }
-
-void LevelScreen::TapSound() { playGuardedEffect("tapbutton.mp3"); }
-
-void LevelScreen::moreEnable(float) { moreGamesEnabled_ = true; }
 
 void LevelScreen::replaceScreen(float) {
     eng::director().replaceScene(createSceneNamed("LoadingScreen"), kLoadingFadeSeconds);
@@ -101,13 +75,7 @@ bool LevelScreen::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 at = convertToNodeSpace(touch.location);
     using namespace eng::act;
 
-    if (moreGames_->boundingBox().contains(at) && moreGamesEnabled_) {
-        moreGames_->runAction(sequence(scaleTo(0.2f, 0.8f * s.avg()), scaleTo(0.2f, s.avg())));
-        TapSound();
-        moreGamesEnabled_ = false;
-        scheduleOnce(&LevelScreen::moreEnable, kMoreGamesLockSeconds);
-        host().openURL("moreshow");
-    }
+    moreGamesCheck(at);
     if (home_->boundingBox().contains(at)) {
         TapSound();
         LevelNo = 0;
@@ -121,12 +89,7 @@ bool LevelScreen::onTouchBegan(const eng::Touch& touch) {
         TapSound();  // the two taps sound together
         button->runAction(
             sequence(scaleTo(0.2f, 1.1f * s.sx, 1.1f * s.sy), scaleTo(0.2f, s.sx, s.sy)));
-        if (eng::Ref<eng::ParticleSystem> burst = eng::ParticleSystem::create("Earrings.plist")) {
-            const eng::Vec2 point = kLevelButtons[std::size_t(i - 1)].burst;
-            burst->setScale(s.sx, s.sy);
-            burst->setPosition(s.at(point.x, point.y));
-            addChild(std::move(burst), kBurstZ);
-        }
+        addBurst(*this, "Earrings.plist", kLevelButtons[std::size_t(i - 1)].burst, s);
         host().openURL(build::kAdUnitId);
         scheduleOnce(&LevelScreen::replaceScreen, kToLoadingSeconds);
     }

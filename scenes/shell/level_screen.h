@@ -6,22 +6,18 @@
 
 #include <array>
 
-#include "engine/layer.h"
 #include "engine/sprite.h"
-#include "scenes/shell/shell_scene.h"
+#include "scenes/shell/menu_layer.h"
 
 namespace vn {
 
-class LevelScreen : public eng::Layer {
+class LevelScreen : public MenuLayer {
   public:
     static constexpr int kLevels = 5;
 
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
-    [[nodiscard]] static eng::Ref<LevelScreen> create();
     bool init();
 
-    void TapSound();
-    void moreEnable(float);
     // On to a new loading screen behind a 1 s fade.
     void replaceScreen(float);
 
@@ -29,10 +25,7 @@ class LevelScreen : public eng::Layer {
     void onKeyReleased(int keyCode) override;
 
   private:
-    ScreenScale scale_;
-    bool moreGamesEnabled_ = true;
     std::array<eng::Sprite*, kLevels + 1> levelButtons_{};  // indexed 1-5
-    eng::Sprite* moreGames_ = nullptr;
     eng::Sprite* home_ = nullptr;
 };
 

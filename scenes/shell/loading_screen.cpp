@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdio>
 
+#include "app/game_state.h"
 #include "app/routing.h"
 #include "engine/sprite.h"
-#include "scenes/shell/shell_scene.h"
+#include "scenes/scene_basics.h"
 
 namespace vn {
 namespace {
@@ -27,26 +28,21 @@ eng::Ref<eng::Scene> LoadingScreen::createScene() {
 
 bool LoadingScreen::init() {
     const ScreenScale s = ScreenScale::ofVisibleSize();
-    const eng::Size visible = eng::director().visibleSize();
-
-    auto add = [&](std::string_view picture, eng::Vec2 at) {
-        eng::Sprite* sprite = addChild(eng::Sprite::create(picture));
-        sprite->setPosition(at);
-        sprite->setScale(s.sx, s.sy);
-        return sprite;
+    auto add = [&](std::string_view picture, eng::Vec2 design) {
+        return s.addSprite(*this, picture, design);
     };
-    add("Loading_bg.png", {visible.width / 2, visible.height / 2});
-    add("Loading_book.png", s.at(319, 697));
+    add("Loading_bg.png", {384, 512});
+    add("Loading_book.png", {319, 697});
 
-    eng::Sprite* pen = add("Loading_pen.png", s.at(619, 498));
+    eng::Sprite* pen = add("Loading_pen.png", {619, 498});
     pen->setAnchorPoint({0.7f, 0.3f});
     pen->runAction(eng::act::repeatForever(
         eng::act::sequence(eng::act::rotateTo(2, -15), eng::act::rotateTo(2, 15))));
 
-    add("loading_Text.png", s.at(342, 149))->setScale(0.7f * s.sx, 0.7f * s.sy);
+    add("loading_Text.png", {342, 149})->setScale(0.7f * s.sx, 0.7f * s.sy);
 
     for (const DotTiming& dot : kDots) {
-        eng::Sprite* sprite = add("Loadinddot.png", s.at(dot.x, 123));
+        eng::Sprite* sprite = add("Loadinddot.png", {dot.x, 123});
         sprite->setScale(0.7f * s.avg());
         sprite->setVisible(false);
         sprite->runAction(eng::act::repeatForever(
@@ -58,7 +54,7 @@ bool LoadingScreen::init() {
     label_->setPosition(s.at(384, 457));
     label_->setScale(s.sx, s.sy);
 
-    add("Loadindbar_1.png", s.at(384, 329));
+    add("Loadindbar_1.png", {384, 329});
     bar_ = addChild(eng::ProgressBar::create("Loadindbar_2.png"));
     bar_->setMidpoint({0, 0});
     bar_->setBarChangeRate({1, 0});

@@ -13,15 +13,6 @@
 namespace vn::test {
 namespace {
 
-const std::vector<const LevelDescription*> kAllLevels = {
-    &levels::writtingPage,      &levels::cardDecoration,  &levels::mailView,
-    &levels::makeupView,        &levels::level3Hair,      &levels::dressupView,
-    &levels::kneetingSelection, &levels::paternSelection, &levels::level1Kneeting};
-
-std::string nameOf(const ::testing::TestParamInfo<const LevelDescription*>& info) {
-    return std::string(info.param->className);
-}
-
 class FrameTest : public KitTest, public ::testing::WithParamInterface<const LevelDescription*> {};
 
 TEST_P(FrameTest, ScaleFactorsFollowTheVisibleSize) {
@@ -80,7 +71,7 @@ TEST_P(FrameTest, SoundFamilyPlaysItsFilesOnlyWithMusicOn) {
     EXPECT_EQ(audio.effects(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FrameTest, ::testing::ValuesIn(kAllLevels), nameOf);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FrameTest, ::testing::ValuesIn(kAllLevels), classNameOf);
 
 class CheerTest : public KitTest {};
 

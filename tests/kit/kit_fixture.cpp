@@ -9,19 +9,18 @@
 
 namespace vn::test {
 
-namespace {
+std::string classNameOf(const ::testing::TestParamInfo<const LevelDescription*>& info) {
+    return std::string(info.param->className);
+}
 
-constexpr std::array<const LevelDescription*, 9> kLevels = {
-    &levels::writtingPage,      &levels::cardDecoration,  &levels::mailView,
-    &levels::makeupView,        &levels::level3Hair,      &levels::dressupView,
-    &levels::kneetingSelection, &levels::paternSelection, &levels::level1Kneeting};
+namespace {
 
 constexpr std::array<std::string_view, 3> kOtherScenes = {"LevelScreen", "HelloWorld",
                                                           "LoadingScreen"};
 
 template <std::size_t I>
 eng::Ref<eng::Scene> levelStandIn() {
-    return testLevelScene(*kLevels[I]);
+    return testLevelScene(*kAllLevels[I]);
 }
 
 template <std::size_t I>
@@ -69,10 +68,11 @@ eng::Ref<eng::Scene> testLevelScene(const LevelDescription& description) {
 }
 
 void registerStandIns() {
-    static const auto levelsMade = levelFactories(std::make_index_sequence<kLevels.size()>());
+    static const auto levelsMade = levelFactories(std::make_index_sequence<kAllLevels.size()>());
     static const auto othersMade = otherFactories(std::make_index_sequence<kOtherScenes.size()>());
-    for (std::size_t i = 0; i < kLevels.size(); ++i) {
-        if (!registered(kLevels[i]->className)) registerScene(kLevels[i]->className, levelsMade[i]);
+    for (std::size_t i = 0; i < kAllLevels.size(); ++i) {
+        if (!registered(kAllLevels[i]->className))
+            registerScene(kAllLevels[i]->className, levelsMade[i]);
     }
     for (std::size_t i = 0; i < kOtherScenes.size(); ++i) {
         if (!registered(kOtherScenes[i])) registerScene(kOtherScenes[i], othersMade[i]);
@@ -99,13 +99,8 @@ TestLevel* KitTest::startTest(const LevelDescription& description) {
     return layerAs<TestLevel>();
 }
 
-void KitTest::tapNode(const eng::Node* node) {
-    const eng::Vec2 c = node->worldBoundingBox().center();
-    tap(c.x, c.y);
-}
-
 void KitTest::openSettings() {
-    tapNode(level()->settingsButton);
+    tapOn(level()->settingsButton);
     advance(0.6f);
 }
 
@@ -117,16 +112,16 @@ void KitTest::takeSnapshot() {
 void KitTest::captureOnly() {
     LevelScene* l = level();
     advance(l->description().settings.cameraPopDelay + 0.6f);
-    tapNode(l->cameraButton);  // the picture is drawn on the frame after the press
+    tapOn(l->cameraButton);  // the picture is drawn on the frame after the press
     eng::director().finishPendingSaves();
 }
 
 void KitTest::closePreview() {
-    tapNode(level()->closeButton);
+    tapOn(level()->closeButton);
     advance(0.6f);
 }
 
-void KitTest::sharePreview() { tapNode(level()->shareButton); }
+void KitTest::sharePreview() { tapOn(level()->shareButton); }
 
 eng::Ref<eng::Texture> KitTest::savedPicture(int number) const {
     const auto bytes = eng::files::readFile(LevelScene::snapshotPath(number));

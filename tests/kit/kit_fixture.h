@@ -4,6 +4,7 @@
 // and helpers that tap nodes and read saved pictures.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,12 +15,22 @@
 #include "scenes/kit/level_description.h"
 #include "scenes/kit/level_scene.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace vn::test {
 
 inline constexpr std::uint32_t kBackground = 0xFF2060A0;  // opaque premultiplied ARGB
 inline constexpr std::uint32_t kControlColour = 0xFFE02020;
 inline constexpr std::uint32_t kHeldBackColour = 0xFF20C040;
+
+// The nine level classes' descriptions, the writing page's first.
+inline constexpr std::array<const LevelDescription*, 9> kAllLevels = {
+    &levels::writtingPage,      &levels::cardDecoration,  &levels::mailView,
+    &levels::makeupView,        &levels::level3Hair,      &levels::dressupView,
+    &levels::kneetingSelection, &levels::paternSelection, &levels::level1Kneeting};
+// A parameterised test's name: the description's class.
+[[nodiscard]] std::string classNameOf(
+    const ::testing::TestParamInfo<const LevelDescription*>& info);
 
 class TestLevel : public LevelScene {
   public:
@@ -56,7 +67,6 @@ class KitTest : public GameTest {
     TestLevel* startTest(const LevelDescription& description);
     [[nodiscard]] LevelScene* level() const { return layerAs<LevelScene>(); }
 
-    void tapNode(const eng::Node* node);
     void openSettings();
     // Waits until the camera has popped in, taps it, and waits until the preview is up.
     void takeSnapshot();

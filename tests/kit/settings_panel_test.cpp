@@ -14,15 +14,6 @@
 namespace vn::test {
 namespace {
 
-std::string nameOf(const ::testing::TestParamInfo<const LevelDescription*>& info) {
-    return std::string(info.param->className);
-}
-
-void expectAt(const eng::Node* node, eng::Vec2 expected, const char* what) {
-    EXPECT_NEAR(node->position().x, expected.x, 0.01f) << what;
-    EXPECT_NEAR(node->position().y, expected.y, 0.01f) << what;
-}
-
 class SettingsPanelTest : public KitTest,
                           public ::testing::WithParamInterface<const LevelDescription*> {
   protected:
@@ -107,7 +98,7 @@ TEST_P(SettingsPanelTest, OpensToTheOpenPlacesAndClosesBack) {
     }
     EXPECT_EQ(audio.effects(), std::vector<std::string>{"settingclick.mp3"});
 
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     advance(0.6f);
     EXPECT_FALSE(l->settingsOpen);
     for (const eng::Sprite* b : {l->refreshButton, l->levelButton, l->soundButton}) {
@@ -120,27 +111,27 @@ TEST_P(SettingsPanelTest, OpensToTheOpenPlacesAndClosesBack) {
 
 TEST_P(SettingsPanelTest, SecondTapWithinHalfASecondIsIgnored) {
     LevelScene* l = start(d());
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     EXPECT_TRUE(l->settingsLock);
     advance(0.3f);
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     EXPECT_TRUE(l->settingsOpen) << "the panel stays open";
     advance(0.3f);
     EXPECT_FALSE(l->settingsLock);
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     EXPECT_FALSE(l->settingsOpen);
 }
 
 TEST_P(SettingsPanelTest, PanelButtonsReactFromHalfASecondAfterOpening) {
     LevelScene* l = start(d());
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     advance(0.2f);
     EXPECT_FALSE(l->panelButtonsEnabled);
-    tapNode(l->soundButton);
+    tapOn(l->soundButton);
     EXPECT_EQ(MUSIC, 1) << "too early";
     advance(0.3f);
     EXPECT_TRUE(l->panelButtonsEnabled);
-    tapNode(l->soundButton);
+    tapOn(l->soundButton);
     EXPECT_EQ(MUSIC, 0);
 }
 
@@ -159,7 +150,7 @@ TEST_P(SettingsPanelTest, ClosingDisablesThePanelButtonsOnTheNextFrame) {
 TEST_P(SettingsPanelTest, FoldedInButtonsUnderTheSettingsButtonAreNotHit) {
     LevelScene* l = start(d());
     hostCalls.calls.clear();
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     advance(0.6f);
     EXPECT_TRUE(l->settingsOpen);
     EXPECT_EQ(MUSIC, 1);
@@ -171,12 +162,12 @@ TEST_P(SettingsPanelTest, SoundSwitchPlaysOneTapAndSetsTheMusicVolume) {
     LevelScene* l = start(d());
     openSettings();
     audio.clear();
-    tapNode(l->soundButton);
+    tapOn(l->soundButton);
     EXPECT_EQ(MUSIC, 0);
     EXPECT_EQ(l->soundButton->picture(), "mute.png");
     EXPECT_EQ(audio.musicVolume(), 0);
     EXPECT_EQ(audio.effects(), std::vector<std::string>{"tapbutton.mp3"});
-    tapNode(l->soundButton);
+    tapOn(l->soundButton);
     EXPECT_EQ(MUSIC, 1);
     EXPECT_EQ(l->soundButton->picture(), "sound.png");
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.3f);
@@ -195,7 +186,7 @@ TEST_P(SettingsPanelTest, RestartLeadsToItsTargetInItsForm) {
     openSettings();
     LevelNo = 9;
     watchHandOver();
-    tapNode(l->refreshButton);
+    tapOn(l->refreshButton);
     ASSERT_EQ(handedScenes, std::vector<std::string>{std::string(d().restart.scene)});
     EXPECT_EQ(eng::director().isFading(), d().restart.transition == Transition::Fade);
     EXPECT_EQ(LevelNo, 9);
@@ -209,7 +200,7 @@ TEST_P(SettingsPanelTest, LevelButtonLeadsToTheLevelMap) {
     openSettings();
     LevelNo = 9;
     watchHandOver();
-    tapNode(l->levelButton);
+    tapOn(l->levelButton);
     ASSERT_EQ(handedScenes, std::vector<std::string>{"LevelScreen"});
     EXPECT_EQ(eng::director().isFading(), d().level.transition == Transition::Fade);
     EXPECT_EQ(LevelNo, d().level.levelNo == kLevelNoUnchanged ? 9 : d().level.levelNo);
@@ -221,7 +212,7 @@ TEST_P(SettingsPanelTest, NextSendsTheAdvertBeforeItsSceneChange) {
     l->nextLevelButton->setPosition(l->at(710, 770));
     LevelNo = 9;
     watchHandOver();
-    tapNode(l->nextLevelButton);
+    tapOn(l->nextLevelButton);
     ASSERT_EQ(handedScenes, std::vector<std::string>{std::string(d().next.scene)});
     EXPECT_EQ(eng::director().isFading(), d().next.transition == Transition::Fade);
     EXPECT_EQ(LevelNo, d().next.levelNo == kLevelNoUnchanged ? 9 : d().next.levelNo);
@@ -239,10 +230,10 @@ TEST_P(SettingsPanelTest, NextSendsTheAdvertBeforeItsSceneChange) {
 TEST_P(SettingsPanelTest, MoreGamesSendsMoreshowWithItsLockPulseAndSpin) {
     const MoreGamesBehaviour& more = d().moreGames;
     LevelScene* l = start(d());
-    tapNode(l->moreGamesButton);  // inside the first second, before the attention wobble starts
+    tapOn(l->moreGamesButton);  // inside the first second, before the attention wobble starts
     advance(0.2f - kFrame);
     EXPECT_NEAR(l->moreGamesButton->scaleX(), l->avg() * more.pressFactor, 0.03f);
-    tapNode(l->moreGamesButton);
+    tapOn(l->moreGamesButton);
     const std::size_t expectedAfterTwo = more.lockSeconds > 0 ? 1 : 2;
     EXPECT_EQ(hostCalls.calls.size(), expectedAfterTwo);
     for (const HostCall& c : hostCalls.calls) {
@@ -256,7 +247,7 @@ TEST_P(SettingsPanelTest, MoreGamesSendsMoreshowWithItsLockPulseAndSpin) {
     } else {
         EXPECT_EQ(l->moreGamesButton->rotation(), 0);
     }
-    tapNode(l->moreGamesButton);
+    tapOn(l->moreGamesButton);
     EXPECT_EQ(hostCalls.calls.size(), expectedAfterTwo + 1) << "works again after its lock";
 }
 
@@ -267,7 +258,7 @@ TEST_P(SettingsPanelTest, NothingReactsInTheSnapshotState) {
     for (const eng::Node* b : {static_cast<const eng::Node*>(l->settingsButton),
                                static_cast<const eng::Node*>(l->moreGamesButton),
                                static_cast<const eng::Node*>(l->nextLevelButton)}) {
-        tapNode(b);
+        tapOn(b);
     }
     advance(0.6f);
     EXPECT_FALSE(l->settingsOpen);
@@ -280,7 +271,7 @@ TEST_P(SettingsPanelTest, NothingReactsInTheSnapshotState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, SettingsPanelTest,
-                         ::testing::ValuesIn(levels::withSettingsPanel), nameOf);
+                         ::testing::ValuesIn(levels::withSettingsPanel), classNameOf);
 
 // The extra steps that move scene nodes: markers parked and buttons hidden while the panel is open.
 class SettingsRolesTest : public KitTest {};
@@ -297,7 +288,7 @@ TEST_F(SettingsRolesTest, MarkersParkAndButtonsHideWhileOpen) {
     EXPECT_EQ(marker->position(), l->at(1396, 504));
     EXPECT_EQ(category->scaleX(), 0);
     EXPECT_EQ(category->runningActionCount(), 0u) << "its actions stop";
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     advance(0.4f);
     EXPECT_EQ(category->scaleX(), 0);
     advance(0.2f);
@@ -307,17 +298,17 @@ TEST_F(SettingsRolesTest, MarkersParkAndButtonsHideWhileOpen) {
 
 TEST_F(SettingsRolesTest, MailMoreGamesHasNoLockAndCardsLocksForOnePointOneSeconds) {
     LevelScene* mail = start(levels::mailView);
-    tapNode(mail->moreGamesButton);
-    tapNode(mail->moreGamesButton);
+    tapOn(mail->moreGamesButton);
+    tapOn(mail->moreGamesButton);
     EXPECT_EQ(hostCalls.calls.size(), 2u);
     hostCalls.calls.clear();
     LevelScene* card = start(levels::cardDecoration);
-    tapNode(card->moreGamesButton);
+    tapOn(card->moreGamesButton);
     advance(1.0f);
-    tapNode(card->moreGamesButton);
+    tapOn(card->moreGamesButton);
     EXPECT_EQ(hostCalls.calls.size(), 1u);
     advance(0.2f);
-    tapNode(card->moreGamesButton);
+    tapOn(card->moreGamesButton);
     EXPECT_EQ(hostCalls.calls.size(), 2u);
 }
 

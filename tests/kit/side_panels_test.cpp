@@ -14,10 +14,6 @@ namespace {
 const std::vector<const LevelDescription*> kWithSidePanels = {
     &levels::cardDecoration, &levels::makeupView, &levels::level3Hair, &levels::dressupView};
 
-std::string nameOf(const ::testing::TestParamInfo<const LevelDescription*>& info) {
-    return std::string(info.param->className);
-}
-
 std::string numbered(std::string_view pattern, int n) {
     std::string s(pattern);
     s.replace(s.find("%d"), 2, std::to_string(n));
@@ -173,7 +169,7 @@ TEST_P(SidePanelTest, CameraSendsEveryPanelOut) {
     LevelScene* l = start(*GetParam());
     showPanel(l, 1);
     advance(GetParam()->settings.cameraPopDelay);
-    tapNode(l->cameraButton);
+    tapOn(l->cameraButton);
     EXPECT_EQ(l->currentPanel, p().cameraPanelNumber);
     advance(0.9f);
     expectPanelsAt(l, 0);
@@ -200,7 +196,8 @@ TEST_P(SidePanelTest, RestartScrollTimerJumpsEveryListToItsTop) {
     for (int k = 1; k <= p().count; ++k) EXPECT_EQ(l->itemLists[k]->scrollOffset(), 0) << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(FourLevels, SidePanelTest, ::testing::ValuesIn(kWithSidePanels), nameOf);
+INSTANTIATE_TEST_SUITE_P(FourLevels, SidePanelTest, ::testing::ValuesIn(kWithSidePanels),
+                         classNameOf);
 
 }  // namespace
 }  // namespace vn::test

@@ -18,10 +18,6 @@
 namespace vn::test {
 namespace {
 
-std::string nameOf(const ::testing::TestParamInfo<const LevelDescription*>& info) {
-    return std::string(info.param->className);
-}
-
 std::uint32_t alphaOf(std::uint32_t argb) { return argb >> 24; }
 
 bool closeColour(std::uint32_t a, std::uint32_t b) {
@@ -82,7 +78,7 @@ class SnapshotTest : public KitTest, public ::testing::WithParamInterface<const 
 TEST_P(SnapshotTest, CameraTapTakesThePictureAndShowsThePreview) {
     TestLevel* l = startTest(d());
     advance(d().settings.cameraPopDelay + 0.6f);
-    tapNode(l->cameraButton);
+    tapOn(l->cameraButton);
     EXPECT_EQ(l->cameraButton->opacity(), 254);
     EXPECT_EQ(SNAP, 1);
     EXPECT_FALSE(l->snapFrame->isVisible()) << "the screen never shows the frame";
@@ -257,18 +253,18 @@ TEST_P(SnapshotTest, WhileThePreviewIsUpOnlyShareAndCloseWork) {
     takeSnapshot();
     audio.clear();
     l->sceneTouches.clear();  // the camera tap itself passed the scene's checks
-    tapNode(l->settingsButton);
-    tapNode(l->sceneControl);
-    tapNode(l->cameraButton);
+    tapOn(l->settingsButton);
+    tapOn(l->sceneControl);
+    tapOn(l->cameraButton);
     EXPECT_FALSE(l->settingsOpen);
     EXPECT_TRUE(l->sceneTouches.empty());
     EXPECT_EQ(SNAP, 1);
 
-    tapNode(l->closeButton);
+    tapOn(l->closeButton);
     EXPECT_EQ(audio.effects(), std::vector<std::string>{"closecamera.mp3"});
     EXPECT_EQ(l->cameraButton->opacity(), 255);
     EXPECT_TRUE(l->heldBack->isVisible());
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     EXPECT_TRUE(l->settingsOpen) << "the controls react again at once";
 }
 
@@ -281,7 +277,7 @@ TEST_P(SnapshotTest, UnreadableFileShowsNoPreviewAndReturnsToNormal) {
     EXPECT_EQ(l->cameraButton->opacity(), 255);
     EXPECT_TRUE(l->heldBack->isVisible());
     EXPECT_TRUE(logged("cannot read"));
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     EXPECT_TRUE(l->settingsOpen);
 }
 
@@ -310,7 +306,7 @@ TEST_P(SnapshotTest, MutedFlowIsSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, SnapshotTest, ::testing::ValuesIn(levels::withSettingsPanel),
-                         nameOf);
+                         classNameOf);
 
 class SnapshotEdgeTest : public KitTest {};
 
@@ -392,11 +388,11 @@ TEST_F(SnapshotEdgeTest, CapturesFramesWhenAsked) {
     l->currentPanel = 2;
     l->outSidePanel();
     advance(2.5f);
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     advance(0.7f);
     ASSERT_TRUE(
         eng::director().frame().savePng(std::filesystem::path(folder) / "kit_settings_open.png"));
-    tapNode(l->settingsButton);
+    tapOn(l->settingsButton);
     advance(0.7f);
     takeSnapshot();
     ASSERT_TRUE(eng::director().frame().savePng(std::filesystem::path(folder) /

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/label.h"
-#include "tests/shell/scene_probe.h"
+#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "tests/shell/scene_probe.h"
+#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
 
 namespace {

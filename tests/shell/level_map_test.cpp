@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/build_constants.h"
-#include "tests/shell/scene_probe.h"
+#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
 
 namespace {

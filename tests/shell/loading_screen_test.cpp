@@ -11,7 +11,7 @@
 #include "app/routing.h"
 #include "engine/label.h"
 #include "engine/progress_bar.h"
-#include "tests/shell/scene_probe.h"
+#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
 
 namespace {

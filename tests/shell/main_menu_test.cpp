@@ -4,11 +4,12 @@
 
 #include "app/build_constants.h"
 #include "engine/sprite.h"
-#include "tests/shell/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 
+using vn::test::expectAt;
 using vn::test::GameTest;
 
 constexpr eng::Vec2 kKey{253, 275};
@@ -38,12 +39,6 @@ class MainMenuTest : public GameTest {
         return found;
     }
 };
-
-void expectAt(const eng::Node* node, eng::Vec2 at) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_NEAR(node->position().x, at.x, 0.01f);
-    EXPECT_NEAR(node->position().y, at.y, 0.01f);
-}
 
 TEST_F(MainMenuTest, TheKeyFollowsTheFingerAtItsOffsetAndStaysWhereItIsDropped) {
     eng::Node* key = showing("main_Key.png");

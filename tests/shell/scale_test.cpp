@@ -2,7 +2,7 @@
 // pictures scaled by (sx, sy), buttons by their mean.
 #include <gtest/gtest.h>
 
-#include "tests/shell/scene_probe.h"
+#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
 
 namespace {

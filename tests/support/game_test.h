@@ -1,5 +1,5 @@
-// The fixture of the game's scene tests: the engine fixture plus the launch state of the game (every
-// global at its start value), a recording host and the scene table filled.
+// The fixture of the game's scene tests: the engine fixture plus the launch state of the game
+// (every global at its start value), a recording host and the scene table filled.
 #pragma once
 
 #include "app/game_state.h"
@@ -11,7 +11,7 @@
 namespace vn::test {
 
 class GameTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         vn::resetGameState();
@@ -24,6 +24,11 @@ protected:
     }
     // Builds the named scene class through the scene table and runs it.
     void runNamed(std::string_view name) { run(vn::createSceneNamed(name)); }
+    // Taps the middle of the node's box on screen.
+    void tapOn(const eng::Node* node) {
+        const eng::Vec2 c = node->worldBoundingBox().center();
+        tap(c.x, c.y);
+    }
 
     vn::RecordingHost hostCalls;
 };

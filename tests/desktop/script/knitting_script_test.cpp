@@ -10,36 +10,20 @@
 #include <vector>
 
 #include "app/build_constants.h"
-#include "tests/desktop/script_run.h"
+#include "tests/desktop/script/script_suite.h"
 
 namespace {
 
+using vn::test::field;
 using vn::test::ScriptRun;
+using vn::test::timeOf;
 
 const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "knitting.txt";
-
-double timeOf(const std::string& line) {
-    return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
-}
-
-std::string field(const std::string& line, const std::string& name) {
-    const std::string mark = "\"" + name + "\":\"";
-    const auto at = line.find(mark);
-    if (at == std::string::npos) return {};
-    const auto start = at + mark.size();
-    return line.substr(start, line.find('"', start) - start);
-}
 
 class KnittingScriptTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // Captures are written relative to the working folder: the build's frames folder.
-        const std::filesystem::path frames = VN_TEST_FRAMES;
-        std::filesystem::create_directories(frames);
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(frames);
-        run = new ScriptRun(vn::test::runScriptFile(kScript, {"--seed", "7"}));
-        std::filesystem::current_path(here);
+        run = new ScriptRun(vn::test::playIntoOwnFolder(kScript, VN_TEST_FRAMES));
     }
     static void TearDownTestSuite() {
         std::error_code ec;

@@ -3,30 +3,31 @@
 // in the order and at the times a player would meet them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/build_constants.h"
-#include "tests/desktop/script_run.h"
+#include "tests/desktop/script/script_suite.h"
 
 namespace {
 
 using vn::test::ScriptRun;
+using vn::test::timeOf;
 
 const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "startup.txt";
 
-double timeOf(const std::string& line) {
-    return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class StartupScriptTest : public ::testing::Test {
   protected:
-    // The script's captures are written where the executable runs: the build's frames folder.
     static void SetUpTestSuite() {
-        std::filesystem::create_directories(VN_TEST_FRAMES);
-        std::filesystem::current_path(VN_TEST_FRAMES);
-        run = new ScriptRun(vn::test::runScriptFile(kScript, {"--seed", "7"}));
+        run = new ScriptRun(vn::test::playIntoOwnFolder(kScript, VN_TEST_FRAMES));
     }
     static void TearDownTestSuite() {
         std::error_code ec;
@@ -90,6 +91,19 @@ TEST_F(StartupScriptTest, TheOnlyLogLineIsTheStartUpLine) {
     const std::vector<std::string> logs = run->ofType("log");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find(R"("text":"main: )"), std::string::npos) << logs[0];
+}
+
+// Runs of this script go at once under a parallel ctest: each must write its own files and leave
+// only whole copies in the shared frames folder.
+TEST_F(StartupScriptTest, TheCapturesAreTheRunsOwnAndArePublishedWhole) {
+    const std::vector<std::string> outputs = vn::test::scriptOutputs(kScript);
+    ASSERT_FALSE(outputs.empty());
+    for (const std::string& name : outputs) {
+        const std::filesystem::path own = run->folder / name;
+        ASSERT_TRUE(std::filesystem::exists(own)) << own;
+        EXPECT_EQ(contentsOf(std::filesystem::path(VN_TEST_FRAMES) / name), contentsOf(own))
+            << name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Finding the nodes of a running scene the way a player sees them: by the picture they show or by
-// their kind, depth first in drawing order.
+// their kind, depth first in drawing order; and checking where a node stands.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
@@ -41,6 +43,17 @@ inline void collectNodes(eng::Node* node, std::vector<eng::Node*>& out) {
         if (n->kind() == kind) found.push_back(n);
     }
     return found;
+}
+
+// Expects the node's position (in its parent) at `at`, to `tolerance` points; `what` names it.
+inline void expectAt(const eng::Node* node, eng::Vec2 at, std::string_view what = {},
+                     float tolerance = 0.01f) {
+    if (!node) {
+        ADD_FAILURE() << "no node " << what;
+        return;
+    }
+    EXPECT_NEAR(node->position().x, at.x, tolerance) << what;
+    EXPECT_NEAR(node->position().y, at.y, tolerance) << what;
 }
 
 }  // namespace vn::test

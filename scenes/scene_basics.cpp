@@ -1,0 +1,73 @@
+#include "scenes/scene_basics.h"
+
+#include <vector>
+
+#include "app/game_state.h"
+#include "app/routing.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/particles.h"
+
+namespace vn {
+namespace {
+
+constexpr int kBurstZ = 150;
+constexpr float kWobbleStep = 0.1f;
+
+}  // namespace
+
+ScreenScale ScreenScale::ofVisibleSize() {
+    const eng::Size visible = eng::director().visibleSize();
+    return {visible.width / 768, visible.height / 1024};
+}
+
+eng::Sprite* ScreenScale::addSprite(eng::Node& parent, std::string_view picture, eng::Vec2 design,
+                                    int z) const {
+    eng::Sprite* sprite = parent.addChild(eng::Sprite::create(picture), z);
+    sprite->setPosition(at(design));
+    sprite->setScale(sx, sy);
+    return sprite;
+}
+
+void playGuardedEffect(std::string_view file) {
+    if (MUSIC == 1) eng::audio().playEffect(file);
+}
+
+bool toggleMusic() {
+    MUSIC = MUSIC == 1 ? 0 : 1;
+    eng::audio().setMusicVolume(MUSIC == 1 ? kMusicOnVolume : 0.0f);
+    return MUSIC == 1;
+}
+
+std::string numberedName(std::string_view pattern, std::initializer_list<int> numbers) {
+    std::string name;
+    const int* next = numbers.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%d") == 0 && next != numbers.end()) {
+            name += std::to_string(*next++);
+            ++i;
+        } else {
+            name += pattern[i];
+        }
+    }
+    return name;
+}
+
+void addBurst(eng::Node& parent, std::string_view plist, eng::Vec2 design, const ScreenScale& s) {
+    eng::Ref<eng::ParticleSystem> burst = eng::ParticleSystem::create(plist);
+    if (!burst) return;
+    burst->setScale(s.sx, s.sy);
+    burst->setPosition(s.at(design));
+    parent.addChild(std::move(burst), kBurstZ);
+}
+
+eng::ActionRef wobble(float wait, std::initializer_list<ScalePair> pairs, const ScreenScale& s,
+                      float endFactor) {
+    std::vector<eng::ActionRef> steps{eng::act::delay(wait)};
+    for (const ScalePair& p : pairs)
+        steps.push_back(eng::act::scaleTo(kWobbleStep, p.x * s.sx, p.y * s.sy));
+    steps.push_back(eng::act::scaleTo(kWobbleStep, endFactor * s.avg()));
+    return eng::act::repeatForever(eng::act::sequence(std::move(steps)));
+}
+
+}  // namespace vn

@@ -1,0 +1,69 @@
+// What the suites that play one of the game's scripts share: the run, played once per test process
+// in a work folder of its own, and readers for its trace lines. ctest starts one process per test,
+// so several runs of the same script go at once; each writes its captures and dumps into its own
+// folder, and only whole files are then published to the build's frames folder for people to look
+// at, so no run ever reads or writes another's files.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/desktop/script_run.h"
+
+namespace vn::test {
+
+// The t field of a trace line, in virtual seconds.
+[[nodiscard]] inline double timeOf(const std::string& line) {
+    return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+}
+
+// A text field of a trace line ("type", "name", "file", ...); empty when the line has none.
+[[nodiscard]] inline std::string field(const std::string& line, const std::string& name) {
+    const std::string mark = "\"" + name + "\":\"";
+    const auto at = line.find(mark);
+    if (at == std::string::npos) return {};
+    const auto start = at + mark.size();
+    return line.substr(start, line.find('"', start) - start);
+}
+
+// The files a script writes by its capture and dump lines, in order.
+[[nodiscard]] inline std::vector<std::string> scriptOutputs(const std::filesystem::path& script) {
+    std::vector<std::string> files;
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line);) {
+        for (std::string_view command : {"capture ", "dump "}) {
+            if (line.rfind(command, 0) == 0) files.push_back(line.substr(command.size()));
+        }
+    }
+    return files;
+}
+
+// Plays the script headless with seed 7 in a fresh work folder, which is also the working folder
+// of the executable (so its captures and dumps land there), then copies each of those files into
+// `frames` under a name of this process and renames it into place.
+[[nodiscard]] inline ScriptRun playIntoOwnFolder(const std::filesystem::path& script,
+                                                 const std::filesystem::path& frames) {
+    const std::filesystem::path folder = freshRunFolder();
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    ScriptRun run = runScriptFile(script, {"--seed", "7"}, folder);
+    std::filesystem::current_path(here);
+
+    std::error_code ec;
+    std::filesystem::create_directories(frames, ec);
+    for (const std::string& name : scriptOutputs(script)) {
+        const std::filesystem::path part = frames / (name + ".part" + std::to_string(::getpid()));
+        if (std::filesystem::copy_file(folder / name, part,
+                                       std::filesystem::copy_options::overwrite_existing, ec))
+            std::filesystem::rename(part, frames / name, ec);
+    }
+    return run;
+}
+
+}  // namespace vn::test
