@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/random.h"
-#include "tests/engine/button_test_scene.h"
+#include "tests/engine/widget_stage.h"
 
 namespace vn::test {
 namespace {
