@@ -66,9 +66,8 @@ class ScrollView : public Node {
     [[nodiscard]] std::string_view kind() const override { return "ScrollView"; }
     void appendDumpFields(std::string& json) const override;
 
-    struct Motion;
-
   private:
+    struct Motion;
     void step(float dt);
     void setOffset(float offset);
     [[nodiscard]] float maxOffset() const;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/button_test_scene.h"
+#include "tests/engine/widget_stage.h"
 
 namespace vn::test {
 namespace {

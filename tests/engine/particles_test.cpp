@@ -1,6 +1,7 @@
 // Particle systems read from Particle Designer files: alive counts over time, self-removal of a
 // finished burst, textures from a file, embedded TIFF and PNG, texture replacement, radius
-// emitters, and every kind of broken file (one log line, capped values, no crash).
+// emitters, position types, variances from the seeded random, and every kind of broken file (one
+// log line, capped values, no crash).
 #include "engine/particles.h"
 
 #include <algorithm>
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/button_test_scene.h"
+#include "engine/random.h"
+#include "tests/engine/widget_stage.h"
 
 namespace vn::test {
 namespace {
@@ -188,6 +190,24 @@ TEST_F(ParticlesTest, ThePositionTypeDecidesWhatTheParticlesFollow) {
         holder->removeFromParent();
         frame();
     }
+}
+
+// scatter.plist: 40 particles flung every way at varied speeds, sizes and lives from a varied spot.
+TEST_F(ParticlesTest, VariancesDrawOnTheSeededEngineRandom) {
+    start();
+    const auto frameAfterHalfASecond = [this](std::uint32_t seed) {
+        eng::seedRandom(seed);
+        ParticleSystem* scatter = place("scatter.plist");
+        advance(0.5f);
+        const eng::Surface& shown = eng::director().frame();
+        std::vector<std::uint32_t> pixels(shown.data(), shown.data() + std::size_t(shown.width()) * shown.height());
+        scatter->removeFromParent();
+        frame();
+        return pixels;
+    };
+    const std::vector<std::uint32_t> first = frameAfterHalfASecond(7);
+    EXPECT_TRUE(first == frameAfterHalfASecond(7)) << "the same seed draws the same particles";
+    EXPECT_FALSE(first == frameAfterHalfASecond(8)) << "another seed draws others";
 }
 
 TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {

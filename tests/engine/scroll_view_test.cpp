@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/dump.h"
-#include "tests/engine/button_test_scene.h"
+#include "tests/engine/widget_stage.h"
 
 namespace vn::test {
 namespace {
