@@ -51,6 +51,12 @@ namespace vn::test {
 [[nodiscard]] inline ScriptRun playIntoOwnFolder(const std::filesystem::path& script,
                                                  const std::filesystem::path& frames) {
     const std::filesystem::path folder = freshRunFolder();
+    if (folder.empty()) {
+        ScriptRun none;
+        none.errors =
+            "cannot make a work folder in " + std::filesystem::temp_directory_path().string();
+        return none;
+    }
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     ScriptRun run = runScriptFile(script, {"--seed", "7"}, folder);
