@@ -61,7 +61,7 @@ class LevelScene : public eng::Layer {
     void settingTouchEnabled(float);
     void isSettingButtonEnabled(float);
 
-    // Scales to base x factor in `seconds` and back; base defaults to the buttons' (sx + sy) / 2.
+    // Scales the button to factor x avg() in `seconds` and back to avg().
     void pressPulse(eng::Node* button, float factor, float seconds = 0.2f);
 
     // Design point to layer point, and the single button scale.

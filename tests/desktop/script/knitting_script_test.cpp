@@ -18,18 +18,10 @@ using vn::test::field;
 using vn::test::ScriptRun;
 using vn::test::timeOf;
 
-const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "knitting.txt";
+constexpr char kKnitting[] = "knitting.txt";
 
-class KnittingScriptTest : public ::testing::Test {
+class KnittingScriptTest : public vn::test::ScriptSuite<kKnitting> {
   protected:
-    static void SetUpTestSuite() {
-        run = new ScriptRun(vn::test::playIntoOwnFolder(kScript, VN_TEST_FRAMES));
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        std::filesystem::remove_all(run->folder, ec);
-        delete run;
-    }
     // The trace lines of `type` from the moment `scene` was handed over until the next scene.
     static std::vector<std::string> during(const std::string& scene, const std::string& type) {
         std::vector<std::string> lines;
@@ -47,9 +39,7 @@ class KnittingScriptTest : public ::testing::Test {
         for (const std::string& line : during(scene, "sound")) files.push_back(field(line, "file"));
         return files;
     }
-    static ScriptRun* run;
 };
-ScriptRun* KnittingScriptTest::run = nullptr;
 
 TEST_F(KnittingScriptTest, PlaysToTheEndWithoutAFailedExpectation) {
     EXPECT_EQ(run->exitCode, 0) << run->errors;

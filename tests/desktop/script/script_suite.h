@@ -5,6 +5,7 @@
 // at, so no run ever reads or writes another's files.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,5 +66,25 @@ namespace vn::test {
     }
     return run;
 }
+
+// The fixture of a suite about one script of tests/scripts: the run is played once per test
+// process, before the suite's first test, and its work folder goes with the suite.
+template <const char* kScriptName>
+class ScriptSuite : public ::testing::Test {
+  protected:
+    [[nodiscard]] static std::filesystem::path script() {
+        return std::filesystem::path(VN_TEST_SCRIPTS) / kScriptName;
+    }
+    static void SetUpTestSuite() {
+        run = new ScriptRun(playIntoOwnFolder(script(), VN_TEST_FRAMES));
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(run->folder, ec);
+        delete run;
+        run = nullptr;
+    }
+    static inline ScriptRun* run = nullptr;
+};
 
 }  // namespace vn::test

@@ -17,26 +17,14 @@ namespace {
 using vn::test::ScriptRun;
 using vn::test::timeOf;
 
-const std::filesystem::path kScript = std::filesystem::path(VN_TEST_SCRIPTS) / "startup.txt";
+constexpr char kStartup[] = "startup.txt";
 
 std::string contentsOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class StartupScriptTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        run = new ScriptRun(vn::test::playIntoOwnFolder(kScript, VN_TEST_FRAMES));
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        std::filesystem::remove_all(run->folder, ec);
-        delete run;
-    }
-    static ScriptRun* run;
-};
-ScriptRun* StartupScriptTest::run = nullptr;
+class StartupScriptTest : public vn::test::ScriptSuite<kStartup> {};
 
 TEST_F(StartupScriptTest, PlaysToTheEndWithoutAFailedExpectation) {
     EXPECT_EQ(run->exitCode, 0) << run->errors;
@@ -96,7 +84,7 @@ TEST_F(StartupScriptTest, TheOnlyLogLineIsTheStartUpLine) {
 // Runs of this script go at once under a parallel ctest: each must write its own files and leave
 // only whole copies in the shared frames folder.
 TEST_F(StartupScriptTest, TheCapturesAreTheRunsOwnAndArePublishedWhole) {
-    const std::vector<std::string> outputs = vn::test::scriptOutputs(kScript);
+    const std::vector<std::string> outputs = vn::test::scriptOutputs(script());
     ASSERT_FALSE(outputs.empty());
     for (const std::string& name : outputs) {
         const std::filesystem::path own = run->folder / name;
