@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vn::desktop {
 namespace {
 
@@ -9,6 +11,9 @@ struct Fit {
     eng::Size window;
     eng::Rect picture;
 };
+
+// Test names and failures show the window size.
+void PrintTo(const Fit& fit, std::ostream* os) { *os << fit.window.width << " x " << fit.window.height; }
 
 class Fits : public ::testing::TestWithParam<Fit> {};
 

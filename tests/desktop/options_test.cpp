@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vn::desktop {
 namespace {
 
@@ -42,6 +44,11 @@ struct BadArguments {
     std::vector<std::string_view> args;
     std::string_view reason;
 };
+
+// Test names and failures show the command line.
+void PrintTo(const BadArguments& bad, std::ostream* os) {
+    for (std::string_view arg : bad.args) *os << arg << ' ';
+}
 
 class BadOptions : public ::testing::TestWithParam<BadArguments> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace vn::desktop {
 namespace {
@@ -20,6 +21,9 @@ struct GoodLine {
     int keyCode = 0;
     std::string_view argument{};
 };
+
+// Test names and failures show the line itself.
+void PrintTo(const GoodLine& line, std::ostream* os) { *os << '"' << line.text << '"'; }
 
 class GoodLines : public ::testing::TestWithParam<GoodLine> {};
 
@@ -60,6 +64,8 @@ struct BadLine {
     std::string_view text;
     std::string_view reason;  // a part of the message
 };
+
+void PrintTo(const BadLine& line, std::ostream* os) { *os << '"' << line.text << '"'; }
 
 class BadLines : public ::testing::TestWithParam<BadLine> {};
 
