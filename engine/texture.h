@@ -13,7 +13,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 
-typedef union pixman_image pixman_image_t;
+using pixman_image_t = union pixman_image;
 
 namespace eng {
 

@@ -50,6 +50,8 @@ struct PagingCase {
     bool nextShown, prevShown;
 };
 
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.name; }
+
 class KneetingPaging : public KneetingSelectionTest,
                        public ::testing::WithParamInterface<PagingCase> {};
 
@@ -111,6 +113,8 @@ struct ChoiceCase {
     int cloth;
     int cheers;  // "UseDress.mp3" plays twice together for the first thing
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << "thing " << c.cloth; }
 
 class KneetingChoice : public KneetingSelectionTest,
                        public ::testing::WithParamInterface<ChoiceCase> {};

@@ -23,6 +23,8 @@ struct SnapshotCase {
     std::vector<eng::Vec2> kept;     // the work the picture must show
 };
 
+void PrintTo(const SnapshotCase& c, std::ostream* os) { *os << c.scene; }
+
 class KnittingSnapshot : public KnittingTest, public ::testing::WithParamInterface<SnapshotCase> {
   protected:
     void playUp(Play play) {

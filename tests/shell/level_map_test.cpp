@@ -121,6 +121,8 @@ struct HomeCase {
     float volume;
 };
 
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << "MUSIC " << c.music; }
+
 class HomeTest : public LevelMapTest, public ::testing::WithParamInterface<HomeCase> {};
 
 TEST_P(HomeTest, HomeGoesAtOnceToALoadingScreenThatRestartsTheMenuMusic) {

@@ -114,6 +114,8 @@ struct RouteCase {
     const char* scene;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << "LevelNo " << c.levelNo << ": " << c.scene; }
+
 class RoutingTest : public LoadingScreenTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RoutingTest, AFullBarOpensTheSceneTheCodeNames) {
@@ -156,6 +158,8 @@ struct MusicCase {
     float volume;
 };
 
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << "MUSIC " << c.music; }
+
 class MainMenuMusicTest : public LoadingScreenTest,
                           public ::testing::WithParamInterface<MusicCase> {};
 
@@ -184,6 +188,8 @@ struct DotsCase {
     float at;
     std::array<bool, 3> shown;
 };
+
+void PrintTo(const DotsCase& c, std::ostream* os) { *os << "at " << c.at << " s"; }
 
 class LoadingDotsTest : public LoadingScreenTest, public ::testing::WithParamInterface<DotsCase> {};
 

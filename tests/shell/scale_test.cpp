@@ -14,10 +14,14 @@ struct Placement {
     bool buttonScale;  // (sx + sy) / 2 instead of (sx, sy)
 };
 
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.scene << ' ' << p.picture; }
+
 struct VisibleSize {
     const char* name;
     eng::Size size;
 };
+
+void PrintTo(const VisibleSize& v, std::ostream* os) { *os << v.name; }
 
 class ScaleTest : public vn::test::GameTest,
                   public ::testing::WithParamInterface<std::tuple<VisibleSize, Placement>> {};

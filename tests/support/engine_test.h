@@ -18,6 +18,12 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 
+namespace eng {
+// Points and sizes print readably in test names and failure messages.
+inline void PrintTo(Vec2 p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
+inline void PrintTo(Size s, std::ostream* os) { *os << s.width << " x " << s.height; }
+}  // namespace eng
+
 namespace vn::test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
