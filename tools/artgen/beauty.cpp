@@ -425,10 +425,9 @@ const DressKind kDressKinds[] = {
 };
 
 void garmentInBox(cairo_t* cr, girl::Garment kind, int n, double x, double y, double w, double h) {
-    double gx, gy, gw, gh;
-    girl::garmentArea(kind, gx, gy, gw, gh);
+    const girl::Area area = girl::garmentArea(kind);
     cairo_save(cr);
-    fitWorld(cr, gx, gy, gw, gh, x, y, w, h);
+    fitWorld(cr, area.x, area.y, area.w, area.h, x, y, w, h);
     girl::garment(cr, kind, n);
     cairo_restore(cr);
 }

@@ -11,14 +11,10 @@ namespace artgen::girl {
 
 namespace {
 
-struct Pt {
-    double x, y;
-};
-
-constexpr Pt kEyes[2] = {{290, 535}, {482, 535}};
-constexpr Pt kLobes[2] = {{228, 436}, {546, 432}};
-constexpr Pt kCheeks[2] = {{278, 452}, {494, 452}};
-constexpr Pt kMouth = {386, 387};
+constexpr Point kEyes[2] = {{290, 535}, {482, 535}};
+constexpr Point kLobes[2] = {{228, 436}, {546, 432}};
+constexpr Point kCheeks[2] = {{278, 452}, {494, 452}};
+constexpr Point kMouth = {386, 387};
 constexpr double kEyeRx = 46, kEyeRy = 33;
 
 const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8),
@@ -84,7 +80,7 @@ void neckPath(cairo_t* cr) {
 }
 
 // The upper or lower lid line of an eye, from the outer corner to the inner.
-void lidPath(cairo_t* cr, Pt e, bool upper, double grow = 0) {
+void lidPath(cairo_t* cr, Point e, bool upper, double grow = 0) {
     cairo_new_sub_path(cr);
     for (int i = 0; i <= 24; ++i) {
         double t = M_PI * i / 24;
@@ -100,7 +96,7 @@ void lidPath(cairo_t* cr, Pt e, bool upper, double grow = 0) {
 void eyeHoles(cairo_t* cr) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    for (Pt e : kEyes) ellipsePath(cr, e.x, e.y, kEyeRx, kEyeRy);
+    for (Point e : kEyes) ellipsePath(cr, e.x, e.y, kEyeRx, kEyeRy);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -154,7 +150,7 @@ void shoulders(cairo_t* cr) {
 }  // namespace
 
 void eyeWhites(cairo_t* cr) {
-    for (Pt e : kEyes) {
+    for (Point e : kEyes) {
         ellipsePath(cr, e.x, e.y, kEyeRx + 3, kEyeRy + 3);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, e.y + kEyeRy, 0, e.y - kEyeRy);
         cairo_pattern_add_color_stop_rgb(g, 0, 0.88, 0.86, 0.93);
@@ -172,7 +168,7 @@ void skin(cairo_t* cr) {
 
 void iris(cairo_t* cr, int n) {
     Color c = kIris[n];
-    for (Pt e : kEyes) {
+    for (Point e : kEyes) {
         double x = e.x + 2, y = e.y - 3;
         cairo_arc(cr, x, y, 25, 0, 2 * M_PI);
         cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 4, x, y, 25);
@@ -194,7 +190,7 @@ void iris(cairo_t* cr, int n) {
 void eyeliner(cairo_t* cr, int n) {
     Color c = kLiner[n];
     for (int side = 0; side < 2; ++side) {
-        Pt e = kEyes[side];
+        Point e = kEyes[side];
         lidPath(cr, e, true, 1);
         setColor(cr, c);
         cairo_set_line_width(cr, n == 0 ? 5 : 9);
@@ -219,7 +215,7 @@ void lashes(cairo_t* cr, int n) {
     int count = n == 0 ? 3 : 6;
     double length = n == 0 ? 12 : 20;
     for (int side = 0; side < 2; ++side) {
-        Pt e = kEyes[side];
+        Point e = kEyes[side];
         for (int i = 0; i < count; ++i) {
             // Outer half of the upper lid; the left eye's outer corner is on its left.
             double t = (n == 0 ? 0.12 : 0.1) + i * (n == 0 ? 0.12 : 0.11);
@@ -277,7 +273,7 @@ void lips(cairo_t* cr, int n) {
 
 void eyeshadow(cairo_t* cr, int n) {
     if (n == 0) return;
-    for (Pt e : kEyes) {
+    for (Point e : kEyes) {
         cairo_save(cr);
         cairo_rectangle(cr, e.x - 100, e.y - 100, 200, 200);
         ellipsePath(cr, e.x, e.y, kEyeRx, kEyeRy);
@@ -290,7 +286,7 @@ void eyeshadow(cairo_t* cr, int n) {
 
 void blusher(cairo_t* cr, int n) {
     if (n == 0) return;
-    for (Pt c : kCheeks) radialBlob(cr, c.x, c.y, 46, 28, kBlush[n], 0.7);
+    for (Point c : kCheeks) radialBlob(cr, c.x, c.y, 46, 28, kBlush[n], 0.7);
 }
 
 void earring(cairo_t* cr, int n, double x, double y, double s) {
@@ -302,12 +298,7 @@ void earring(cairo_t* cr, int n, double x, double y, double s) {
     switch (n) {
         case 1:
             cairo_arc(cr, 0, -18, 17, 0, 2 * M_PI);
-            setColor(cr, darker(pal::gold, 0.4));
-            cairo_set_line_width(cr, 8);
-            cairo_stroke_preserve(cr);
-            setColor(cr, pal::gold);
-            cairo_set_line_width(cr, 4.5);
-            cairo_stroke(cr);
+            rod(cr, pal::gold, 4.5, darker(pal::gold, 0.4), 8);
             break;
         case 2:
             cairo_move_to(cr, 0, 0);
@@ -343,7 +334,7 @@ void earring(cairo_t* cr, int n, double x, double y, double s) {
 
 void earrings(cairo_t* cr, int n) {
     if (n == 0) return;
-    for (Pt lobe : kLobes) earring(cr, n, lobe.x, lobe.y, 1.0);
+    for (Point lobe : kLobes) earring(cr, n, lobe.x, lobe.y, 1.0);
 }
 
 Color hairColour(int colour) { return kHair[colour < 1 || colour > 6 ? 1 : colour]; }
@@ -463,10 +454,10 @@ void hair(cairo_t* cr, int style, int colour) {
     strands(cr, c);
     cairo_restore(cr);
     // Hair ties on the pigtails and the ponytail.
-    std::vector<Pt> ties;
+    std::vector<Point> ties;
     if (style == 2) ties = {{170, 620}, {602, 620}};
     if (style == 5) ties = {{500, 770}};
-    for (Pt t : ties) {
+    for (Point t : ties) {
         cairo_arc(cr, t.x, t.y, 18, 0, 2 * M_PI);
         fillOutlined(cr, pal::rose, 4);
     }
@@ -547,12 +538,12 @@ const Color kSocks[7] = {{},        pal::white, pal::pink, pal::sky, pal::lavend
                          pal::mint, pal::butter};
 const Color kShoes[7] = {{}, pal::rose, pal::blue, rgb(0xB07A55), pal::gold, pal::lilac, pal::red};
 
-constexpr Pt kAnkles[2] = {{342, 132}, {434, 152}};
+constexpr Point kAnkles[2] = {{342, 132}, {434, 152}};
 
 void legPath(cairo_t* cr, int side, double fromY, double toY) {
     // Straight legs from the hips (y 550) to the ankles, apart a little.
-    const Pt hip = side == 0 ? Pt{360, 550} : Pt{398, 550};
-    Pt ankle = kAnkles[side];
+    const Point hip = side == 0 ? Point{360, 550} : Point{398, 550};
+    Point ankle = kAnkles[side];
     auto at = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
     double halfTop = 27 - 14 * (550 - fromY) / 420, halfBottom = 27 - 14 * (550 - toY) / 420;
     cairo_move_to(cr, at(fromY) - halfTop, fromY);
@@ -565,16 +556,9 @@ void legPath(cairo_t* cr, int side, double fromY, double toY) {
 void topPath(cairo_t* cr) {
     cairo_move_to(cr, 354, 740);
     cairo_curve_to(cr, 366, 726, 392, 726, 404, 740);
-    cairo_line_to(cr, 438, 734);
-    cairo_line_to(cr, 460, 690);
-    cairo_line_to(cr, 440, 678);
-    cairo_line_to(cr, 420, 700);
-    cairo_line_to(cr, 416, 588);
+    linesTo(cr, {{438, 734}, {460, 690}, {440, 678}, {420, 700}, {416, 588}});
     cairo_curve_to(cr, 390, 580, 368, 580, 342, 588);
-    cairo_line_to(cr, 338, 700);
-    cairo_line_to(cr, 318, 678);
-    cairo_line_to(cr, 298, 690);
-    cairo_line_to(cr, 320, 734);
+    linesTo(cr, {{338, 700}, {318, 678}, {298, 690}, {320, 734}});
     cairo_close_path(cr);
 }
 
@@ -641,27 +625,11 @@ void decorate(cairo_t* cr, int motif, double x, double y, double s, Color base) 
 
 }  // namespace
 
-void garmentArea(Garment kind, double& x, double& y, double& w, double& h) {
-    switch (kind) {
-        case Garment::Top:
-            x = 290, y = 575, w = 180, h = 175;
-            break;
-        case Garment::Skirt:
-            x = 280, y = 400, w = 200, h = 210;
-            break;
-        case Garment::Dress:
-            x = 270, y = 395, w = 220, h = 355;
-            break;
-        case Garment::Socks:
-            x = 300, y = 100, w = 170, h = 175;
-            break;
-        case Garment::Shoes:
-            x = 300, y = 80, w = 170, h = 90;
-            break;
-        case Garment::Necklace:
-            x = 340, y = 680, w = 80, h = 75;
-            break;
-    }
+Area garmentArea(Garment kind) {
+    // In the order of Garment.
+    constexpr Area kAreas[] = {{290, 575, 180, 175}, {280, 400, 200, 210}, {270, 395, 220, 355},
+                               {300, 100, 170, 175}, {300, 80, 170, 90},   {340, 680, 80, 75}};
+    return kAreas[static_cast<int>(kind)];
 }
 
 void garment(cairo_t* cr, Garment kind, int n) {
@@ -707,7 +675,7 @@ void garment(cairo_t* cr, Garment kind, int n) {
             break;
         case Garment::Shoes:
             for (int side = 0; side < 2; ++side) {
-                Pt a = kAnkles[side];
+                Point a = kAnkles[side];
                 cairo_save(cr);
                 // Drawn pointing right from the ankle, mirrored for the left foot.
                 cairo_translate(cr, a.x, a.y);
@@ -811,12 +779,7 @@ void dressupBody(cairo_t* cr) {
         double dir = side ? 1 : -1;
         cairo_move_to(cr, 379 + dir * 50, 736);
         cairo_curve_to(cr, 379 + dir * 70, 700, 379 + dir * 78, 600, 379 + dir * 80, 522);
-        setColor(cr, darker(sk, 0.45));
-        cairo_set_line_width(cr, 30);
-        cairo_stroke_preserve(cr);
-        setColor(cr, sk);
-        cairo_set_line_width(cr, 23);
-        cairo_stroke(cr);
+        rod(cr, sk, 23, darker(sk, 0.45), 30);
         ellipsePath(cr, 379 + dir * 80, 512, 15, 17);
         fillOutlined(cr, sk, 3);
         legPath(cr, side, 560, kAnkles[side].y - 8);
@@ -863,11 +826,7 @@ Picture targetArea(int w, int h) {
     roundedRectPath(pic.cr(), 2, 2, w - 4, h - 4, 10);
     setColor(pic.cr(), withAlpha(pal::rose, 0.25));
     cairo_fill_preserve(pic.cr());
-    double dash[] = {8, 6};
-    cairo_set_dash(pic.cr(), dash, 2, 0);
-    setColor(pic.cr(), withAlpha(pal::rose, 0.8));
-    cairo_set_line_width(pic.cr(), 3);
-    cairo_stroke(pic.cr());
+    stitch(pic.cr(), withAlpha(pal::rose, 0.8), 3, 8, 6);
     return pic;
 }
 

@@ -30,7 +30,10 @@ void ribbon(cairo_t* cr, int n, double cx, double cy, double scale);
 // Dress-up space: items 1..6 of each kind.
 enum class Garment { Top, Skirt, Dress, Socks, Shoes, Necklace };
 void garment(cairo_t* cr, Garment kind, int n);
-// Where each kind lies in dress-up space (x, y, w, h from the bottom-left), for thumbnails.
-void garmentArea(Garment kind, double& x, double& y, double& w, double& h);
+// Where each kind lies in dress-up space (x, y from the bottom-left), for thumbnails.
+struct Area {
+    double x, y, w, h;
+};
+[[nodiscard]] Area garmentArea(Garment kind);
 
 }  // namespace artgen::girl

@@ -31,21 +31,16 @@ void gearPath(cairo_t* cr, double cx, double cy, double r) {
 
 void speakerPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_move_to(cr, cx - 0.42 * s, cy - 0.13 * s);
-    cairo_line_to(cr, cx - 0.22 * s, cy - 0.13 * s);
-    cairo_line_to(cr, cx + 0.02 * s, cy - 0.34 * s);
-    cairo_line_to(cr, cx + 0.02 * s, cy + 0.34 * s);
-    cairo_line_to(cr, cx - 0.22 * s, cy + 0.13 * s);
-    cairo_line_to(cr, cx - 0.42 * s, cy + 0.13 * s);
+    linesTo(cr, {{cx - 0.22 * s, cy - 0.13 * s},
+                 {cx + 0.02 * s, cy - 0.34 * s},
+                 {cx + 0.02 * s, cy + 0.34 * s},
+                 {cx - 0.22 * s, cy + 0.13 * s},
+                 {cx - 0.42 * s, cy + 0.13 * s}});
     cairo_close_path(cr);
 }
 
 void thickStroke(cairo_t* cr, Color fill, Color line, double width) {
-    setColor(cr, line);
-    cairo_set_line_width(cr, width + width * 0.7);
-    cairo_stroke_preserve(cr);
-    setColor(cr, fill);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    rod(cr, fill, width, line, width + width * 0.7);
 }
 
 }  // namespace
@@ -106,14 +101,9 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color fill
                 finish(cr, i == 1 ? lighter(pal::mint, 0.3) : fill, line, w * 0.8);
             }
             // A dotted path to a red pin.
-            cairo_set_line_width(cr, s * 0.035);
-            setColor(cr, pal::ink);
-            double dash[] = {s * 0.04, s * 0.05};
-            cairo_set_dash(cr, dash, 2, 0);
             cairo_move_to(cr, cx - s * 0.3, cy + s * 0.2);
             cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.1, cx, cy + s * 0.2, cx + s * 0.15, cy);
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
+            stitch(cr, pal::ink, s * 0.035, s * 0.04, s * 0.05);
             cairo_arc(cr, cx + s * 0.18, cy - s * 0.08, s * 0.09, 0, 2 * M_PI);
             finish(cr, pal::red, line, w * 0.6);
             break;
@@ -154,23 +144,23 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, Color fill
             break;
         case Icon::ArrowRight:
             cairo_move_to(cr, cx - s * 0.34, cy - s * 0.12);
-            cairo_line_to(cr, cx + s * 0.02, cy - s * 0.12);
-            cairo_line_to(cr, cx + s * 0.02, cy - s * 0.3);
-            cairo_line_to(cr, cx + s * 0.38, cy);
-            cairo_line_to(cr, cx + s * 0.02, cy + s * 0.3);
-            cairo_line_to(cr, cx + s * 0.02, cy + s * 0.12);
-            cairo_line_to(cr, cx - s * 0.34, cy + s * 0.12);
+            linesTo(cr, {{cx + s * 0.02, cy - s * 0.12},
+                         {cx + s * 0.02, cy - s * 0.3},
+                         {cx + s * 0.38, cy},
+                         {cx + s * 0.02, cy + s * 0.3},
+                         {cx + s * 0.02, cy + s * 0.12},
+                         {cx - s * 0.34, cy + s * 0.12}});
             cairo_close_path(cr);
             finish(cr, fill, line, w);
             break;
         case Icon::House:
             cairo_move_to(cr, cx, cy - s * 0.38);
-            cairo_line_to(cr, cx + s * 0.4, cy - s * 0.02);
-            cairo_line_to(cr, cx + s * 0.28, cy - s * 0.02);
-            cairo_line_to(cr, cx + s * 0.28, cy + s * 0.34);
-            cairo_line_to(cr, cx - s * 0.28, cy + s * 0.34);
-            cairo_line_to(cr, cx - s * 0.28, cy - s * 0.02);
-            cairo_line_to(cr, cx - s * 0.4, cy - s * 0.02);
+            linesTo(cr, {{cx + s * 0.4, cy - s * 0.02},
+                         {cx + s * 0.28, cy - s * 0.02},
+                         {cx + s * 0.28, cy + s * 0.34},
+                         {cx - s * 0.28, cy + s * 0.34},
+                         {cx - s * 0.28, cy - s * 0.02},
+                         {cx - s * 0.4, cy - s * 0.02}});
             cairo_close_path(cr);
             finish(cr, fill, line, w);
             roundedRectPath(cr, cx - s * 0.09, cy + s * 0.1, s * 0.18, s * 0.24, s * 0.05);

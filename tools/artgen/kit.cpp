@@ -86,13 +86,8 @@ Picture snapshotFrame() {
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     // Stitches around the band.
-    double dash[] = {12, 10};
-    cairo_set_dash(cr, dash, 2, 0);
     roundedRectPath(cr, band / 2, band / 2, 768 - band, 1024 - band, 20);
-    setColor(cr, withAlpha(pal::white, 0.9));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    stitch(cr, withAlpha(pal::white, 0.9), 3, 12, 10);
     const double corners[4][2] = {{40, 40}, {728, 40}, {40, 984}, {728, 984}};
     for (auto& c : corners) heart(cr, c[0], c[1], 54, pal::rose, 4);
     for (int i = 1; i < 6; ++i) {
@@ -129,13 +124,8 @@ Picture sidePanel() {
     fillOutlined(cr, pal::pink, 5);
     roundedRectPath(cr, 8, h - 77 - 404, 148, 408, 20);
     fillFlat(cr, pal::cream, 3, darker(pal::pink, 0.35));
-    double dash[] = {8, 7};
-    cairo_set_dash(cr, dash, 2, 0);
     roundedRectPath(cr, 12, 22, w - 24, h - 36, 24);
-    setColor(cr, withAlpha(pal::white, 0.85));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    stitch(cr, withAlpha(pal::white, 0.85), 2.5, 8, 7);
     bow(cr, w / 2.0, 30, 56, pal::rose);
     for (int i = 0; i < 3; ++i) heart(cr, 40 + i * 44, h - 36, 20, pal::lavender, 2);
     return pic;
@@ -148,14 +138,9 @@ Picture bottomShelf() {
     fillOutlined(cr, pal::lavender, 5);
     roundedRectPath(cr, -20, 10, 808, 34, 17);
     fillOutlined(cr, pal::pink, 4);
-    double dash[] = {10, 8};
-    cairo_set_dash(cr, dash, 2, 0);
     cairo_move_to(cr, 0, 58);
     cairo_line_to(cr, 768, 58);
-    setColor(cr, withAlpha(pal::white, 0.8));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    stitch(cr, withAlpha(pal::white, 0.8), 3, 10, 8);
     for (int i = 0; i < 9; ++i) {
         cairo_arc(cr, 42 + i * 86, 110, 7, 0, 2 * M_PI);
         setColor(cr, withAlpha(pal::white, 0.5));
@@ -171,12 +156,8 @@ Picture colourStrip() {
     cairo_t* cr = pic.cr();
     roundedRectPath(cr, 5, 5, w - 10, h - 10, 34);
     fillOutlined(cr, pal::mint, 5);
-    double dash[] = {9, 7};
-    cairo_set_dash(cr, dash, 2, 0);
     roundedRectPath(cr, 14, 14, w - 28, h - 28, 26);
-    setColor(cr, withAlpha(pal::white, 0.9));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    stitch(cr, withAlpha(pal::white, 0.9), 3, 9, 7);
     return pic;
 }
 

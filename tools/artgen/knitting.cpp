@@ -26,16 +26,9 @@ void thingPath(cairo_t* cr, int thing) {
         case 1:  // sweater with sleeves
             cairo_move_to(cr, 150, 20);
             cairo_curve_to(cr, 180, 60, 240, 60, 270, 20);
-            cairo_line_to(cr, 350, 40);
-            cairo_line_to(cr, 412, 330);
-            cairo_line_to(cr, 352, 350);
-            cairo_line_to(cr, 330, 220);
-            cairo_line_to(cr, 330, 520);
+            linesTo(cr, {{350, 40}, {412, 330}, {352, 350}, {330, 220}, {330, 520}});
             cairo_curve_to(cr, 250, 540, 170, 540, 90, 520);
-            cairo_line_to(cr, 90, 220);
-            cairo_line_to(cr, 68, 350);
-            cairo_line_to(cr, 8, 330);
-            cairo_line_to(cr, 70, 40);
+            linesTo(cr, {{90, 220}, {68, 350}, {8, 330}, {70, 40}});
             cairo_close_path(cr);
             break;
         case 2:  // scarf hanging straight, with a fringe
@@ -140,13 +133,8 @@ Picture selection(int thing) {
     softShadow(cr, 235, 310, 230, 290, 0.25);
     roundedRectPath(cr, 10, 10, 450, 570, 44);
     fillOutlined(cr, pal::cream, 6);
-    double dash[] = {12, 9};
-    cairo_set_dash(cr, dash, 2, 0);
     roundedRectPath(cr, 26, 26, 418, 538, 34);
-    setColor(cr, pal::rose);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    stitch(cr, pal::rose, 3, 12, 9);
     const Color yarn = kYarn[thing + 1];
     miniPiece(cr, 75, 50, 320, 400, thing, 0, yarn, false);
     yarnBall(cr, 390, 440, 100, kYarn[(thing + 2) % 5 + 1]);
@@ -184,12 +172,8 @@ Picture patternPanel() {
     cairo_t* cr = pic.cr();
     roundedRectPath(cr, 8, 16, 752, 190, 50);
     fillOutlined(cr, pal::lavender, 6);
-    double dash[] = {12, 9};
-    cairo_set_dash(cr, dash, 2, 0);
     roundedRectPath(cr, 24, 32, 720, 158, 38);
-    setColor(cr, withAlpha(pal::white, 0.9));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    stitch(cr, withAlpha(pal::white, 0.9), 3, 12, 9);
     return pic;
 }
 
@@ -217,11 +201,7 @@ Picture sliderArrow() {
     Picture pic(52, 62);
     cairo_t* cr = pic.cr();
     cairo_move_to(cr, 10, 8);
-    cairo_line_to(cr, 44, 31);
-    cairo_line_to(cr, 10, 54);
-    cairo_line_to(cr, 10, 40);
-    cairo_line_to(cr, 24, 31);
-    cairo_line_to(cr, 10, 22);
+    linesTo(cr, {{44, 31}, {10, 54}, {10, 40}, {24, 31}, {10, 22}});
     cairo_close_path(cr);
     fillOutlined(cr, pal::white, 4);
     return pic;
@@ -237,12 +217,7 @@ Picture hand(bool left) {
     }
     cairo_move_to(cr, 70, 120);
     cairo_line_to(cr, 240, 40);
-    setColor(cr, darker(pal::wood, 0.45));
-    cairo_set_line_width(cr, 14);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::wood);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
+    rod(cr, pal::wood, 8, darker(pal::wood, 0.45), 14);
     cairo_arc(cr, 52, 128, 16, 0, 2 * M_PI);
     fillOutlined(cr, pal::rose, 3);
     roundedRectPath(cr, 4, 136, 92, 60, 18);

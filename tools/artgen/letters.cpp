@@ -63,15 +63,11 @@ Picture pageBackground() {
 Picture pageLines() {
     Picture pic(kPageW, kPageH);
     cairo_t* cr = pic.cr();
-    setColor(cr, withAlpha(pal::blue, 0.55));
-    double dash[] = {2, 9};
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_width(cr, 3);
     for (int y = kFirstLine + 8 - 2 * kLineGap; y < kPageH; y += kLineGap) {
         cairo_move_to(cr, 20, y);
         cairo_line_to(cr, kPageW - 20, y);
     }
-    cairo_stroke(cr);
+    stitch(cr, withAlpha(pal::blue, 0.55), 3, 2, 9);
     return pic;
 }
 
@@ -121,14 +117,9 @@ void cover(cairo_t* cr, int face) {
     softShadow(cr, kCardW / 2.0, kCardH / 2.0 + 8, kCardW / 2.0 - 4, kCardH / 2.0 - 4, 0.25);
     cardShape(cr);
     fillOutlined(cr, face == 3 ? lighter(pal::peach, 0.3) : pal::cream, 5);
-    double dash[] = {10, 8};
     if (face == 1) {
-        cairo_set_dash(cr, dash, 2, 0);
         cardShape(cr, 22);
-        setColor(cr, withAlpha(pal::rose, 0.6));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        stitch(cr, withAlpha(pal::rose, 0.6), 3, 10, 8);
     } else if (face == 3) {
         // The back of the envelope: the flap meets in the middle, where the seal goes.
         cairo_move_to(cr, kCardX + 6, kCardY + 10);
@@ -229,12 +220,7 @@ void border(cairo_t* cr, int n) {
             break;
         case 2: {
             cardShape(cr, 12);
-            setColor(cr, c);
-            cairo_set_line_width(cr, 12);
-            double dots[] = {0.1, 26};
-            cairo_set_dash(cr, dots, 2, 0);
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
+            stitch(cr, c, 12, 0.1, 26);
             break;
         }
         default: {
@@ -276,10 +262,7 @@ Picture tag(int n) {
     cairo_t* cr = pic.cr();
     Color c = kAccent[n];
     cairo_move_to(cr, 40, 14);
-    cairo_line_to(cr, 310, 14);
-    cairo_line_to(cr, 310, 116);
-    cairo_line_to(cr, 40, 116);
-    cairo_line_to(cr, 8, 65);
+    linesTo(cr, {{310, 14}, {310, 116}, {40, 116}, {8, 65}});
     cairo_close_path(cr);
     fillOutlined(cr, lighter(c, 0.25), 5);
     cairo_arc(cr, 40, 65, 9, 0, 2 * M_PI);
@@ -564,11 +547,9 @@ Picture mailBackground() {
     }
     // A picket fence and flowers.
     for (int i = 0; i < 13; ++i) {
-        cairo_move_to(cr, i * 62 + 10, 724);
-        cairo_line_to(cr, i * 62 + 30, 700);
-        cairo_line_to(cr, i * 62 + 50, 724);
-        cairo_line_to(cr, i * 62 + 50, 820);
-        cairo_line_to(cr, i * 62 + 10, 820);
+        const double left = i * 62 + 10;
+        cairo_move_to(cr, left, 724);
+        linesTo(cr, {{left + 20, 700}, {left + 40, 724}, {left + 40, 820}, {left, 820}});
         cairo_close_path(cr);
         fillOutlined(cr, pal::white, 3);
     }

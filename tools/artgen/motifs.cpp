@@ -12,12 +12,7 @@ void yarnBall(cairo_t* cr, double cx, double cy, double s, Color c, bool needles
             double a = i ? -0.9 : -2.25;
             cairo_move_to(cr, cx - std::cos(a) * r * 0.7, cy - std::sin(a) * r * 0.7);
             cairo_line_to(cr, cx + std::cos(a) * r * 1.45, cy + std::sin(a) * r * 1.45);
-            setColor(cr, darker(pal::wood, 0.45));
-            cairo_set_line_width(cr, s * 0.075);
-            cairo_stroke_preserve(cr);
-            setColor(cr, pal::wood);
-            cairo_set_line_width(cr, s * 0.04);
-            cairo_stroke(cr);
+            rod(cr, pal::wood, s * 0.04, darker(pal::wood, 0.45), s * 0.075);
             cairo_arc(cr, cx + std::cos(a) * r * 1.5, cy + std::sin(a) * r * 1.5, s * 0.05, 0,
                       2 * M_PI);
             fillOutlined(cr, pal::rose, s * 0.015);

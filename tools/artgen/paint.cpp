@@ -151,6 +151,28 @@ void fillFlat(cairo_t* cr, Color fill, double outline, Color line) {
     }
 }
 
+void linesTo(cairo_t* cr, std::initializer_list<Point> points) {
+    for (Point p : points) cairo_line_to(cr, p.x, p.y);
+}
+
+void stitch(cairo_t* cr, Color c, double width, double dash, double gap) {
+    const double pattern[] = {dash, gap};
+    cairo_set_dash(cr, pattern, 2, 0);
+    setColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void rod(cairo_t* cr, Color body, double width, Color line, double outlineWidth) {
+    setColor(cr, line);
+    cairo_set_line_width(cr, outlineWidth);
+    cairo_stroke_preserve(cr);
+    setColor(cr, body);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     ellipsePath(cr, cx, cy - ry * 0.45, rx * 0.72, ry * 0.38);

@@ -6,12 +6,17 @@
 
 #include <cairo.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace artgen {
 
 struct Color {
     double r = 0, g = 0, b = 0, a = 1;
+};
+
+struct Point {
+    double x = 0, y = 0;
 };
 
 constexpr Color rgb(unsigned hex, double a = 1.0) {
@@ -68,11 +73,17 @@ void heartPath(cairo_t* cr, double cx, double cy, double size);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5,
               double turn = 0);
 void flowerPath(cairo_t* cr, double cx, double cy, double r, int petals);
+// Straight segments from the current point through each point in turn.
+void linesTo(cairo_t* cr, std::initializer_list<Point> points);
 
 // Fills the current path with a vertical gradient from a light top to the colour at the bottom,
 // then strokes it with a darker outline of the given width (0 for none). Keeps no path.
 void fillOutlined(cairo_t* cr, Color fill, double outline = 4, double top = -1, double bottom = -1);
 void fillFlat(cairo_t* cr, Color fill, double outline = 0, Color line = {});
+// Strokes the current path as a row of stitches (dash long, gap apart), then clears the dash.
+void stitch(cairo_t* cr, Color c, double width, double dash, double gap);
+// Strokes the current path as a rod: a wide outline, then the body colour over it.
+void rod(cairo_t* cr, Color body, double width, Color line, double outlineWidth);
 // A soft white gloss over the upper part of an ellipse: the "shiny button" look.
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry);
 // Soft drop shadow under a round or rounded shape.

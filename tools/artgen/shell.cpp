@@ -165,13 +165,8 @@ Picture diary() {
     fillOutlined(cr, rgb(0xB07CD8), 6);
     roundedRectPath(cr, 12, 10, 46, h - 40, 22);
     fillOutlined(cr, rgb(0x9466C2), 4);
-    double dash[] = {12, 9};
-    cairo_set_dash(cr, dash, 2, 0);
     roundedRectPath(cr, 74, 32, w - 128, h - 84, 24);
-    setColor(cr, withAlpha(pal::white, 0.85));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    stitch(cr, withAlpha(pal::white, 0.85), 4, 12, 9);
     // Corner hearts and flowers.
     heart(cr, 110, 80, 44, pal::pink, 4);
     heart(cr, 420, 560, 44, pal::pink, 4);
@@ -219,20 +214,10 @@ void lockBody(cairo_t* cr, double dx, double dy, bool open) {
     cairo_new_path(cr);
     cairo_arc(cr, bx, by - 40, 26, M_PI, 2 * M_PI);
     cairo_line_to(cr, bx + 26, by - 20);
-    setColor(cr, darker(pal::grey, 0.5));
-    cairo_set_line_width(cr, 17);
-    cairo_stroke_preserve(cr);
-    setColor(cr, lighter(pal::grey, 0.3));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
+    rod(cr, lighter(pal::grey, 0.3), 10, darker(pal::grey, 0.5), 17);
     cairo_move_to(cr, bx - 26, by - 40);
     cairo_line_to(cr, bx - 26, by - 20);
-    setColor(cr, darker(pal::grey, 0.5));
-    cairo_set_line_width(cr, 17);
-    cairo_stroke_preserve(cr);
-    setColor(cr, lighter(pal::grey, 0.3));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
+    rod(cr, lighter(pal::grey, 0.3), 10, darker(pal::grey, 0.5), 17);
     cairo_restore(cr);
     roundedRectPath(cr, bx - 42, by - 28, 84, 74, 18);
     fillOutlined(cr, pal::gold, 5);
@@ -279,13 +264,7 @@ Picture key() {
     roundedRectPath(cr, 20, 54, 220, 22, 11);
     fillOutlined(cr, pal::gold, 4);
     cairo_move_to(cr, 26, 74);
-    cairo_line_to(cr, 26, 104);
-    cairo_line_to(cr, 46, 104);
-    cairo_line_to(cr, 46, 92);
-    cairo_line_to(cr, 60, 92);
-    cairo_line_to(cr, 60, 104);
-    cairo_line_to(cr, 78, 104);
-    cairo_line_to(cr, 78, 74);
+    linesTo(cr, {{26, 104}, {46, 104}, {46, 92}, {60, 92}, {60, 104}, {78, 104}, {78, 74}});
     cairo_close_path(cr);
     fillOutlined(cr, pal::gold, 4);
     for (auto [size, colour] : {std::pair{118.0, pal::gold}, std::pair{52.0, pal::rose}}) {
@@ -418,12 +397,7 @@ Picture levelButton(int level) {
     double cx = w / 2.0 + (w / 2.0 - ax) * 0.12, cy = h / 2.0 + (h / 2.0 - ay) * 0.12, r = 58;
     cairo_move_to(cr, ax, ay);
     cairo_line_to(cr, cx, cy);
-    setColor(cr, darker(b.body, 0.5));
-    cairo_set_line_width(cr, 9);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::rose);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    rod(cr, pal::rose, 5, darker(b.body, 0.5), 9);
     roundButton(cr, cx, cy, r, b.body);
     b.motif(cr, cx, cy - 4, 72, b.motifColor);
     cairo_arc(cr, cx + r * 0.62, cy + r * 0.6, 19, 0, 2 * M_PI);
