@@ -135,10 +135,7 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
         return kExitUnreadable;
     }
     Trace trace;
-    if (!options.trace.empty() && !trace.openFile(options.trace, directorClock)) {
-        err << "cannot write the trace " << options.trace.string() << '\n';
-        return kExitUnreadable;
-    }
+    if (!openRunTrace(trace, options.trace, err)) return kExitUnreadable;
     eng::RecordingAudio recordingAudio;
     vn::RecordingHost recordingHost;
     TracingAudio audio(recordingAudio, trace);
@@ -151,8 +148,8 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
                              .trace = trace,
                              .repeatableSaves = true});
         if (!session.launch()) {
-            err << "the game did not launch\n";
-            return kExitExpectFailed;
+            err << "velvet-notebook: the game did not launch\n";
+            return kExitNotLaunched;
         }
         outcome = playScript(script, name);
     }
