@@ -152,6 +152,20 @@ TEST(Runner, CaptureWritesTheFrameAsAPng) {
     EXPECT_EQ(pngSize(folder / "full.png"), (std::pair{768, 1024}));
 }
 
+TEST(Runner, ACaptureIntoAMissingFolderFailsInOneLine) {
+    const ScriptRun run = runScriptText("wait 0.1\ncapture /nonexistent-folder/frame.png\n");
+    EXPECT_EQ(run.exitCode, 1);
+    std::istringstream errors(run.errors);
+    std::vector<std::string> aboutTheCapture;
+    for (std::string line; std::getline(errors, line);)
+        if (line.find("frame.png") != std::string::npos) aboutTheCapture.push_back(line);
+    EXPECT_EQ(
+        aboutTheCapture,
+        std::vector<std::string>{(run.folder / "script.txt").string() +
+                                 ":2: cannot write the capture /nonexistent-folder/frame.png"})
+        << run.errors;
+}
+
 TEST(Runner, TheVisibleSizeSetsTheFrameSize) {
     const auto folder = freshRunFolder();
     const ScriptRun run = runScriptText(
