@@ -1,6 +1,7 @@
 #include "tools/artgen/audio.h"
 
 #include <lame/lame.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+
+extern char** environ;
 
 namespace artgen {
 
@@ -108,16 +111,17 @@ std::optional<Pcm> speak(const std::string& text, const std::string& voice, int 
                          const std::filesystem::path& tempDir) {
     std::filesystem::path wav = tempDir / ("voice-" + std::to_string(::getpid()) + "-" +
                                            std::to_string(std::hash<std::string>{}(text)) + ".wav");
-    std::string pitchArg = std::to_string(pitch), speedArg = std::to_string(speed),
-                out = wav.string();
-    pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        execlp("espeak-ng", "espeak-ng", "-v", voice.c_str(), "-p", pitchArg.c_str(), "-s",
-               speedArg.c_str(), "-w", out.c_str(), "--", text.c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // Spawned rather than forked: other threads are drawing with Cairo, and a forked child of a
+    // threaded process may only call async-signal-safe functions before it execs.
+    std::vector<std::string> words = {
+        "espeak-ng", "-v",         voice, "-p", std::to_string(pitch), "-s", std::to_string(speed),
+        "-w",        wav.string(), "--",  text};
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return std::nullopt;
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

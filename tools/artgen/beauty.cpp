@@ -443,7 +443,7 @@ Picture dressupCategory(int k) {
             girl::ribbon(cr, 1, 46, 46, 0.5);
             break;
         case 2:
-            girl::earring(cr, 3, 46, 26, -1.8);
+            girl::earring(cr, 3, 46, 30, -1.4);
             break;
         case 3:
             garmentInBox(cr, girl::Garment::Necklace, 1, 18, 16, 56, 56);
@@ -460,8 +460,8 @@ Picture dressupCategory(int k) {
         case 7:
             garmentInBox(cr, girl::Garment::Socks, 2, 16, 16, 60, 60);
             break;
-        default:
-            garmentInBox(cr, girl::Garment::Shoes, 1, 8, 18, 76, 56);
+        default:  // blue shoes, which stand out on the rose button
+            garmentInBox(cr, girl::Garment::Shoes, 2, 16, 26, 60, 40);
             break;
     }
     return pic;

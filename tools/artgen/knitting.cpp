@@ -78,7 +78,11 @@ void motifs(cairo_t* cr, int pattern, Color c) {
     }
 }
 
-void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, bool overlay) {
+// A knitted piece in its yarn, or the see-through pattern wash that is laid over one.
+enum class Layer { Knitted, PatternWash };
+
+void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, Layer layer) {
+    const bool overlay = layer == Layer::PatternWash;
     cairo_save(cr);
     thingPath(cr, thing);
     if (overlay) {
@@ -109,21 +113,21 @@ void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, bool overlay) {
     cairo_stroke(cr);
 }
 
-Picture piece(int thing, int pattern, int colour, bool overlay) {
+Picture piece(int thing, int pattern, int colour, Layer layer) {
     Picture pic(kPieceW, kPieceH);
-    drawPiece(pic.cr(), thing, pattern, kYarn[colour], overlay);
+    drawPiece(pic.cr(), thing, pattern, kYarn[colour], layer);
     return pic;
 }
 
 // A piece shrunk into a box (x, y, w, h) of another picture.
 void miniPiece(cairo_t* cr, double x, double y, double w, double h, int thing, int pattern,
-               Color yarn, bool overlay) {
+               Color yarn, Layer layer) {
     double s = std::min(w / kPieceW, h / kPieceH);
     cairo_save(cr);
     cairo_translate(cr, x + (w - kPieceW * s) / 2, y + (h - kPieceH * s) / 2);
     cairo_scale(cr, s, s);
-    if (overlay) drawPiece(cr, thing, 0, pal::cream, false);
-    drawPiece(cr, thing, pattern, yarn, overlay);
+    if (layer == Layer::PatternWash) drawPiece(cr, thing, 0, pal::cream, Layer::Knitted);
+    drawPiece(cr, thing, pattern, yarn, layer);
     cairo_restore(cr);
 }
 
@@ -136,7 +140,7 @@ Picture selection(int thing) {
     roundedRectPath(cr, 26, 26, 418, 538, 34);
     stitch(cr, pal::rose, 3, 12, 9);
     const Color yarn = kYarn[thing + 1];
-    miniPiece(cr, 75, 50, 320, 400, thing, 0, yarn, false);
+    miniPiece(cr, 75, 50, 320, 400, thing, 0, yarn, Layer::Knitted);
     yarnBall(cr, 390, 440, 100, kYarn[(thing + 2) % 5 + 1]);
     roundedRectPath(cr, 100, 480, 270, 74, 37);
     fillOutlined(cr, pal::rose, 4);
@@ -153,7 +157,7 @@ Picture patternThumb(int thing, int pattern) {
     fillOutlined(cr, pal::white, 5);
     cairo_arc(cr, 85, 85, 66, 0, 2 * M_PI);
     fillFlat(cr, lighter(pal::sky, 0.5));
-    miniPiece(cr, 30, 26, 110, 118, thing, pattern, pal::cream, true);
+    miniPiece(cr, 30, 26, 110, 118, thing, pattern, pal::cream, Layer::PatternWash);
     return pic;
 }
 
@@ -162,7 +166,7 @@ Picture colourButton(int thing, int pattern, int colour) {
     cairo_t* cr = pic.cr();
     roundedRectPath(cr, 4, 4, 104, 84, 24);
     fillOutlined(cr, pal::white, 4);
-    miniPiece(cr, 8, 10, 62, 72, thing, pattern, kYarn[colour], false);
+    miniPiece(cr, 8, 10, 62, 72, thing, pattern, kYarn[colour], Layer::Knitted);
     yarnBall(cr, 84, 56, 46, kYarn[colour], false);
     return pic;
 }
@@ -265,10 +269,11 @@ Picture gauge(bool filled) {
 void addKnittingPictures(Registry& r) {
     r.picture("KneetingSeletion_bg.png", [](const Index&) { return knittingBackground(); });
     r.picture("Selection_%d.png", [](const Index& i) { return selection(i[0]); });
-    r.picture("Pattern_%d_%d.png", [](const Index& i) { return piece(i[0], i[1], 0, true); });
+    r.picture("Pattern_%d_%d.png",
+              [](const Index& i) { return piece(i[0], i[1], 0, Layer::PatternWash); });
     r.picture("pnl_Pattern_%d_%d.png", [](const Index& i) { return patternThumb(i[0], i[1]); });
     r.picture("UseKnitting_%d_%d_%d.png",
-              [](const Index& i) { return piece(i[0], i[1], i[2], false); });
+              [](const Index& i) { return piece(i[0], i[1], i[2], Layer::Knitted); });
     r.picture("SideColor_%d_%d_%d.png",
               [](const Index& i) { return colourButton(i[0], i[1], i[2]); });
     r.picture("Pattern_panel.png", [](const Index&) { return patternPanel(); });

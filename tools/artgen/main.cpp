@@ -1,7 +1,9 @@
 // artgen: draws every picture and makes every sound of the asset pack from the asset list, and
 // copies the hand-written files into it.
 //   artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N]
-//   artgen --contact-sheet FILE [--out DIR] [--filter TEXT]   (one PNG of every picture, named)
+//   artgen --contact-sheet FILE [--list FILE] [--out DIR] [--filter TEXT]
+//     (one PNG of every listed picture in the pack, each with its name)
+// Pictures are drawn on --jobs threads, each into its own surface and context.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -243,7 +245,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N]\n"
-                "       artgen --contact-sheet FILE [--out DIR] [--filter TEXT]\n");
+                "       artgen --contact-sheet FILE [--list FILE] [--out DIR] [--filter TEXT]\n");
             return 2;
         }
     }

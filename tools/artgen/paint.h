@@ -1,7 +1,8 @@
 // Drawing primitives shared by every picture family: the palette, pictures as Cairo surfaces,
-// rounded outlined shapes with gradients, hearts, stars, text, and "world" frames that let a
-// family draw in the game's design coordinates (y up) whatever picture it ends up in.
-// A Picture owns its surface and context; nothing here is shared between threads.
+// rounded outlined shapes with gradients, stitches and rods, hearts, stars, text, and the design
+// space that lets a family draw in the game's coordinates (y up) whatever picture it ends up in.
+// A Picture owns its surface and context and stays on the thread that draws it; the font and
+// pattern caches Cairo keeps behind the calls here are its own and locked by it.
 #pragma once
 
 #include <cairo.h>
