@@ -74,17 +74,15 @@ Picture pageLines() {
 Picture pageText() {
     Picture pic(kPageW, kPageH);
     cairo_t* cr = pic.cr();
+    // Left-aligned handwriting; the greeting starts a little further left than the lines below.
+    cairo_select_font_face(cr, "Dancing Script", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 38);
+    setColor(cr, kInk);
     int line = 0;
     for (const char* text : kDiaryLines) {
         double y = kFirstLine + kLineGap * line++;
-        cairo_save(cr);
-        cairo_select_font_face(cr, "Dancing Script", CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 38);
         cairo_move_to(cr, line == 1 ? 40 : 56, y);
-        setColor(cr, kInk);
         cairo_show_text(cr, text);
-        cairo_restore(cr);
     }
     double endY = kFirstLine + kLineGap * (line - 1);
     heart(cr, 200, endY - 12, 34, pal::rose, 2.5);
