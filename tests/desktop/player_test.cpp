@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/director.h"
 #include "platform/desktop/headless.h"
 #include "tests/desktop/probe.h"
+#include "tests/desktop/script_run.h"
 #include "tests/support/engine_test.h"
 
 namespace vn::desktop {
@@ -114,10 +113,8 @@ TEST_F(Player, CaptureAndDumpWriteFilesAndFailWhenTheyCannot) {
     EXPECT_EQ(play("wait 0.1\ncapture " + png.string() + "\ndump " + json.string()).exitCode,
               kExitDone);
     EXPECT_GT(std::filesystem::file_size(png), 0u);
-    std::ifstream in(json);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str().rfind(R"({"scene":"Probe","root":{)", 0), 0u) << text.str();
+    const std::string tree = vn::test::readText(json);
+    EXPECT_EQ(tree.rfind(R"({"scene":"Probe","root":{)", 0), 0u) << tree;
 
     const ScriptOutcome capture = play("wait 1\ncapture /nonexistent-folder/frame.png");
     EXPECT_EQ(capture.exitCode, kExitExpectFailed);

@@ -22,13 +22,6 @@ std::string firstSceneName() {
     return built ? "LoadingScreen" : "Placeholder";
 }
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Width and height from a PNG's header, or {0, 0} when it is not a PNG.
 std::pair<int, int> pngSize(const std::filesystem::path& path) {
     const std::string bytes = readText(path);

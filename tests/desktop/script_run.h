@@ -46,6 +46,14 @@ struct ScriptRun {
     }
 };
 
+// The whole file as text; empty when it cannot be read.
+[[nodiscard]] inline std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 [[nodiscard]] inline std::filesystem::path runnerExecutable() {
 #ifdef VN_RUNNER_EXECUTABLE
     return VN_RUNNER_EXECUTABLE;
@@ -105,10 +113,7 @@ struct ScriptRun {
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
-    std::ifstream in(errors);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
+    run.errors = readText(errors);
     return run;
 }
 

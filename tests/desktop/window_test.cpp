@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "app/host/host.h"
@@ -69,12 +68,7 @@ class Window : public ::testing::Test {
         e.window.event = event;
         runner->handle(e);
     }
-    std::string trace() const {
-        std::ifstream in(options.trace);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string trace() const { return vn::test::readText(options.trace); }
 
     RunOptions options;
     std::ostringstream errors;
