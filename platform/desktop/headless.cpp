@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -16,6 +17,12 @@ namespace vn::desktop {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// Whether the folder a file would be written into is there (a bare file name: the current one).
+bool folderExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return !file.has_parent_path() || std::filesystem::is_directory(file.parent_path(), ec);
+}
 
 // Whole frames covering `seconds` (a hair under a whole number of frames counts as that number).
 int framesFor(float seconds) { return std::max(0, int(std::ceil(double(seconds) * 60.0 - 1e-3))); }
@@ -72,7 +79,10 @@ class Player {
                 frames(1);
                 break;
             case Kind::Capture:
-                if (!d.frame().savePng(c.argument)) return "cannot write the capture " + c.argument;
+                // A folder that is not there is this line's failure alone, not also an engine
+                // warning.
+                if (!folderExists(c.argument) || !d.frame().savePng(c.argument))
+                    return "cannot write the capture " + c.argument;
                 break;
             case Kind::Dump:
                 return dump(c.argument);
@@ -135,10 +145,7 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
         return kExitUnreadable;
     }
     Trace trace;
-    if (!options.trace.empty() && !trace.openFile(options.trace, directorClock)) {
-        err << "cannot write the trace " << options.trace.string() << '\n';
-        return kExitUnreadable;
-    }
+    if (!openRunTrace(trace, options.trace, err)) return kExitUnreadable;
     eng::RecordingAudio recordingAudio;
     vn::RecordingHost recordingHost;
     TracingAudio audio(recordingAudio, trace);
@@ -151,8 +158,8 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
                              .trace = trace,
                              .repeatableSaves = true});
         if (!session.launch()) {
-            err << "the game did not launch\n";
-            return kExitExpectFailed;
+            err << "velvet-notebook: the game did not launch\n";
+            return kExitNotLaunched;
         }
         outcome = playScript(script, name);
     }

@@ -12,10 +12,6 @@
 
 namespace vn::desktop {
 
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitExpectFailed = 1;
-inline constexpr int kExitUnreadable = 2;
-
 inline constexpr float kScriptFrame = 1.0f / 60.0f;
 
 struct ScriptOutcome {

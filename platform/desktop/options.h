@@ -1,6 +1,7 @@
 // The command line of velvet-notebook: which runner, where the assets and the saved files are, the
-// seed, the visible size and the trace file. parseOptions is a pure function of the arguments and
-// the defaults the caller supplies (the build's asset pack, the user's data folder).
+// seed, the visible size and the trace file, and the exit codes both runners answer with.
+// parseOptions is a pure function of the arguments and the defaults the caller supplies (the
+// build's asset pack, the user's data folder).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,14 @@
 #include "engine/math.h"
 
 namespace vn::desktop {
+
+// 1 is every run that could not go on; 2 is input that could not be read (an option, the script,
+// or a trace file that cannot be written).
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitExpectFailed = 1;
+inline constexpr int kExitNoWindow = 1;
+inline constexpr int kExitNotLaunched = 1;
+inline constexpr int kExitUnreadable = 2;
 
 struct RunOptions {
     bool headless = false;

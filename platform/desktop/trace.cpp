@@ -1,7 +1,9 @@
 #include "platform/desktop/trace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/director.h"
 #include "engine/dump.h"
@@ -95,5 +97,15 @@ void Trace::write(std::string_view type, std::string_view fields) {
 }
 
 double directorClock() { return eng::director().time(); }
+
+bool openRunTrace(Trace& trace, const std::filesystem::path& path, std::ostream& err) {
+    if (path.empty()) return true;
+    errno = 0;
+    if (trace.openFile(path, directorClock)) return true;
+    err << "velvet-notebook: cannot write the trace " << path.string();
+    if (errno != 0) err << " (" << std::strerror(errno) << ")";
+    err << '\n';
+    return false;
+}
 
 }  // namespace vn::desktop

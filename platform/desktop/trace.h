@@ -45,4 +45,8 @@ class Trace {
 // The director's virtual or real time since its reset.
 [[nodiscard]] double directorClock();
 
+// Opens the run's trace file, timed by the director's clock; nothing to do when `path` is empty.
+// False, after one line on `err` saying which file and why, when it cannot be written.
+[[nodiscard]] bool openRunTrace(Trace& trace, const std::filesystem::path& path, std::ostream& err);
+
 }  // namespace vn::desktop

@@ -69,10 +69,7 @@ int WindowRunner::open() {
     if (!asked && showsNothing(driver))
         return fail("cannot open a window",
                     "no display; SDL could only offer its " + driver + " driver");
-    if (!options_.trace.empty() && !trace_.openFile(options_.trace, directorClock)) {
-        err_ << "velvet-notebook: cannot write the trace " << options_.trace.string() << '\n';
-        return 2;
-    }
+    if (!openRunTrace(trace_, options_.trace, err_)) return kExitUnreadable;
     session_ = std::make_unique<GameSession>(
         SessionSetup{.options = options_, .audio = audio_, .host = host_, .trace = trace_});
     // Opened once the session's log is in place, so that a missing sound device is traced too.
@@ -92,7 +89,7 @@ int WindowRunner::open() {
     if (!renderer_) return fail("cannot draw into the window");
     if (!session_->launch()) {
         err_ << "velvet-notebook: the game did not launch\n";
-        return 1;
+        return kExitNotLaunched;
     }
     return 0;
 }

@@ -21,8 +21,6 @@
 
 namespace vn::desktop {
 
-inline constexpr int kExitNoWindow = 1;
-
 class WindowRunner {
   public:
     // Messages (no display, no renderer) go to `err`, which must outlive the runner.

@@ -110,6 +110,30 @@ TEST(Runner, AScriptThatCannotBeReadExitsTwoNamingTheLine) {
         << missing.errors;
 }
 
+TEST(Runner, ATraceThatCannotBeWrittenExitsTwoInOneLineBeforeAnythingRuns) {
+    const auto folder = freshRunFolder();
+    std::ofstream(folder / "script.txt") << "wait 0.1\n";
+    const std::string trace = (folder / "no-such-folder" / "trace.jsonl").string();
+    const std::vector<std::string> writable{"--writable", (folder / "w").string()};
+    struct Case {
+        std::string_view runner;
+        std::vector<std::string> args;
+    };
+    for (const Case& c :
+         {Case{"headless", {"--headless", "--script", (folder / "script.txt").string()}},
+          Case{"window", {}}}) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--trace", trace});
+        args.insert(args.end(), writable.begin(), writable.end());
+        const ScriptRun run =
+            runExecutable(args, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        EXPECT_EQ(run.exitCode, 2) << c.runner;
+        EXPECT_EQ(run.errors, "velvet-notebook: cannot write the trace " + trace +
+                                  " (No such file or directory)\n")
+            << c.runner;
+    }
+}
+
 TEST(Runner, BadOptionsExitTwoWithTheUsage) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless"}, std::vector<std::string>{"--visible", "0", "10"},
@@ -126,6 +150,20 @@ TEST(Runner, CaptureWritesTheFrameAsAPng) {
         runScriptText("wait 0.2\ncapture " + (folder / "full.png").string() + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(pngSize(folder / "full.png"), (std::pair{768, 1024}));
+}
+
+TEST(Runner, ACaptureIntoAMissingFolderFailsInOneLine) {
+    const ScriptRun run = runScriptText("wait 0.1\ncapture /nonexistent-folder/frame.png\n");
+    EXPECT_EQ(run.exitCode, 1);
+    std::istringstream errors(run.errors);
+    std::vector<std::string> aboutTheCapture;
+    for (std::string line; std::getline(errors, line);)
+        if (line.find("frame.png") != std::string::npos) aboutTheCapture.push_back(line);
+    EXPECT_EQ(
+        aboutTheCapture,
+        std::vector<std::string>{(run.folder / "script.txt").string() +
+                                 ":2: cannot write the capture /nonexistent-folder/frame.png"})
+        << run.errors;
 }
 
 TEST(Runner, TheVisibleSizeSetsTheFrameSize) {
