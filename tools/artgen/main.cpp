@@ -44,15 +44,19 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// Writes next to the target and renames, so a reader never sees half a file.
+// Writes next to the target and renames, so a reader never sees half a file; a failed write
+// leaves no temporary behind.
 bool writeAtomically(const fs::path& target, const std::function<bool(const fs::path&)>& write) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     fs::path temp = target;
     temp += ".part";
-    if (!write(temp)) return false;
-    fs::rename(temp, target, ec);
-    return !ec;
+    if (write(temp)) {
+        fs::rename(temp, target, ec);
+        if (!ec) return true;
+    }
+    fs::remove(temp, ec);
+    return false;
 }
 
 bool writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
