@@ -1,7 +1,8 @@
 // The headless runner: plays a script against the running game in virtual time, 1/60 s a frame,
-// with recording audio and a recording host whose calls go to the trace. Exit codes: 0 the script
-// ran to its end, 1 an expect (or a capture or dump that could not be written) failed, 2 the script
-// or an option could not be read. Messages name the script and the line.
+// with recording audio and a recording host whose calls go to the trace. Exit codes (options.h): 0
+// the script ran to its end, 1 an expect, a capture or a dump failed or the game did not launch, 2
+// the script, an option or the trace file could not be read or written. Messages about a command
+// name the script and the line.
 #pragma once
 
 #include <ostream>
