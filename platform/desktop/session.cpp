@@ -47,7 +47,10 @@ GameSession::GameSession(const SessionSetup& setup) {
 }
 
 GameSession::~GameSession() {
-    // Scenes go first, while the backends they may call on the way out are still installed.
+    // A snapshot still being written when the run ends is waited for, so its file is whole and
+    // traced; then the scenes go, while the backends they may call on the way out are still
+    // installed.
+    eng::director().finishPendingSaves();
     eng::director().reset();
     eng::director().setObserver({});
     vn::setHost(nullptr);

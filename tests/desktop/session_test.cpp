@@ -71,6 +71,21 @@ TEST_F(Session, ACompleteSnapshotFileIsTracedWithItsPath) {
         << traced();
 }
 
+TEST_F(Session, ASnapshotStillBeingWrittenWhenTheRunEndsIsFinishedAndTraced) {
+    {
+        GameSession session(
+            {.options = options, .audio = audio, .host = host, .trace = trace, .echoLog = false});
+        ASSERT_TRUE(session.launch());
+        auto canvas = eng::Canvas::create(8, 8);
+        canvas->clear({255, 0, 0, 255});
+        ASSERT_TRUE(canvas->saveToFile("screenshot1.png"));
+    }
+    const std::string path = (options.writable / "screenshot1.png").string();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(traced().find(R"("type":"file","path":")" + path + R"("})"), std::string::npos)
+        << traced();
+}
+
 TEST_F(Session, LeavingTakesItsBackendsAndLogOut) {
     {
         GameSession session(
