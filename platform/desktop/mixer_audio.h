@@ -11,7 +11,7 @@
 
 #include "engine/audio.h"
 
-struct _Mix_Music;
+struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's name behind Mix_Music
 struct Mix_Chunk;
 
 namespace vn::desktop {

@@ -1,6 +1,7 @@
 #include "platform/desktop/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/application.h"
@@ -155,8 +156,8 @@ void WindowRunner::drawFrame() {
     }
     SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
     const eng::Rect r = letterbox(true).picture;
-    const SDL_Rect target{int(r.minX() + 0.5f), int(r.minY() + 0.5f), int(r.size.width + 0.5f),
-                          int(r.size.height + 0.5f)};
+    const SDL_Rect target{int(std::lround(r.minX())), int(std::lround(r.minY())),
+                          int(std::lround(r.size.width)), int(std::lround(r.size.height))};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
