@@ -14,7 +14,10 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// What each command takes: 'p' a point (two numbers), 's' seconds (a number >= 0), 'f' a file or
+// A day of virtual time: far past any script, and small enough that its frame count fits an int.
+constexpr float kMaxSeconds = 86400;
+
+// What each command takes: 'p' a point (two numbers), 's' seconds (0 to kMaxSeconds), 'f' a file or
 // name (one word), 'k' a key ("back" or a code), 'n' an optional count of moves (an integer >= 1).
 struct CommandForm {
     std::string_view name;
@@ -88,7 +91,7 @@ std::optional<std::string> readArguments(const CommandForm& form,
             }
             case 's': {
                 auto s = parseNumber(word);
-                if (!s || *s < 0) return "the seconds are not a number >= 0";
+                if (!s || *s < 0 || *s > kMaxSeconds) return "the seconds are not a number from 0 to 86400";
                 command.seconds = *s;
                 break;
             }

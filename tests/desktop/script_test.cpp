@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"jump 1 2", "unknown command \"jump\""}, BadLine{"Wait 1", "unknown command"},
         BadLine{"wait", "too few arguments"}, BadLine{"wait -1", "seconds"},
         BadLine{"wait soon", "seconds"}, BadLine{"wait inf", "seconds"},
+        BadLine{"wait 1e30", "seconds"}, BadLine{"drag 1 2 3 4 1e30", "seconds"},
         BadLine{"wait 1 2", "too many arguments"}, BadLine{"tap 10", "too few arguments"},
         BadLine{"tap 10 y", "not a number"}, BadLine{"tap 10 20 30", "too many arguments"},
         BadLine{"tap 1e999 2", "not a number"}, BadLine{"drag 1 2 3 4", "too few arguments"},
