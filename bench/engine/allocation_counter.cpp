@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 
+#include "engine/director.h"
+
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -23,6 +25,15 @@ void count() { allocations.fetch_add(1, std::memory_order_relaxed); }
 
 namespace vn::bench {
 std::uint64_t heapAllocations() { return allocations.load(std::memory_order_relaxed); }
+
+void tickDirectorFrames(benchmark::State& state) {
+    const std::uint64_t before = heapAllocations();
+    for (auto _ : state) {
+        eng::director().tick(1.0f / 60);
+        benchmark::DoNotOptimize(eng::director().frame().data());
+    }
+    state.counters["allocs_per_frame"] = double(heapAllocations() - before) / double(state.iterations());
+}
 }  // namespace vn::bench
 
 extern "C" {

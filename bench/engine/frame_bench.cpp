@@ -20,13 +20,7 @@ void startDirector(float pixelsPerPoint) {
 
 void EngineFrame(benchmark::State& state) {
     startDirector(float(state.range(0)));
-    const std::uint64_t before = vn::bench::heapAllocations();
-    for (auto _ : state) {
-        eng::director().tick(1.0f / 60);
-        benchmark::DoNotOptimize(eng::director().frame().data());
-    }
-    state.counters["allocs_per_frame"] =
-        double(vn::bench::heapAllocations() - before) / double(state.iterations());
+    vn::bench::tickDirectorFrames(state);
     eng::director().reset();
 }
 BENCHMARK(EngineFrame)->ArgName("ppp")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -127,13 +127,7 @@ class SparksStage {
 
 void ParticleFrame(benchmark::State& state) {
     SparksStage stage(state.range(0) != 0);
-    const std::uint64_t before = vn::bench::heapAllocations();
-    for (auto _ : state) {
-        eng::director().tick(1.0f / 60);
-        benchmark::DoNotOptimize(eng::director().frame().data());
-    }
-    state.counters["allocs_per_frame"] =
-        double(vn::bench::heapAllocations() - before) / double(state.iterations());
+    vn::bench::tickDirectorFrames(state);
     state.counters["alive"] = double(stage.alive());
 }
 BENCHMARK(ParticleFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
