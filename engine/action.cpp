@@ -326,7 +326,9 @@ void Action::stop() {
 
 namespace act {
 
-ActionRef moveTo(float seconds, Vec2 position) { return make<Move>(seconds, Move::Kind::To, position); }
+ActionRef moveTo(float seconds, Vec2 position) {
+    return make<Move>(seconds, Move::Kind::To, position);
+}
 ActionRef moveBy(float seconds, Vec2 delta) { return make<Move>(seconds, Move::Kind::By, delta); }
 ActionRef scaleTo(float seconds, float scale) { return make<ScaleTo>(seconds, scale, scale); }
 ActionRef scaleTo(float seconds, float scaleX, float scaleY) {

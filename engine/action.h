@@ -17,7 +17,7 @@ namespace eng {
 class Node;
 
 class Action : public RefCounted {
-public:
+  public:
     [[nodiscard]] float duration() const { return duration_; }
     [[nodiscard]] bool isDone() const { return done_; }
     [[nodiscard]] Node* target() const { return target_; }
@@ -35,7 +35,7 @@ public:
     // Detaches from the target where it stands; the action is done afterwards.
     virtual void stop();
 
-protected:
+  protected:
     explicit Action(float duration) : duration_(duration < 0 ? 0 : duration) {}
     Node* target_ = nullptr;
     float duration_ = 0;

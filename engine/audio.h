@@ -11,7 +11,7 @@
 namespace eng {
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void playMusic(std::string_view file, bool loop) = 0;
     virtual void setMusicVolume(float volume) = 0;  // 0..1
@@ -24,7 +24,15 @@ public:
 };
 
 struct AudioEvent {
-    enum class Kind { MusicPlay, MusicVolume, MusicPause, MusicResume, MusicStop, Effect, StopAllEffects };
+    enum class Kind {
+        MusicPlay,
+        MusicVolume,
+        MusicPause,
+        MusicResume,
+        MusicStop,
+        Effect,
+        StopAllEffects
+    };
     Kind kind;
     std::string file;   // MusicPlay, Effect
     bool loop = false;  // MusicPlay
@@ -33,7 +41,7 @@ struct AudioEvent {
 
 // Remembers every call in order; an optional observer sees each as it happens (the trace).
 class RecordingAudio : public Audio {
-public:
+  public:
     void playMusic(std::string_view file, bool loop) override;
     void setMusicVolume(float volume) override;
     void pauseMusic() override;
@@ -49,9 +57,11 @@ public:
     [[nodiscard]] bool musicPaused() const { return paused_; }
     [[nodiscard]] const std::string& music() const { return music_; }
     void clear() { events_.clear(); }
-    void setObserver(std::function<void(const AudioEvent&)> observer) { observer_ = std::move(observer); }
+    void setObserver(std::function<void(const AudioEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
 
-private:
+  private:
     void record(AudioEvent e);
     std::vector<AudioEvent> events_;
     std::function<void(const AudioEvent&)> observer_;

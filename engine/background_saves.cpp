@@ -21,11 +21,12 @@ struct Job {
     std::vector<std::uint32_t> pixels;
     Done done;
     bool ok = false;
-    std::string failure;  // logged on the main thread, where the runners' sinks trace it in frame order
+    std::string
+        failure;  // logged on the main thread, where the runners' sinks trace it in frame order
 };
 
 class Worker {
-public:
+  public:
     ~Worker() {
         {
             std::lock_guard lock(mutex_);
@@ -44,7 +45,8 @@ public:
         wake_.notify_all();
     }
 
-    // Swaps the finished saves into `out`; an empty list costs no allocation, since frames ask every tick.
+    // Swaps the finished saves into `out`; an empty list costs no allocation, since frames ask
+    // every tick.
     void takeFinished(std::vector<Job>& out) {
         std::lock_guard lock(mutex_);
         if (!finished_.empty()) out.swap(finished_);
@@ -60,7 +62,7 @@ public:
         return !queued_.empty() || busy_;
     }
 
-private:
+  private:
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -94,7 +96,8 @@ Worker& worker() {
 
 }  // namespace
 
-void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels, Done done) {
+void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels,
+           Done done) {
     worker().start({std::move(path), width, height, std::move(pixels), std::move(done), false, {}});
 }
 

@@ -33,7 +33,8 @@ Affine pointsToCanvasPixels(const Surface& surface) {
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     const std::filesystem::path path(name);
-    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    return std::none_of(path.begin(), path.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 }  // namespace
@@ -47,7 +48,9 @@ void Node::visit() {
     visitInto(ctx, parent() ? parent()->nodeToWorld() : Affine{});
 }
 
-Ref<Canvas> Canvas::create(int widthPixels, int heightPixels) { return make<Canvas>(widthPixels, heightPixels); }
+Ref<Canvas> Canvas::create(int widthPixels, int heightPixels) {
+    return make<Canvas>(widthPixels, heightPixels);
+}
 
 Canvas::Canvas(int widthPixels, int heightPixels) : surface_(widthPixels, heightPixels) {
     const float ppp = Director::get().options().pixelsPerPoint;
@@ -73,15 +76,18 @@ bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
     const std::filesystem::path& folder = files::writableFolder();
     if (!isPlainFileName(fileName) || folder.empty()) {
         logLine("canvas", "cannot save " + std::string(fileName) +
-                              (folder.empty() ? ": there is no writable folder" : ": not a file name inside the writable folder"));
+                              (folder.empty() ? ": there is no writable folder"
+                                              : ": not a file name inside the writable folder"));
         return false;
     }
     if (surface_.width() == 0 || surface_.height() == 0) {
         logLine("canvas", "cannot save " + std::string(fileName) + ": the canvas is empty");
         return false;
     }
-    std::vector<std::uint32_t> copy(surface_.data(), surface_.data() + std::size_t(surface_.width()) * surface_.height());
-    saves::start(folder / fileName, surface_.width(), surface_.height(), std::move(copy), std::move(done));
+    std::vector<std::uint32_t> copy(
+        surface_.data(), surface_.data() + std::size_t(surface_.width()) * surface_.height());
+    saves::start(folder / fileName, surface_.width(), surface_.height(), std::move(copy),
+                 std::move(done));
     return true;
 }
 

@@ -1,7 +1,8 @@
 // An offscreen drawing target that is also a node showing what was drawn into it.
 // Between begin() and end(), Node::visit() draws a subtree into it, design points mapping to the
-// canvas's pixels at the frame's pixels-per-point with the origin bottom-left. saveToFile copies the
-// pixels at once and encodes on a worker thread; `done` runs later on the main thread, inside a tick.
+// canvas's pixels at the frame's pixels-per-point with the origin bottom-left. saveToFile copies
+// the pixels at once and encodes on a worker thread; `done` runs later on the main thread, inside a
+// tick.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,7 @@
 namespace eng {
 
 class Canvas : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<Canvas> create(int widthPixels, int heightPixels);
     Canvas(int widthPixels, int heightPixels);
     ~Canvas() override;
@@ -28,16 +29,16 @@ public:
     [[nodiscard]] const Surface& surface() const { return surface_; }
     [[nodiscard]] Surface& surface() { return surface_; }
 
-    // Saves a PNG with alpha as `fileName` in the writable folder. Returns false at once (with a log
-    // line) if the save cannot start; otherwise `done(ok, path)` reports the outcome later, even if
-    // the canvas or its scene has gone by then, so it should hold what it uses.
+    // Saves a PNG with alpha as `fileName` in the writable folder. Returns false at once (with a
+    // log line) if the save cannot start; otherwise `done(ok, path)` reports the outcome later,
+    // even if the canvas or its scene has gone by then, so it should hold what it uses.
     using SaveDone = std::function<void(bool ok, const std::filesystem::path& path)>;
     bool saveToFile(std::string_view fileName, SaveDone done = {});
 
     void draw(RenderContext& ctx, const Affine& world) const override;
     [[nodiscard]] std::string_view kind() const override { return "Canvas"; }
 
-private:
+  private:
     Surface surface_;
     bool alphaOnly_ = false;
 };

@@ -24,16 +24,16 @@ struct DirectorOptions {
     // Wait at the start of every frame for snapshot files started earlier, so that their
     // completion is seen at a repeatable frame (tests and scripted runs).
     bool finishSavesEachFrame = false;
-    float dpi = 160;              // device dots per inch, for widget thresholds given in inches
+    float dpi = 160;  // device dots per inch, for widget thresholds given in inches
 };
 
 struct DirectorObserver {
-    std::function<void(Scene&)> sceneHanded;                // runWithScene / replaceScene
+    std::function<void(Scene&)> sceneHanded;                      // runWithScene / replaceScene
     std::function<void(const std::filesystem::path&)> fileSaved;  // a canvas file is complete
 };
 
 class Director {
-public:
+  public:
     [[nodiscard]] static Director& get();
 
     // Drops every scene, timer, action and queued input, then starts over with these options.
@@ -61,9 +61,9 @@ public:
     void keyReleased(int keyCode);
 
     void tick(float dt);
-    [[nodiscard]] double time() const { return time_; }      // seconds ticked since reset
+    [[nodiscard]] double time() const { return time_; }  // seconds ticked since reset
     [[nodiscard]] std::uint64_t frames() const { return frames_; }
-    [[nodiscard]] const Surface& frame() const;               // the last drawn frame
+    [[nodiscard]] const Surface& frame() const;  // the last drawn frame
 
     // The frame loop's switch (background / foreground); the runners stop ticking while it is off.
     void stopAnimation() { animating_ = false; }
@@ -75,7 +75,7 @@ public:
     // Blocks until every pending canvas save has finished and reports them (main thread).
     void finishPendingSaves();
 
-private:
+  private:
     struct Impl;
     Director();
     ~Director();

@@ -52,7 +52,8 @@ FT_Face fontFace(const std::string& name) {
         problem = "FreeType did not start";
     } else {
         font->bytes = std::move(*bytes);
-        if (FT_New_Memory_Face(freeType(), font->bytes.data(), FT_Long(font->bytes.size()), 0, &font->face) != 0) {
+        if (FT_New_Memory_Face(freeType(), font->bytes.data(), FT_Long(font->bytes.size()), 0,
+                               &font->face) != 0) {
             font->face = nullptr;
             problem = "not a font FreeType can read";
         }
@@ -69,7 +70,11 @@ std::vector<char32_t> codePoints(std::string_view text) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        const int extra = lead < 0x80         ? 0
+                          : (lead >> 5) == 6  ? 1
+                          : (lead >> 4) == 14 ? 2
+                          : (lead >> 3) == 30 ? 3
+                                              : -1;
         if (extra < 0 || i + std::size_t(extra) >= text.size()) {
             out.push_back(0xfffd);
             ++i;
@@ -123,7 +128,9 @@ void Label::render() {
     if (!face || size_ <= 0) return;
     // Rendered at the frame's pixel density so that text stays sharp on dense screens.
     const float pixelsPerPoint = std::max(Director::get().options().pixelsPerPoint, 0.01f);
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size_ * pixelsPerPoint * 64)), 72, 72) != 0) return;
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size_ * pixelsPerPoint * 64)), 72, 72) !=
+        0)
+        return;
     const auto& metrics = face->size->metrics;
     const int ascent = int(std::ceil(double(metrics.ascender) / 64));
     const int height = ascent + int(std::ceil(double(-metrics.descender) / 64));
@@ -156,9 +163,9 @@ void Label::render() {
     if (width > kMaxTextureSide || height > kMaxTextureSide) {
         const std::string start = text_.substr(0, 24);
         logOnce("label", font_ + "\n" + start,
-                "cannot draw \"" + start + "...\" in " + font_ + ": " + std::to_string(width) + " x " +
-                    std::to_string(height) + " pixels is larger than " + std::to_string(kMaxTextureSide) +
-                    " a side");
+                "cannot draw \"" + start + "...\" in " + font_ + ": " + std::to_string(width) +
+                    " x " + std::to_string(height) + " pixels is larger than " +
+                    std::to_string(kMaxTextureSide) + " a side");
         return;
     }
 
@@ -190,8 +197,8 @@ void Label::render() {
 
 void Label::draw(RenderContext& ctx, const Affine& world) const {
     if (!texture_) return;
-    ctx.drawTexture(*texture_, {0, 0, texture_->width(), texture_->height()}, {{0, 0}, contentSize()}, world,
-                    opacity(), Blend::Normal, flipX());
+    ctx.drawTexture(*texture_, {0, 0, texture_->width(), texture_->height()},
+                    {{0, 0}, contentSize()}, world, opacity(), Blend::Normal, flipX());
 }
 
 void Label::appendDumpFields(std::string& json) const {

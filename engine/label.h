@@ -12,7 +12,7 @@
 namespace eng {
 
 class Label : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<Label> create(std::string_view text, std::string_view fontFile,
                                            float pointSize);
     Label(std::string_view fontFile, float pointSize);
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] std::string_view kind() const override { return "Label"; }
     void appendDumpFields(std::string& json) const override;
 
-private:
+  private:
     void render();
     std::string text_;
     std::string font_;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Layer : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<Layer> create();
     Layer();
 
@@ -28,12 +28,12 @@ public:
 
     [[nodiscard]] std::string_view kind() const override { return "Layer"; }
 
-private:
+  private:
     bool keysEnabled_ = false;
 };
 
 class Scene : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<Scene> create();
     // A scene holding `layer`, named after it (the name the runners and tests look for).
     [[nodiscard]] static Ref<Scene> create(Ref<Layer> layer, std::string_view name);

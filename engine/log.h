@@ -1,6 +1,7 @@
-// The engine's log: one line per message, tagged with the subsystem that speaks ("texture", "audio", ...).
-// Lines go to the sink (standard error by default); the runners install a sink that also traces them.
-// Content failures use logOnce so that a missing picture is reported once per name, not every frame.
+// The engine's log: one line per message, tagged with the subsystem that speaks ("texture",
+// "audio", ...). Lines go to the sink (standard error by default); the runners install a sink that
+// also traces them. Content failures use logOnce so that a missing picture is reported once per
+// name, not every frame.
 #pragma once
 
 #include <functional>

@@ -74,12 +74,15 @@ struct Affine {
     constexpr Rect applyRect(const Rect& r) const {
         const Vec2 p0 = apply({r.minX(), r.minY()}), p1 = apply({r.maxX(), r.minY()});
         const Vec2 p2 = apply({r.minX(), r.maxY()}), p3 = apply({r.maxX(), r.maxY()});
-        const float x0 = std::min({p0.x, p1.x, p2.x, p3.x}), x1 = std::max({p0.x, p1.x, p2.x, p3.x});
-        const float y0 = std::min({p0.y, p1.y, p2.y, p3.y}), y1 = std::max({p0.y, p1.y, p2.y, p3.y});
+        const float x0 = std::min({p0.x, p1.x, p2.x, p3.x}),
+                    x1 = std::max({p0.x, p1.x, p2.x, p3.x});
+        const float y0 = std::min({p0.y, p1.y, p2.y, p3.y}),
+                    y1 = std::max({p0.y, p1.y, p2.y, p3.y});
         return {{x0, y0}, {x1 - x0, y1 - y0}};
     }
     constexpr float determinant() const { return a * d - b * c; }
-    // A singular transform (scale 0) inverts to the identity's zero: every point maps to the origin.
+    // A singular transform (scale 0) inverts to the identity's zero: every point maps to the
+    // origin.
     constexpr Affine inverse() const {
         const float det = determinant();
         if (det == 0) return {0, 0, 0, 0, 0, 0};
@@ -93,9 +96,8 @@ struct Affine {
 
 // (l * r) applies r first, then l.
 constexpr Affine operator*(const Affine& l, const Affine& r) {
-    return {l.a * r.a + l.c * r.b,          l.b * r.a + l.d * r.b,
-            l.a * r.c + l.c * r.d,          l.b * r.c + l.d * r.d,
-            l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
+    return {l.a * r.a + l.c * r.b, l.b * r.a + l.d * r.b,          l.a * r.c + l.c * r.d,
+            l.b * r.c + l.d * r.d, l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
 }
 
 }  // namespace eng

@@ -30,7 +30,8 @@ Node::~Node() {
 
 void Node::addChildNode(Ref<Node> child, int z) {
     if (!child) return;
-    for (const Node* n = this; n; n = n->parent_) assert(n != child.get() && "a node cannot hold its ancestor");
+    for (const Node* n = this; n; n = n->parent_)
+        assert(n != child.get() && "a node cannot hold its ancestor");
     if (child->parent_) child->parent_->removeChild(child.get());  // `child` keeps it alive
     child->z_ = z;
     child->arrival_ = ++nextArrival;

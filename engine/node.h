@@ -1,8 +1,8 @@
 // The scene-graph node: placement, children, actions, timers and an optional touch listener.
 // A parent holds its children (reference counted); the director holds the running scene. Code that
 // keeps a Node* later is an observer and never deletes. Removing or adding nodes, or replacing the
-// scene, from inside a touch handler, timer or action call-back is allowed: the director finishes the
-// current traversal over a snapshot, and removed nodes get no further events.
+// scene, from inside a touch handler, timer or action call-back is allowed: the director finishes
+// the current traversal over a snapshot, and removed nodes get no further events.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ class Scene;
 using TimerFn = std::function<void(float elapsed)>;
 
 class Node : public RefCounted {
-public:
+  public:
     [[nodiscard]] static Ref<Node> create();
     Node();
     ~Node() override;
@@ -62,7 +62,10 @@ public:
     void setContentSize(Size s) { contentSize_ = s; }
     [[nodiscard]] Size contentSize() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     [[nodiscard]] float scaleX() const { return scaleX_; }
@@ -102,21 +105,33 @@ public:
     // interval is 0.
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
-        scheduleTimer(keyOf(fn), delay, 0, false, [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
+        scheduleTimer(keyOf(fn), delay, 0, false,
+                      [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
     }
     template <class T>
     void schedule(void (T::*fn)(float), float interval) {
-        scheduleTimer(keyOf(fn), interval, interval, true, [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
+        scheduleTimer(keyOf(fn), interval, interval, true,
+                      [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
     }
     template <class T>
-    void unschedule(void (T::*fn)(float)) { unscheduleTimer(keyOf(fn)); }
+    void unschedule(void (T::*fn)(float)) {
+        unscheduleTimer(keyOf(fn));
+    }
     template <class T>
-    [[nodiscard]] bool isScheduled(void (T::*fn)(float)) const { return hasTimer(keyOf(fn)); }
+    [[nodiscard]] bool isScheduled(void (T::*fn)(float)) const {
+        return hasTimer(keyOf(fn));
+    }
     // The same with a named call-back.
-    void scheduleOnce(std::string_view key, float delay, TimerFn fn) { scheduleTimer(std::string(key), delay, 0, false, std::move(fn)); }
-    void schedule(std::string_view key, float interval, TimerFn fn) { scheduleTimer(std::string(key), interval, interval, true, std::move(fn)); }
+    void scheduleOnce(std::string_view key, float delay, TimerFn fn) {
+        scheduleTimer(std::string(key), delay, 0, false, std::move(fn));
+    }
+    void schedule(std::string_view key, float interval, TimerFn fn) {
+        scheduleTimer(std::string(key), interval, interval, true, std::move(fn));
+    }
     void unschedule(std::string_view key) { unscheduleTimer(std::string(key)); }
-    [[nodiscard]] bool isScheduled(std::string_view key) const { return hasTimer(std::string(key)); }
+    [[nodiscard]] bool isScheduled(std::string_view key) const {
+        return hasTimer(std::string(key));
+    }
     void unscheduleAll();
 
     // --- input
@@ -143,7 +158,7 @@ public:
     // Children in drawing order (ascending z, equal z in insertion order).
     [[nodiscard]] const std::vector<Node*>& childrenInDrawOrder() const;
 
-private:
+  private:
     void addChildNode(Ref<Node> child, int z);
     void scheduleTimer(std::string key, float delay, float interval, bool repeat, TimerFn fn);
     void unscheduleTimer(const std::string& key);
@@ -176,9 +191,9 @@ private:
         double remaining = 0;  // seconds until it is next due
         float period = 0;      // the interval, or the delay of a one-shot
         bool repeat = false;
-        std::shared_ptr<TimerFn> fn;  // shared so a firing survives the timer being replaced
-        std::uint64_t id = 0;         // scheduling order; a replaced timer gets a new id
-        std::uint64_t armedFrame = 0; // the director frame it was scheduled in
+        std::shared_ptr<TimerFn> fn;   // shared so a firing survives the timer being replaced
+        std::uint64_t id = 0;          // scheduling order; a replaced timer gets a new id
+        std::uint64_t armedFrame = 0;  // the director frame it was scheduled in
     };
     std::vector<Timer> timers_;
     std::vector<ActionRef> actions_;

@@ -7,11 +7,16 @@
 
 namespace eng {
 
-Ref<ProgressBar> ProgressBar::create(Ref<Sprite> sprite) { return make<ProgressBar>(std::move(sprite)); }
+Ref<ProgressBar> ProgressBar::create(Ref<Sprite> sprite) {
+    return make<ProgressBar>(std::move(sprite));
+}
 
-Ref<ProgressBar> ProgressBar::create(std::string_view picture) { return create(Sprite::create(picture)); }
+Ref<ProgressBar> ProgressBar::create(std::string_view picture) {
+    return create(Sprite::create(picture));
+}
 
-ProgressBar::ProgressBar(Ref<Sprite> sprite) : sprite_(sprite ? std::move(sprite) : Sprite::create()) {
+ProgressBar::ProgressBar(Ref<Sprite> sprite)
+    : sprite_(sprite ? std::move(sprite) : Sprite::create()) {
     setContentSize(sprite_->contentSize());
     setAnchorPoint({0.5f, 0.5f});
 }
@@ -50,8 +55,8 @@ void ProgressBar::draw(RenderContext& ctx, const Affine& world) const {
     const Rect dest{{float(left) / toPixelsX, size.height - float(bottom) / toPixelsY},
                     {float(right - left) / toPixelsX, float(bottom - top) / toPixelsY}};
     const auto alpha = std::uint8_t((unsigned(opacity()) * sprite_->opacity() + 127) / 255);
-    ctx.drawTexture(*texture, {left, top, right - left, bottom - top}, dest, world, alpha, sprite_->blend(),
-                    false, sprite_->color());
+    ctx.drawTexture(*texture, {left, top, right - left, bottom - top}, dest, world, alpha,
+                    sprite_->blend(), false, sprite_->color());
 }
 
 std::string ProgressBar::picture() const { return sprite_->picture(); }

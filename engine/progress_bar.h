@@ -1,6 +1,7 @@
 // A bar that shows part of a sprite's picture. The midpoint and the change rate choose the
-// direction: midpoint (0, 0) with rate (1, 0) fills from the left, with rate (0, 1) from the bottom.
-// For each axis the shown fraction is rate * p + (1 - rate) of the picture, grown from the midpoint.
+// direction: midpoint (0, 0) with rate (1, 0) fills from the left, with rate (0, 1) from the
+// bottom. For each axis the shown fraction is rate * p + (1 - rate) of the picture, grown from the
+// midpoint.
 #pragma once
 
 #include "engine/node.h"
@@ -9,7 +10,7 @@
 namespace eng {
 
 class ProgressBar : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<ProgressBar> create(Ref<Sprite> sprite);
     [[nodiscard]] static Ref<ProgressBar> create(std::string_view picture);
     explicit ProgressBar(Ref<Sprite> sprite);
@@ -30,7 +31,7 @@ public:
     [[nodiscard]] std::string picture() const override;
     void appendDumpFields(std::string& json) const override;
 
-private:
+  private:
     Ref<Sprite> sprite_;
     Vec2 midpoint_{0, 0};
     Vec2 rate_{1, 0};

@@ -1,7 +1,8 @@
-// Surfaces and the pixman compositor. A draw maps the visible part of a picture (its source rectangle
-// cut to the measured opaque bounds) through node, world and pixel transforms into the target: an
-// integer translation goes through pixman's untransformed fast paths, anything else through a
-// bilinear-filtered transform. Steady-state draws allocate nothing: opacity masks are cached.
+// Surfaces and the pixman compositor. A draw maps the visible part of a picture (its source
+// rectangle cut to the measured opaque bounds) through node, world and pixel transforms into the
+// target: an integer translation goes through pixman's untransformed fast paths, anything else
+// through a bilinear-filtered transform. Steady-state draws allocate nothing: opacity masks are
+// cached.
 #include "engine/render.h"
 
 #include <pixman.h>
@@ -9,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -26,7 +27,8 @@ constexpr std::uint32_t premultiplied(Color4B c) {
 
 pixman_color_t pixmanColour(std::uint32_t argb) {
     auto wide = [](std::uint32_t v) { return std::uint16_t(v * 257); };
-    return {wide((argb >> 16) & 0xff), wide((argb >> 8) & 0xff), wide(argb & 0xff), wide(argb >> 24)};
+    return {wide((argb >> 16) & 0xff), wide((argb >> 8) & 0xff), wide(argb & 0xff),
+            wide(argb >> 24)};
 }
 
 // One solid alpha mask per opacity, made on first use and kept for the process.
@@ -58,9 +60,12 @@ pixman_image_t* tintMask(std::uint32_t premultipliedArgb) {
 
 constexpr pixman_op_t operatorOf(Blend blend) {
     switch (blend) {
-        case Blend::Additive: return PIXMAN_OP_ADD;
-        case Blend::Erase: return PIXMAN_OP_OUT_REVERSE;
-        case Blend::Normal: break;
+        case Blend::Additive:
+            return PIXMAN_OP_ADD;
+        case Blend::Erase:
+            return PIXMAN_OP_OUT_REVERSE;
+        case Blend::Normal:
+            break;
     }
     return PIXMAN_OP_OVER;
 }
@@ -75,7 +80,8 @@ struct Picture {
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    const int x1 = std::min(a.x + a.width, b.x + b.width),
+              y1 = std::min(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -119,9 +125,18 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     // Picture pixels (y down) to the node's points (y up) inside localDest, mirrored when flipped.
     const float sx = localDest.size.width / float(source.width);
     const float sy = localDest.size.height / float(source.height);
-    const Affine pictureToNode =
-        flipX ? Affine{-sx, 0, 0, -sy, localDest.maxX() + float(source.x) * sx, localDest.maxY() + float(source.y) * sy}
-              : Affine{sx, 0, 0, -sy, localDest.minX() - float(source.x) * sx, localDest.maxY() + float(source.y) * sy};
+    const Affine pictureToNode = flipX ? Affine{-sx,
+                                                0,
+                                                0,
+                                                -sy,
+                                                localDest.maxX() + float(source.x) * sx,
+                                                localDest.maxY() + float(source.y) * sy}
+                                       : Affine{sx,
+                                                0,
+                                                0,
+                                                -sy,
+                                                localDest.minX() - float(source.x) * sx,
+                                                localDest.maxY() + float(source.y) * sy};
     const Affine toTarget = toPixelsOfNode * pictureToNode;
     const PixelRect targetRect{0, 0, targetWidth, targetHeight};
 
@@ -138,8 +153,8 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     }
 
     if (std::fabs(toTarget.determinant()) < 1e-9f) return false;
-    const Rect corners = toTarget.applyRect({{float(visible.x), float(visible.y)},
-                                             {float(visible.width), float(visible.height)}});
+    const Rect corners = toTarget.applyRect(
+        {{float(visible.x), float(visible.y)}, {float(visible.width), float(visible.height)}});
     // Scaled or mirrored pictures cover the pixels whose centres they hold and sample their edge
     // pixels padded, so a scaled opaque picture stays opaque to its edge. Rotated ones cover every
     // pixel they touch and fade out at their edges.
@@ -153,14 +168,16 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
     // when the source holds them; otherwise only the source rectangle may be seen.
-    const bool wholePicture = visible.width == picture.opaque.width && visible.height == picture.opaque.height;
+    const bool wholePicture =
+        visible.width == picture.opaque.width && visible.height == picture.opaque.height;
     Affine targetToPicture = toTarget.inverse();
     if (wholePicture) {
         placement.source = picture.transformable;
     } else {
         placement.source = pixman_image_create_bits(
             PIXMAN_a8r8g8b8, source.width, source.height,
-            const_cast<std::uint32_t*>(picture.pixels + std::size_t(source.y) * picture.width + source.x),
+            const_cast<std::uint32_t*>(picture.pixels + std::size_t(source.y) * picture.width +
+                                       source.x),
             picture.width * 4);
         placement.ownsSource = true;
         targetToPicture = Affine::translation(-float(source.x), -float(source.y)) * targetToPicture;
@@ -173,17 +190,18 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     pixman_image_set_transform(placement.source, &fixed);
     // A mirror at unit scale on whole pixels needs no filtering.
     const bool pixelExact = near(std::fabs(toTarget.a), 1) && near(std::fabs(toTarget.d), 1) &&
-                            near(toTarget.b, 0) && near(toTarget.c, 0) && nearInteger(toTarget.tx) &&
-                            nearInteger(toTarget.ty);
-    pixman_image_set_filter(placement.source, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
+                            near(toTarget.b, 0) && near(toTarget.c, 0) &&
+                            nearInteger(toTarget.tx) && nearInteger(toTarget.ty);
+    pixman_image_set_filter(
+        placement.source, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(placement.source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     return true;
 }
 
 // Alpha-only writes: the blend's alpha result replaces the target's alpha and the colour keeps its
 // straight value, so premultiplied channels scale by newAlpha / oldAlpha.
-void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend blend, Surface& target) {
+void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend blend,
+                        Surface& target) {
     static std::vector<std::uint8_t> coverage;
     const PixelRect& box = placement.box;
     const int stride = (box.width + 3) & ~3;
@@ -199,16 +217,19 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
         const std::uint8_t* cover = coverage.data() + std::size_t(y) * stride;
         for (int x = 0; x < box.width; ++x) {
             const std::uint32_t s = cover[x], p = row[x], old = p >> 24;
-            const std::uint32_t fresh =
-                blend == Blend::Additive ? std::min<std::uint32_t>(255, s + old)
-                                         : s + (old * (255 - s) + 127) / 255;
+            const std::uint32_t fresh = blend == Blend::Additive
+                                            ? std::min<std::uint32_t>(255, s + old)
+                                            : s + (old * (255 - s) + 127) / 255;
             if (fresh == old) continue;
             if (old == 0) {
                 row[x] = fresh << 24;
                 continue;
             }
-            auto scale = [&](std::uint32_t c) { return std::min(fresh, (c * fresh + old / 2) / old); };
-            row[x] = fresh << 24 | scale((p >> 16) & 0xff) << 16 | scale((p >> 8) & 0xff) << 8 | scale(p & 0xff);
+            auto scale = [&](std::uint32_t c) {
+                return std::min(fresh, (c * fresh + old / 2) / old);
+            };
+            row[x] = fresh << 24 | scale((p >> 16) & 0xff) << 16 | scale((p >> 8) & 0xff) << 8 |
+                     scale(p & 0xff);
         }
     }
 }
@@ -217,25 +238,31 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
 int surfaceSide(int width, int height, int side) {
     if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    logOnce("render", size, "cannot make a " + size + " pixel surface: larger than " +
-                                std::to_string(kMaxTextureSide) + " a side");
+    logOnce("render", size,
+            "cannot make a " + size + " pixel surface: larger than " +
+                std::to_string(kMaxTextureSide) + " a side");
     return 0;
 }
 
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : width_(surfaceSide(width, height, width)), height_(surfaceSide(width, height, height)),
+    : width_(surfaceSide(width, height, width)),
+      height_(surfaceSide(width, height, height)),
       pixels_(std::size_t(width_) * std::size_t(height_), 0) {
     if (width_ > 0 && height_ > 0) {
-        image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
-        transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+        image_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+        transformable_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     }
 }
 
 Surface::Surface(Surface&& other) noexcept
-    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
-      pixels_(std::move(other.pixels_)), image_(std::exchange(other.image_, nullptr)),
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)),
+      image_(std::exchange(other.image_, nullptr)),
       transformable_(std::exchange(other.transformable_, nullptr)) {}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
@@ -256,7 +283,9 @@ Surface::~Surface() {
     if (transformable_) pixman_image_unref(transformable_);
 }
 
-void Surface::clear(Color4B colour) { std::fill(pixels_.begin(), pixels_.end(), premultiplied(colour)); }
+void Surface::clear(Color4B colour) {
+    std::fill(pixels_.begin(), pixels_.end(), premultiplied(colour));
+}
 
 std::uint32_t Surface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -266,8 +295,11 @@ std::uint32_t Surface::pixel(int x, int y) const {
 Color4B Surface::colourAt(int x, int y) const {
     const std::uint32_t p = pixel(x, y), a = p >> 24;
     if (a == 0) return {};
-    auto straight = [a](std::uint32_t c) { return std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
-    return {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff), straight(p & 0xff), std::uint8_t(a)};
+    auto straight = [a](std::uint32_t c) {
+        return std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    return {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff), straight(p & 0xff),
+            std::uint8_t(a)};
 }
 
 bool Surface::savePng(const std::filesystem::path& path) const {
@@ -277,12 +309,13 @@ bool Surface::savePng(const std::filesystem::path& path) const {
 RenderContext::RenderContext(Surface& target, const Affine& pointsToPixels)
     : target_(target), pointsToPixels_(pointsToPixels) {}
 
-void RenderContext::drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
-                                const Affine& nodeToWorld, std::uint8_t opacity, Blend blend,
-                                bool flipX, Color3B tint) {
+void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
+                                const Rect& localDest, const Affine& nodeToWorld,
+                                std::uint8_t opacity, Blend blend, bool flipX, Color3B tint) {
     if (opacity == 0 || !target_.image()) return;
-    const Picture picture{texture.image(), texture.transformableImage(), texture.pixels(),
-                          texture.width(), texture.height(), texture.opaqueBounds()};
+    const Picture picture{texture.image(),  texture.transformableImage(),
+                          texture.pixels(), texture.width(),
+                          texture.height(), texture.opaqueBounds()};
     Placement placement;
     if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,
                target_.width(), target_.height()))
@@ -305,10 +338,12 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
                         target_.image());
 }
 
-void RenderContext::drawSurface(const Surface& surface, const Rect& localDest, const Affine& nodeToWorld,
-                                std::uint8_t opacity, Blend blend, bool flipX) {
+void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
+                                const Affine& nodeToWorld, std::uint8_t opacity, Blend blend,
+                                bool flipX) {
     if (opacity == 0 || !target_.image() || !surface.image() || &surface == &target_) return;
-    const Picture picture{surface.image(), surface.transformableImage(), surface.data(), surface.width(),
+    const Picture picture{surface.image(),  surface.transformableImage(),
+                          surface.data(),   surface.width(),
                           surface.height(), {0, 0, surface.width(), surface.height()}};
     Placement placement;
     if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld, flipX,
@@ -324,7 +359,8 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest, c
 void RenderContext::fill(Color4B colour) {
     if (!target_.image() || colour.a == 0) return;
     const pixman_color_t c = pixmanColour(premultiplied(colour));
-    const pixman_rectangle16_t all{0, 0, std::uint16_t(target_.width()), std::uint16_t(target_.height())};
+    const pixman_rectangle16_t all{0, 0, std::uint16_t(target_.width()),
+                                   std::uint16_t(target_.height())};
     pixman_image_fill_rectangles(PIXMAN_OP_OVER, target_.image(), &c, 1, &all);
 }
 

@@ -19,7 +19,7 @@ enum class Blend {
 };
 
 class Surface {
-public:
+  public:
     Surface() = default;
     // Sides over kMaxTextureSide leave an empty surface and a log line.
     Surface(int width, int height);
@@ -42,7 +42,7 @@ public:
     // Synchronous PNG write, as writePng.
     [[nodiscard]] bool savePng(const std::filesystem::path& path) const;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
@@ -50,21 +50,21 @@ private:
 };
 
 class RenderContext {
-public:
+  public:
     // pointsToPixels maps design points (y up) to the target's pixels (y down).
     RenderContext(Surface& target, const Affine& pointsToPixels);
 
     [[nodiscard]] Surface& target() { return target_; }
     [[nodiscard]] const Affine& pointsToPixels() const { return pointsToPixels_; }
     // Writes only the alpha channel of the target (and, premultiplied, the colour with it): the
-    // blend's alpha result is kept and the colour keeps its straight value. With the erase blend this
-    // is exactly the erase result.
+    // blend's alpha result is kept and the colour keeps its straight value. With the erase blend
+    // this is exactly the erase result.
     void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
     [[nodiscard]] bool alphaOnly() const { return alphaOnly_; }
 
     // Draws the pixels `source` of the texture onto the rectangle `localDest` of a node's space
-    // (points, y up) placed by `nodeToWorld`. Only the part inside the texture's opaque bounds costs
-    // anything; untransformed draws take the fast path. flipX mirrors inside localDest.
+    // (points, y up) placed by `nodeToWorld`. Only the part inside the texture's opaque bounds
+    // costs anything; untransformed draws take the fast path. flipX mirrors inside localDest.
     void drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
                      const Affine& nodeToWorld, std::uint8_t opacity, Blend blend, bool flipX,
                      Color3B tint = {});
@@ -74,7 +74,7 @@ public:
     // Composites a colour over the whole target (the normal blend), as the fade does.
     void fill(Color4B colour);
 
-private:
+  private:
     Surface& target_;
     Affine pointsToPixels_;
     bool alphaOnly_ = false;

@@ -34,8 +34,8 @@ void Sprite::setTexture(Ref<Texture> texture, std::string_view name) {
 
 void Sprite::draw(RenderContext& ctx, const Affine& world) const {
     if (!texture_) return;
-    ctx.drawTexture(*texture_, {0, 0, texture_->width(), texture_->height()}, {{0, 0}, contentSize()},
-                    world, opacity(), blend_, flipX(), tint_);
+    ctx.drawTexture(*texture_, {0, 0, texture_->width(), texture_->height()},
+                    {{0, 0}, contentSize()}, world, opacity(), blend_, flipX(), tint_);
 }
 
 }  // namespace eng

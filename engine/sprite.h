@@ -1,5 +1,5 @@
-// A node that shows a picture (or nothing). Its content size is the picture's size in points and its
-// anchor starts at the centre. A picture that cannot be loaded leaves an empty sprite (size 0,
+// A node that shows a picture (or nothing). Its content size is the picture's size in points and
+// its anchor starts at the centre. A picture that cannot be loaded leaves an empty sprite (size 0,
 // nothing drawn) and one log line naming the file.
 #pragma once
 
@@ -13,13 +13,14 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     [[nodiscard]] static Ref<Sprite> create(std::string_view picture);
     [[nodiscard]] static Ref<Sprite> create();
     [[nodiscard]] static Ref<Sprite> create(Ref<Texture> texture, std::string_view name = {});
     Sprite();
 
-    // Shows another picture and takes its size; false (and an empty sprite) when it cannot be loaded.
+    // Shows another picture and takes its size; false (and an empty sprite) when it cannot be
+    // loaded.
     bool setPicture(std::string_view picture);
     void setTexture(Ref<Texture> texture, std::string_view name = {});
     [[nodiscard]] Texture* texture() const { return texture_.get(); }
@@ -33,7 +34,7 @@ public:
     [[nodiscard]] std::string_view kind() const override { return "Sprite"; }
     [[nodiscard]] std::string picture() const override { return picture_; }
 
-private:
+  private:
     Ref<Texture> texture_;
     std::string picture_;
     Blend blend_ = Blend::Normal;

@@ -1,10 +1,12 @@
 // PNG decoding and encoding through libpng, premultiplication, opaque-bounds measurement and the
-// texture cache. libpng reports errors by longjmp, so the functions that call setjmp hold only plain
-// data; every buffer with a destructor lives in the caller's frame, which the jump never crosses.
+// texture cache. libpng reports errors by longjmp, so the functions that call setjmp hold only
+// plain data; every buffer with a destructor lives in the caller's frame, which the jump never
+// crosses.
 #include "engine/texture.h"
 
-#include <png.h>
 #include <pixman.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -13,7 +15,6 @@
 #include <cstring>
 #include <map>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -203,7 +204,8 @@ Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view 
     std::vector<std::uint32_t> pixels;
     if (!readPngHeader(reader)) {
         failure = reader.error;
-    } else if (reader.width == 0 || reader.height == 0 || reader.width > png_uint_32(kMaxTextureSide) ||
+    } else if (reader.width == 0 || reader.height == 0 ||
+               reader.width > png_uint_32(kMaxTextureSide) ||
                reader.height > png_uint_32(kMaxTextureSide)) {
         failure = std::to_string(reader.width) + " x " + std::to_string(reader.height) +
                   " pixels is larger than " + std::to_string(kMaxTextureSide) + " a side";
@@ -220,18 +222,20 @@ Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view 
         return nullptr;
     }
     premultiplyRgbaInPlace(pixels);
-    return Texture::fromPremultiplied(int(reader.width), int(reader.height), std::move(pixels), label);
+    return Texture::fromPremultiplied(int(reader.width), int(reader.height), std::move(pixels),
+                                      label);
 }
 
-bool writePng(const std::filesystem::path& path, int width, int height, const std::uint32_t* premultipliedArgb,
-              std::string& failure) {
+bool writePng(const std::filesystem::path& path, int width, int height,
+              const std::uint32_t* premultipliedArgb, std::string& failure) {
     failure.clear();
     if (width <= 0 || height <= 0 || !premultipliedArgb) {
         failure = "the picture is empty";
         return false;
     }
     std::filesystem::path temporary = path;
-    temporary += ".part" + std::to_string(::getpid()) + "-" + std::to_string(temporaryFileCounter++);
+    temporary +=
+        ".part" + std::to_string(::getpid()) + "-" + std::to_string(temporaryFileCounter++);
 
     PngWriter writer{};
     writer.file = std::fopen(temporary.c_str(), "wb");
@@ -239,12 +243,14 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
         failure = std::strerror(errno);
         return false;
     }
-    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, onPngWriteError, onPngWarning);
+    writer.png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, onPngWriteError, onPngWarning);
     if (writer.png) writer.info = png_create_info_struct(writer.png);
     failure = "out of memory";
     if (writer.png && writer.info) {
         std::vector<png_byte> row(std::size_t(width) * 4);
-        failure = writePngRows(writer, width, height, premultipliedArgb, row.data()) ? "" : writer.error;
+        failure =
+            writePngRows(writer, width, height, premultipliedArgb, row.data()) ? "" : writer.error;
     }
     png_destroy_write_struct(&writer.png, &writer.info);
     if (std::fclose(writer.file) != 0 && failure.empty()) failure = std::strerror(errno);
@@ -261,7 +267,8 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
     return true;
 }
 
-bool writePng(const std::filesystem::path& path, int width, int height, const std::uint32_t* premultipliedArgb) {
+bool writePng(const std::filesystem::path& path, int width, int height,
+              const std::uint32_t* premultipliedArgb) {
     std::string failure;
     if (writePng(path, width, height, premultipliedArgb, failure)) return true;
     logLine("texture", "cannot write " + path.string() + ": " + failure);

@@ -26,7 +26,7 @@ struct PixelRect {
 };
 
 class Texture : public RefCounted {
-public:
+  public:
     // Takes premultiplied ARGB32 pixels (top row first, stride = width * 4).
     [[nodiscard]] static Ref<Texture> fromPremultiplied(int width, int height,
                                                         std::vector<std::uint32_t> pixels,
@@ -44,9 +44,11 @@ public:
     [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
     [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
     // Premultiplied ARGB of one pixel, (0, 0) the top-left.
-    [[nodiscard]] std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const {
+        return pixels_[std::size_t(y) * width_ + x];
+    }
 
-private:
+  private:
     Texture() = default;
     int width_ = 0, height_ = 0;
     std::string name_;
@@ -62,8 +64,8 @@ private:
 // renames it into place, so readers see the old file, the new one or none, never half of one.
 [[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
                             const std::uint32_t* premultipliedArgb);
-// The same without logging: the reason for a failure goes into `failure`. For threads other than the
-// main one, whose failures are logged later on the main thread.
+// The same without logging: the reason for a failure goes into `failure`. For threads other than
+// the main one, whose failures are logged later on the main thread.
 [[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
                             const std::uint32_t* premultipliedArgb, std::string& failure);
 

@@ -32,7 +32,8 @@ void tickDirectorFrames(benchmark::State& state) {
         eng::director().tick(1.0f / 60);
         benchmark::DoNotOptimize(eng::director().frame().data());
     }
-    state.counters["allocs_per_frame"] = double(heapAllocations() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] =
+        double(heapAllocations() - before) / double(state.iterations());
 }
 }  // namespace vn::bench
 

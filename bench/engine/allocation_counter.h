@@ -1,5 +1,6 @@
 // Counts heap allocations made in this benchmark binary (malloc and everything built on it, the
-// libraries' own included), so benchmarks can report how many allocations a steady-state frame makes.
+// libraries' own included), so benchmarks can report how many allocations a steady-state frame
+// makes.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -20,7 +20,8 @@ inline eng::Ref<eng::Texture> translucentLayer(int index, int width, int height)
     const std::uint32_t r = 40 + index * 20, g = 200 - index * 15, b = 90 + index * 10;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t a = 64 + std::uint32_t(y) * 110 / std::uint32_t(height);
-        const std::uint32_t word = a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+        const std::uint32_t word =
+            a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
         std::fill_n(pixels.begin() + std::ptrdiff_t(y) * width, width, word);
     }
     return eng::Texture::fromPremultiplied(width, height, std::move(pixels));
@@ -37,7 +38,8 @@ inline eng::Ref<eng::Texture> disc(int side, std::uint32_t rgb) {
             const auto a = std::uint32_t(cover * 255);
             if (a == 0) continue;
             pixels[std::size_t(y) * side + x] = a << 24 | (((rgb >> 16) & 0xff) * a / 255) << 16 |
-                                                (((rgb >> 8) & 0xff) * a / 255) << 8 | ((rgb & 0xff) * a / 255);
+                                                (((rgb >> 8) & 0xff) * a / 255) << 8 |
+                                                ((rgb & 0xff) * a / 255);
         }
     return eng::Texture::fromPremultiplied(side, side, std::move(pixels));
 }
@@ -45,8 +47,9 @@ inline eng::Ref<eng::Texture> disc(int side, std::uint32_t rgb) {
 inline eng::Ref<eng::Scene> buildScene() {
     const eng::Size design = eng::Director::designSize();
     eng::Ref<eng::Layer> layer = eng::Layer::create();
-    std::vector<eng::Ref<eng::Texture>> props = {disc(96, 0xe04060), disc(128, 0x40a0e0), disc(160, 0xf0c030),
-                                                 disc(200, 0x60d080), disc(64, 0xffffff)};
+    std::vector<eng::Ref<eng::Texture>> props = {disc(96, 0xe04060), disc(128, 0x40a0e0),
+                                                 disc(160, 0xf0c030), disc(200, 0x60d080),
+                                                 disc(64, 0xffffff)};
     std::uint32_t seed = 7;
     auto next = [&seed](int range) {
         seed = seed * 1103515245u + 12345u;
@@ -56,7 +59,8 @@ inline eng::Ref<eng::Scene> buildScene() {
     for (int i = 0; i < 40; ++i) {
         eng::Ref<eng::Sprite> sprite;
         if (i % 4 == 0) {
-            sprite = eng::Sprite::create(translucentLayer(i / 4, int(design.width), int(design.height)));
+            sprite =
+                eng::Sprite::create(translucentLayer(i / 4, int(design.width), int(design.height)));
             sprite->setPosition(design.width / 2, design.height / 2);
         } else {
             sprite = eng::Sprite::create(props[std::size_t(i) % props.size()]);
@@ -69,7 +73,8 @@ inline eng::Ref<eng::Scene> buildScene() {
             if (i % 5 == 3) sprite->setOpacity(180);
             if (i == 5) sprite->runAction(eng::act::repeatForever(eng::act::rotateBy(2, 360)));
             if (i == 9)
-                sprite->runAction(eng::act::repeatForever(eng::act::sequence(eng::act::moveBy(1, {40, 0}), eng::act::moveBy(1, {-40, 0}))));
+                sprite->runAction(eng::act::repeatForever(eng::act::sequence(
+                    eng::act::moveBy(1, {40, 0}), eng::act::moveBy(1, {-40, 0}))));
         }
         layer->addChild(std::move(sprite), z++);
     }
@@ -85,11 +90,13 @@ struct DrawItem {
     bool flipX;
 };
 
-inline void collectDrawList(const eng::Node& node, const eng::Affine& parentWorld, std::vector<DrawItem>& out) {
+inline void collectDrawList(const eng::Node& node, const eng::Affine& parentWorld,
+                            std::vector<DrawItem>& out) {
     if (!node.isVisible()) return;
     const eng::Affine world = parentWorld * node.nodeToParent();
     if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node); sprite && sprite->texture())
-        out.push_back({sprite->texture(), world, sprite->contentSize(), sprite->opacity(), sprite->flipX()});
+        out.push_back(
+            {sprite->texture(), world, sprite->contentSize(), sprite->opacity(), sprite->flipX()});
     for (const eng::Node* child : node.childrenInDrawOrder()) collectDrawList(*child, world, out);
 }
 

@@ -57,7 +57,8 @@ void BrushStamp(benchmark::State& state) {
         canvas->end();
     }
     benchmark::DoNotOptimize(canvas->surface().data());
-    state.counters["allocs_per_stamp"] = double(vn::bench::heapAllocations() - before) / double(state.iterations());
+    state.counters["allocs_per_stamp"] =
+        double(vn::bench::heapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BrushStamp)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +88,8 @@ void SnapshotWithEncode(benchmark::State& state) {
     eng::Ref<eng::Canvas> canvas = paintedCanvas();
     bool ok = true;
     for (auto _ : state) {
-        (void)canvas->saveToFile("bench-snapshot.png", [&ok](bool saved, const fs::path&) { ok = ok && saved; });
+        (void)canvas->saveToFile("bench-snapshot.png",
+                                 [&ok](bool saved, const fs::path&) { ok = ok && saved; });
         eng::saves::finishAll();
     }
     if (!ok) state.SkipWithError("a snapshot save failed");

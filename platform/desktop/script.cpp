@@ -91,7 +91,8 @@ std::optional<std::string> readArguments(const CommandForm& form,
             }
             case 's': {
                 auto s = parseNumber(word);
-                if (!s || *s < 0 || *s > kMaxSeconds) return "the seconds are not a number from 0 to 86400";
+                if (!s || *s < 0 || *s > kMaxSeconds)
+                    return "the seconds are not a number from 0 to 86400";
                 command.seconds = *s;
                 break;
             }

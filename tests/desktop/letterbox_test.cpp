@@ -13,7 +13,9 @@ struct Fit {
 };
 
 // Test names and failures show the window size.
-void PrintTo(const Fit& fit, std::ostream* os) { *os << fit.window.width << " x " << fit.window.height; }
+void PrintTo(const Fit& fit, std::ostream* os) {
+    *os << fit.window.width << " x " << fit.window.height;
+}
 
 class Fits : public ::testing::TestWithParam<Fit> {};
 

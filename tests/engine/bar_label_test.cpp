@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using eng::Ref;
 
-Ref<eng::Texture> opaqueWhite(int width, int height) { return vn::test::solidTexture(width, height, 0xffffffff); }
+Ref<eng::Texture> opaqueWhite(int width, int height) {
+    return vn::test::solidTexture(width, height, 0xffffffff);
+}
 
 std::uint8_t alphaAt(const eng::Canvas& canvas, int x, int yFromBottom) {
     return vn::test::canvasPixel(canvas, x, yFromBottom).a;
@@ -34,7 +36,8 @@ TEST_F(BarsAndLabels, ProgressBarAtThirtyPercentDrawsThatPartOfItsPicture) {
         {"from the bottom", {0, 1}, {{0, 0}, {100, 12}}},
     };
     for (const Case& c : cases) {
-        Ref<eng::ProgressBar> bar = eng::ProgressBar::create(eng::Sprite::create(opaqueWhite(100, 40)));
+        Ref<eng::ProgressBar> bar =
+            eng::ProgressBar::create(eng::Sprite::create(opaqueWhite(100, 40)));
         bar->setMidpoint({0, 0});
         bar->setBarChangeRate(c.rate);
         bar->setPercentage(30);
@@ -128,11 +131,13 @@ TEST_F(BarsAndLabels, LabelDrawsItsTextInItsColour) {
 TEST_F(BarsAndLabels, LabelKeepsItsSizeInPointsOnADenseScreen) {
     const fs::path font = labelFont();
     eng::files::addSearchPath(font.parent_path());
-    const eng::Size normal = eng::Label::create("Snapshot", font.filename().string(), 30)->contentSize();
+    const eng::Size normal =
+        eng::Label::create("Snapshot", font.filename().string(), 30)->contentSize();
     setVisibleSize({768, 1024}, 2);
     eng::files::addSearchPath(font.parent_path());
     Ref<eng::Label> dense = eng::Label::create("Snapshot", font.filename().string(), 30);
-    EXPECT_NEAR(dense->contentSize().width, normal.width, 0.03 * normal.width);  // hinting differs by size
+    EXPECT_NEAR(dense->contentSize().width, normal.width,
+                0.03 * normal.width);  // hinting differs by size
     EXPECT_NEAR(dense->contentSize().height, normal.height, 1.5);
     // Drawn one texture pixel per frame pixel: the stems of the letters are fully inked.
     dense->setAnchorPoint({0, 0});

@@ -38,7 +38,8 @@ class CanvasSave : public vn::test::EngineTest {};
 
 TEST_F(CanvasSave, SavedFileReloadsWithAlphaAndIsReportedInsideATick) {
     std::vector<fs::path> reported;
-    eng::director().setObserver({.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
+    eng::director().setObserver(
+        {.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
     Ref<eng::Canvas> canvas = eng::Canvas::create(40, 30);
     canvas->clear({255, 128, 0, 128});
     Outcome outcome;
@@ -75,12 +76,15 @@ TEST_F(CanvasSave, CallBackRunsFromTheDirectorsFrame) {
 TEST_F(CanvasSave, FailuresAreReportedAsFailures) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(8, 8);
     std::vector<fs::path> reported;
-    eng::director().setObserver({.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
+    eng::director().setObserver(
+        {.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
 
     // The writable folder disappears after it was chosen. The failure is logged from the main
     // thread, because log sinks (the fixture's, the runners' trace) are not thread-safe.
     std::vector<std::pair<std::string, std::thread::id>> lines;
-    eng::setLogSink([&](std::string_view, std::string_view text) { lines.emplace_back(text, std::this_thread::get_id()); });
+    eng::setLogSink([&](std::string_view, std::string_view text) {
+        lines.emplace_back(text, std::this_thread::get_id());
+    });
     fs::remove_all(writable);
     Outcome lost;
     ASSERT_TRUE(canvas->saveToFile("lost.png", recordInto(lost)));
@@ -108,12 +112,14 @@ TEST_F(CanvasSave, ManySavesOfOneNameLeaveOneCompleteFile) {
     int finished = 0;
     for (int i = 0; i < 6; ++i) {
         canvas->clear({std::uint8_t(i * 40), 0, 0, 255});
-        ASSERT_TRUE(canvas->saveToFile("same.png", [&](bool ok, const fs::path&) { finished += ok; }));
+        ASSERT_TRUE(
+            canvas->saveToFile("same.png", [&](bool ok, const fs::path&) { finished += ok; }));
     }
     eng::saves::finishAll();
     EXPECT_EQ(finished, 6);
     EXPECT_EQ(std::distance(fs::directory_iterator(writable), fs::directory_iterator()), 1);
-    const Ref<eng::Texture> back = eng::decodePng(*eng::files::readFile(writable / "same.png"), "same.png");
+    const Ref<eng::Texture> back =
+        eng::decodePng(*eng::files::readFile(writable / "same.png"), "same.png");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixel(3, 3), 0xffc80000u);  // the last one started
 }

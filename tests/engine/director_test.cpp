@@ -25,7 +25,8 @@ struct Counted : Node {
     ~Counted() override { --alive; }
 };
 
-constexpr std::uint32_t kWhite = 0xffffffff, kRed = 0xffff0000, kBlue = 0xff0000ff, kBlack = 0xff000000;
+constexpr std::uint32_t kWhite = 0xffffffff, kRed = 0xffff0000, kBlue = 0xff0000ff,
+                        kBlack = 0xff000000;
 
 // A layer that records what reaches it and ticks a repeating timer.
 struct Probe : Layer {

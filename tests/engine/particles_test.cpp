@@ -169,14 +169,15 @@ TEST_F(ParticlesTest, ThePositionTypeDecidesWhatTheParticlesFollow) {
         bool followsTheMove;
     };
     const Case cases[] = {
-        {"drift_free.plist", false, false},    {"drift_free.plist", true, false},
+        {"drift_free.plist", false, false},     {"drift_free.plist", true, false},
         {"drift_relative.plist", false, false}, {"drift_relative.plist", true, true},
-        {"drift_grouped.plist", false, true},  {"drift_grouped.plist", true, true},
+        {"drift_grouped.plist", false, true},   {"drift_grouped.plist", true, true},
     };
     start();
     const eng::Vec2 up{0, 200};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.file << (c.holderMoves ? ", holder moves" : ", system moves"));
+        SCOPED_TRACE(testing::Message()
+                     << c.file << (c.holderMoves ? ", holder moves" : ", system moves"));
         eng::Node* holder = stage->addChild(eng::Node::create(), 5);
         ParticleSystem* drift = place(c.file, holder);
         ASSERT_TRUE(drift);
@@ -200,7 +201,8 @@ TEST_F(ParticlesTest, VariancesDrawOnTheSeededEngineRandom) {
         ParticleSystem* scatter = place("scatter.plist");
         advance(0.5f);
         const eng::Surface& shown = eng::director().frame();
-        std::vector<std::uint32_t> pixels(shown.data(), shown.data() + std::size_t(shown.width()) * shown.height());
+        std::vector<std::uint32_t> pixels(
+            shown.data(), shown.data() + std::size_t(shown.width()) * shown.height());
         scatter->removeFromParent();
         frame();
         return pixels;

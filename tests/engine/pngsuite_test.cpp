@@ -1,6 +1,6 @@
 // PngSuite through the decoder: every valid file loads at its header's size, sample pixels match an
-// independent decoding (straight RGBA, compared after premultiplication), interlaced files equal their
-// progressive twins, and every corrupt x*.png is refused with a log line naming it.
+// independent decoding (straight RGBA, compared after premultiplication), interlaced files equal
+// their progressive twins, and every corrupt x*.png is refused with a log line naming it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,8 @@ std::vector<std::string> suiteFiles(bool corrupt) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(kSuite)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".png" && (name[0] == 'x') == corrupt) names.push_back(name);
+        if (entry.path().extension() == ".png" && (name[0] == 'x') == corrupt)
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -36,14 +37,17 @@ std::vector<std::string> suiteFiles(bool corrupt) {
 
 // Width and height from the IHDR chunk, read without libpng.
 std::pair<int, int> headerSize(const std::vector<std::uint8_t>& b) {
-    auto word = [&](std::size_t at) { return int(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]); };
+    auto word = [&](std::size_t at) {
+        return int(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+    };
     return {word(16), word(20)};
 }
 
 std::uint32_t premultiply(std::uint32_t rgba) {
     const std::uint32_t a = rgba & 0xff;
     auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-    return a << 24 | mul(rgba >> 24) << 16 | mul((rgba >> 16) & 0xff) << 8 | mul((rgba >> 8) & 0xff);
+    return a << 24 | mul(rgba >> 24) << 16 | mul((rgba >> 16) & 0xff) << 8 |
+           mul((rgba >> 8) & 0xff);
 }
 
 bool closeTo(std::uint32_t got, std::uint32_t want) {
@@ -117,7 +121,8 @@ TEST_F(PngSuite, SamplePixelsMatchAnIndependentDecoding) {
         ASSERT_TRUE(texture) << file.name;
         for (const Sample& s : file.samples)
             EXPECT_PRED2(closeTo, texture->pixel(s.x, s.y), premultiply(s.rgba))
-                << file.name << " at " << s.x << "," << s.y << std::hex << " got " << texture->pixel(s.x, s.y);
+                << file.name << " at " << s.x << "," << s.y << std::hex << " got "
+                << texture->pixel(s.x, s.y);
     }
 }
 
@@ -133,7 +138,8 @@ TEST_F(PngSuite, InterlacedFilesEqualTheirProgressiveTwins) {
         ASSERT_TRUE(a && b) << name;
         ASSERT_EQ(a->width(), b->width());
         ASSERT_EQ(a->height(), b->height());
-        EXPECT_TRUE(std::equal(a->pixels(), a->pixels() + a->width() * a->height(), b->pixels())) << name;
+        EXPECT_TRUE(std::equal(a->pixels(), a->pixels() + a->width() * a->height(), b->pixels()))
+            << name;
         ++pairs;
     }
     EXPECT_GE(pairs, 30);

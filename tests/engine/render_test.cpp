@@ -17,7 +17,8 @@ using eng::Ref;
 Ref<eng::Texture> redBlue(int width, int height) {
     std::vector<std::uint32_t> pixels(std::size_t(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels[std::size_t(y) * width + x] = x < width / 2 ? 0xffff0000 : 0xff0000ff;
+        for (int x = 0; x < width; ++x)
+            pixels[std::size_t(y) * width + x] = x < width / 2 ? 0xffff0000 : 0xff0000ff;
     return eng::Texture::fromPremultiplied(width, height, std::move(pixels));
 }
 
@@ -36,26 +37,80 @@ class Render : public vn::test::EngineTest {};
 
 struct BlendCase {
     const char* name;
-    Color4B ground;        // the canvas before the stamp
-    std::uint32_t brush;   // premultiplied
+    Color4B ground;       // the canvas before the stamp
+    std::uint32_t brush;  // premultiplied
     std::uint8_t opacity;
     Blend blend;
     bool alphaOnly;
-    Color4B expected;      // straight colour under the brush
+    Color4B expected;  // straight colour under the brush
 };
 
 // Under premultiplied storage, erase scales every channel by one minus the brush alpha; alpha-only
 // writes keep the straight colour and take the blend's alpha, which for erase is the same result.
 const BlendCase kBlends[] = {
-    {"normal half white over red", {255, 0, 0, 255}, 0x80808080, 255, Blend::Normal, false, {255, 128, 128, 255}},
-    {"normal at half opacity", {0, 0, 0, 255}, 0xffffffff, 128, Blend::Normal, false, {128, 128, 128, 255}},
-    {"additive half green over red", {255, 0, 0, 255}, 0x80008000, 255, Blend::Additive, false, {255, 128, 0, 255}},
-    {"erase with a half-transparent brush", {255, 0, 0, 255}, 0x80808080, 255, Blend::Erase, false, {255, 0, 0, 127}},
-    {"erase with an opaque brush", {0, 255, 0, 255}, 0xffffffff, 255, Blend::Erase, false, {0, 0, 0, 0}},
-    {"erase at half opacity", {0, 0, 255, 255}, 0xffffffff, 128, Blend::Erase, false, {0, 0, 255, 127}},
-    {"alpha-only erase, half brush", {255, 0, 0, 255}, 0x80808080, 255, Blend::Erase, true, {255, 0, 0, 127}},
-    {"alpha-only normal keeps the colour", {0, 255, 0, 128}, 0x800000ff, 255, Blend::Normal, true, {0, 255, 0, 192}},
-    {"alpha-only additive keeps the colour", {0, 0, 255, 100}, 0x64640000, 255, Blend::Additive, true, {0, 0, 255, 200}},
+    {"normal half white over red",
+     {255, 0, 0, 255},
+     0x80808080,
+     255,
+     Blend::Normal,
+     false,
+     {255, 128, 128, 255}},
+    {"normal at half opacity",
+     {0, 0, 0, 255},
+     0xffffffff,
+     128,
+     Blend::Normal,
+     false,
+     {128, 128, 128, 255}},
+    {"additive half green over red",
+     {255, 0, 0, 255},
+     0x80008000,
+     255,
+     Blend::Additive,
+     false,
+     {255, 128, 0, 255}},
+    {"erase with a half-transparent brush",
+     {255, 0, 0, 255},
+     0x80808080,
+     255,
+     Blend::Erase,
+     false,
+     {255, 0, 0, 127}},
+    {"erase with an opaque brush",
+     {0, 255, 0, 255},
+     0xffffffff,
+     255,
+     Blend::Erase,
+     false,
+     {0, 0, 0, 0}},
+    {"erase at half opacity",
+     {0, 0, 255, 255},
+     0xffffffff,
+     128,
+     Blend::Erase,
+     false,
+     {0, 0, 255, 127}},
+    {"alpha-only erase, half brush",
+     {255, 0, 0, 255},
+     0x80808080,
+     255,
+     Blend::Erase,
+     true,
+     {255, 0, 0, 127}},
+    {"alpha-only normal keeps the colour",
+     {0, 255, 0, 128},
+     0x800000ff,
+     255,
+     Blend::Normal,
+     true,
+     {0, 255, 0, 192}},
+    {"alpha-only additive keeps the colour",
+     {0, 0, 255, 100},
+     0x64640000,
+     255,
+     Blend::Additive,
+     true,
+     {0, 0, 255, 200}},
 };
 
 TEST_F(Render, BlendFunctionsAndTheAlphaOnlyMask) {
@@ -69,7 +124,8 @@ TEST_F(Render, BlendFunctionsAndTheAlphaOnlyMask) {
         brush->setBlend(c.blend);
         paint(*canvas, *brush);
         expectColour(canvasPixel(*canvas, 32, 32), c.expected, c.name);
-        expectColour(canvasPixel(*canvas, 4, 4), c.ground, std::string(c.name) + " (outside the brush)");
+        expectColour(canvasPixel(*canvas, 4, 4), c.ground,
+                     std::string(c.name) + " (outside the brush)");
     }
 }
 
@@ -117,7 +173,9 @@ TEST_F(Render, PlacementScaleRotationAndFlip) {
         sprite->setFlipX(c.flip);
         paint(*canvas, *sprite);
         for (const auto& p : c.probes)
-            expectColour(canvasPixel(*canvas, p.x, p.y), p.colour, std::string(c.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+            expectColour(
+                canvasPixel(*canvas, p.x, p.y), p.colour,
+                std::string(c.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
 }
 
@@ -128,7 +186,8 @@ TEST_F(Render, TintMultipliesTheColour) {
     sprite->setPosition(16, 16);
     sprite->setColor({255, 0, 128});
     paint(*canvas, *sprite);
-    expectColour(canvasPixel(*canvas, 16, 16), {128, 0, 64, 255}, "half white tinted magenta over black");
+    expectColour(canvasPixel(*canvas, 16, 16), {128, 0, 64, 255},
+                 "half white tinted magenta over black");
 }
 
 TEST_F(Render, OnlyTheOpaqueBoundsAreDrawnAndTheRestStaysUntouched) {

@@ -1,5 +1,7 @@
 // Pictures: refusal of bad files, PNG save and reload with alpha, failing writes, the texture cache
 // and sprites built from pictures that cannot be loaded.
+#include "engine/texture.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -8,7 +10,6 @@
 
 #include "engine/files.h"
 #include "engine/sprite.h"
-#include "engine/texture.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -35,8 +36,9 @@ std::vector<std::uint8_t> withHeaderSize(std::uint32_t width, std::uint32_t heig
 }
 
 std::size_t linesMentioning(const std::vector<std::string>& logs, const std::string& fragment) {
-    return std::size_t(std::count_if(logs.begin(), logs.end(),
-                                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+    return std::size_t(std::count_if(logs.begin(), logs.end(), [&](const std::string& l) {
+        return l.find(fragment) != std::string::npos;
+    }));
 }
 
 class Pictures : public vn::test::EngineTest {};
@@ -52,7 +54,8 @@ TEST_F(Pictures, BadFilesAreRefusedWithOneLineNamingThem) {
         {"text.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"signature-only.png", std::vector<std::uint8_t>(good.begin(), good.begin() + 8)},
         {"cut-in-header.png", std::vector<std::uint8_t>(good.begin(), good.begin() + 20)},
-        {"cut-in-data.png", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        {"cut-in-data.png",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"cut-before-end.png", std::vector<std::uint8_t>(good.begin(), good.end() - 6)},
         {"wide.png", withHeaderSize(eng::kMaxTextureSide + 1, 32)},
         {"tall.png", withHeaderSize(32, eng::kMaxTextureSide + 1)},
@@ -68,12 +71,14 @@ TEST_F(Pictures, BadFilesAreRefusedWithOneLineNamingThem) {
 
 TEST_F(Pictures, SaveAndReloadKeepsColourAndAlpha) {
     // Straight colours at several alphas, stored premultiplied.
-    const std::uint32_t straight[] = {0xffff0000, 0x8000ff00, 0x400000ff, 0x00000000, 0xc0804020, 0x01ffffff};
+    const std::uint32_t straight[] = {0xffff0000, 0x8000ff00, 0x400000ff,
+                                      0x00000000, 0xc0804020, 0x01ffffff};
     std::vector<std::uint32_t> pixels;
     for (std::uint32_t s : straight) {
         const std::uint32_t a = s >> 24;
         auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        pixels.push_back(a << 24 | mul((s >> 16) & 0xff) << 16 | mul((s >> 8) & 0xff) << 8 | mul(s & 0xff));
+        pixels.push_back(a << 24 | mul((s >> 16) & 0xff) << 16 | mul((s >> 8) & 0xff) << 8 |
+                         mul(s & 0xff));
     }
     const fs::path path = writable / "saved.png";
     ASSERT_TRUE(eng::writePng(path, 3, 2, pixels.data()));

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "engine/label.h"
-#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 

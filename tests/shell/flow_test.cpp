@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/build_constants.h"
-#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/routing.h"
 #include "engine/label.h"
 #include "engine/progress_bar.h"
-#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 
@@ -114,7 +114,9 @@ struct RouteCase {
     const char* scene;
 };
 
-void PrintTo(const RouteCase& c, std::ostream* os) { *os << "LevelNo " << c.levelNo << ": " << c.scene; }
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << "LevelNo " << c.levelNo << ": " << c.scene;
+}
 
 class RoutingTest : public LoadingScreenTest, public ::testing::WithParamInterface<RouteCase> {};
 

@@ -2,8 +2,8 @@
 // pictures scaled by (sx, sy), buttons by their mean.
 #include <gtest/gtest.h>
 
-#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 

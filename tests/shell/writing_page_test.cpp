@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/texture.h"
-#include "tests/support/scene_probe.h"
 #include "tests/support/game_test.h"
+#include "tests/support/scene_probe.h"
 
 namespace {
 

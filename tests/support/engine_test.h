@@ -43,7 +43,7 @@ void paint(eng::Canvas& canvas, eng::Node& node);
 [[nodiscard]] eng::Color4B canvasPixel(const eng::Canvas& canvas, int x, int yFromBottom);
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -54,10 +54,10 @@ protected:
     void run(eng::Ref<eng::Scene> scene);
     // Runs a scene holding one plain layer, named `sceneName`, and returns the layer.
     eng::Layer* runPlainLayer(std::string_view sceneName);
-    void frame();                  // one tick of 1/60 s
+    void frame();                 // one tick of 1/60 s
     void advance(float seconds);  // whole frames covering `seconds`
-    void tap(float x, float y);    // began, one frame, ended, one frame
-    void down(float x, float y);   // each phase then one frame
+    void tap(float x, float y);   // began, one frame, ended, one frame
+    void down(float x, float y);  // each phase then one frame
     void move(float x, float y);
     void up(float x, float y);
     // Began at a, `moves` evenly spaced moves over `seconds`, ended at b.
@@ -82,7 +82,7 @@ protected:
     std::filesystem::path writable;
     std::uint32_t seed = 12345;
 
-private:
+  private:
     void startDirector(eng::Size size, float pixelsPerPoint);
     std::vector<std::string> logs_;
     int touchId_ = 0;
