@@ -259,17 +259,24 @@ Ref<Texture> loadTexture(const plist::Dict& dict, std::string_view plistFile,
 
 }  // namespace
 
+Ref<ParticleSystem> ParticleSystem::createEmpty() {
+    Ref<ParticleSystem> system = make<ParticleSystem>();
+    system->state_->duration = 0;
+    system->state_->active = false;
+    return system;
+}
+
 Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     const std::optional<std::vector<std::uint8_t>> bytes = files::readAsset(plistFile);
     if (!bytes) {
         logOnce("particles", plistFile, std::string(plistFile) + ": particle file not found");
-        return nullptr;
+        return createEmpty();
     }
     std::string why;
     const std::optional<plist::Dict> dict = plist::parseDict(*bytes, why);
     if (!dict) {
         logOnce("particles", plistFile, std::string(plistFile) + ": " + why);
-        return nullptr;
+        return createEmpty();
     }
     Ref<ParticleSystem> system = make<ParticleSystem>();
     State& s = *system->state_;

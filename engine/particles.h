@@ -6,7 +6,7 @@
 // from a per-frame timer while it is in the running scene. A finite system stops emitting after its
 // duration and removes itself from its parent once its last particle has died; an endless one goes
 // on. Bad files log one line and give a system with sane defaults, capped in count and texture
-// size.
+// size, or an empty system when nothing can be read.
 #pragma once
 
 #include <memory>
@@ -23,9 +23,12 @@ inline constexpr std::size_t kMaxEmbeddedTextureBytes = 16u << 20;
 
 class ParticleSystem : public Node {
   public:
-    // Null (with a log line) when the file is missing or unreadable as a property list. The
-    // system starts at the file's source position.
+    // The system starts at the file's source position. A file that is missing or unreadable as a
+    // property list gives an empty system (one log line) that emits nothing and leaves its parent
+    // on its first step, so callers never hold null.
     [[nodiscard]] static Ref<ParticleSystem> create(std::string_view plistFile);
+    // A finished system without particles.
+    [[nodiscard]] static Ref<ParticleSystem> createEmpty();
     ParticleSystem();
     ~ParticleSystem() override;
 

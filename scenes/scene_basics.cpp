@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/host/host.h"
 #include "app/routing.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -53,12 +54,35 @@ std::string numberedName(std::string_view pattern, std::initializer_list<int> nu
     return name;
 }
 
-void addBurst(eng::Node& parent, std::string_view plist, eng::Vec2 design, const ScreenScale& s) {
+eng::Ref<eng::ParticleSystem> addBurst(eng::Node& parent, std::string_view plist, eng::Vec2 design,
+                                       const ScreenScale& s, float scaleFactor) {
     eng::Ref<eng::ParticleSystem> burst = eng::ParticleSystem::create(plist);
-    if (!burst) return;
-    burst->setScale(s.sx, s.sy);
+    burst->setScale(scaleFactor * s.sx, scaleFactor * s.sy);
     burst->setPosition(s.at(design));
-    parent.addChild(std::move(burst), kBurstZ);
+    parent.addChild(burst, kBurstZ);
+    return burst;
+}
+
+void replaceBurst(eng::Ref<eng::ParticleSystem>& kept, eng::Node& parent, std::string_view plist,
+                  eng::Vec2 design, const ScreenScale& s, float scaleFactor) {
+    if (kept && kept->parent()) kept->removeFromParent();
+    kept = addBurst(parent, plist, design, s, scaleFactor);
+}
+
+void pressPulse(eng::Node* node, ScalePair pressed, ScalePair rest, float seconds) {
+    node->runAction(eng::act::sequence(eng::act::scaleTo(seconds, pressed.x, pressed.y),
+                                       eng::act::scaleTo(seconds, rest.x, rest.y)));
+}
+
+void pressPulse(eng::Node* node, float factor, ScalePair rest, float seconds) {
+    pressPulse(node, {factor * rest.x, factor * rest.y}, rest, seconds);
+}
+
+void moreGamesTapped(eng::Node* button, float pressFactor, bool spin, const ScreenScale& s) {
+    pressPulse(button, pressFactor, s.uniform());
+    playGuardedEffect(kTapSound);
+    if (spin) button->runAction(eng::act::rotateBy(1, 360));
+    host().openURL("moreshow");
 }
 
 eng::ActionRef wobble(float wait, std::initializer_list<ScalePair> pairs, const ScreenScale& s,

@@ -10,6 +10,7 @@
 
 #include "engine/action.h"
 #include "engine/layer.h"
+#include "engine/particles.h"
 #include "engine/sprite.h"
 
 namespace vn {
@@ -27,6 +28,11 @@ template <class T>
     return sceneWithLayer(eng::make<T>(), name);
 }
 
+// A scale per axis (scale x, scale y), or one step of a wobble as factors of sx and sy.
+struct ScalePair {
+    float x, y;
+};
+
 // The middle of the 768 x 1024 design space.
 inline constexpr eng::Vec2 kDesignCentre{384, 512};
 
@@ -36,6 +42,9 @@ struct ScreenScale {
     [[nodiscard]] float avg() const { return (sx + sy) / 2; }
     [[nodiscard]] eng::Vec2 at(float x, float y) const { return {x * sx, y * sy}; }
     [[nodiscard]] eng::Vec2 at(eng::Vec2 design) const { return at(design.x, design.y); }
+    // (f·sx, f·sy), and the single button scale f·avg on both axes.
+    [[nodiscard]] ScalePair scaleXY(float f = 1) const { return {f * sx, f * sy}; }
+    [[nodiscard]] ScalePair uniform(float f = 1) const { return {f * avg(), f * avg()}; }
     [[nodiscard]] static ScreenScale ofVisibleSize();
     // A sprite of `picture` added to `parent` at z, at the design point, scaled (sx, sy).
     eng::Sprite* addSprite(eng::Node& parent, std::string_view picture, eng::Vec2 design,
@@ -54,14 +63,27 @@ bool toggleMusic();
 [[nodiscard]] std::string numberedName(std::string_view pattern,
                                        std::initializer_list<int> numbers);
 
-// The particle system of `plist` at the design point on `parent`, scaled (sx, sy), at z 150 over
-// the scene. A file that cannot be read adds nothing (the engine has logged it).
-void addBurst(eng::Node& parent, std::string_view plist, eng::Vec2 design, const ScreenScale& s);
+// The particle system of `plist` at the design point on `parent`, scaled scaleFactor·(sx, sy), at
+// z 150 over the scene; returned for a scene that keeps it. Keep it in a Ref: a finished burst
+// leaves the tree by itself, and the Ref keeps a removed system valid. An unreadable file gives an
+// empty system (logged by the engine).
+eng::Ref<eng::ParticleSystem> addBurst(eng::Node& parent, std::string_view plist, eng::Vec2 design,
+                                       const ScreenScale& s, float scaleFactor = 1);
+// Takes `kept` out of the tree if it is still there and puts a new burst in its place.
+void replaceBurst(eng::Ref<eng::ParticleSystem>& kept, eng::Node& parent, std::string_view plist,
+                  eng::Vec2 design, const ScreenScale& s, float scaleFactor = 1);
 
-// One step of the wobble: scale factors of sx and sy.
-struct ScalePair {
-    float x, y;
-};
+inline constexpr float kPressSeconds = 0.2f;
+// The press pulse: scale-to `pressed` in `seconds`, then scale-to `rest` in `seconds`. Other
+// actions on the node keep running.
+void pressPulse(eng::Node* node, ScalePair pressed, ScalePair rest, float seconds = kPressSeconds);
+// The same to factor × rest and back to rest.
+void pressPulse(eng::Node* node, float factor, ScalePair rest, float seconds = kPressSeconds);
+
+// The more-games tap once the caller's checks passed: the press pulse to factor × avg and back, the
+// tap sound, a 360° turn in 1 s where asked, then "moreshow" to the host. The caller keeps its own
+// lock and re-enable timer.
+void moreGamesTapped(eng::Node* button, float pressFactor, bool spin, const ScreenScale& s);
 // Repeated for ever: a wait, a 0.1 s scale-to for each pair, then one to endFactor x avg().
 [[nodiscard]] eng::ActionRef wobble(float wait, std::initializer_list<ScalePair> pairs,
                                     const ScreenScale& s, float endFactor = 1);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math.h"
@@ -55,6 +56,9 @@ struct SettingsPanelLayout {
     FoldOutMove cameraWhileOpen;
     // currentPanel stored (and every side panel sent out) when the panel opens; 0 leaves them.
     int sidePanelsOutNumber = 0;
+    // Where bringInNextLevel() moves the next-level button, eased back-in-out.
+    eng::Vec2 nextLevelIn{710, 850};
+    float nextLevelInSeconds = 1;
 };
 
 struct ShareStyle {
@@ -75,6 +79,23 @@ struct SnapshotStyle {
 inline constexpr int kMaxSidePanels = 8;
 inline constexpr int kMaxPanelItems = 7;
 
+// What a tapped item does to a panel's target registered by the scene (LevelScene::setItemTarget)
+// when the target is a LayerSet.
+enum class OnLayerSet {
+    ShowItem,  // the item's sprite shows, the others hide
+    HideAll,   // all seven hide (the makeup's painting reveals the item later)
+};
+
+// The part of an item's effect that is the same for every item of a panel: the picture it puts on
+// the panel's target sprite and the globals it writes with the item number. The scene's
+// sidePanelItem adds the rest.
+struct ItemEffect {
+    std::string_view picture = {};  // "%d" = item number; empty: the target keeps its picture
+    std::string_view itemZeroPicture = {};  // item 0's picture where it breaks the pattern
+    std::array<std::int32_t*, 2> globals{};
+    OnLayerSet onLayerSet = OnLayerSet::ShowItem;
+};
+
 struct SidePanelLayout {
     int count = 0;  // N; 0 for a scene without side panels
     int itemsPerPanel = 6;
@@ -87,6 +108,7 @@ struct SidePanelLayout {
     bool scrollBar = false;
     bool jumpToTopOnSlideIn = false;
     std::array<std::string_view, kMaxSidePanels> itemPatterns{};  // "%d" = item number
+    std::array<ItemEffect, kMaxSidePanels> itemEffects{};         // by panel number - 1
     int cameraPanelNumber = 0;  // the number names no panel: every panel slides out
 };
 

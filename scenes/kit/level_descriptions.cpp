@@ -1,3 +1,4 @@
+#include "app/game_state.h"
 #include "scenes/kit/level_description.h"
 
 namespace vn::levels {
@@ -49,6 +50,7 @@ const LevelDescription cardDecoration = [] {
     s.cameraPopDelay = 2;
     s.moreGamesWhileOpen = {true, {80, 470}, true};
     s.sidePanelsOutNumber = 12;
+    s.nextLevelIn = {710, 770};
     d.moreGames = {AttentionForm::B, 0.8f, true, 1.1f};
     d.restart = {"CardDecoration"};
     d.level = levelMap(Transition::Immediate);
@@ -64,6 +66,13 @@ const LevelDescription cardDecoration = [] {
     p.itemPatterns = {"Panel_Shaden_%d.png", "Panel_Border_%d.png", "Panel_Patern_%d.png",
                       "Panel_Tag_%d.png",    "Panel_Seal_%d.png",   "Panel_Stamp_%d.png",
                       "Panel_Lips_%d.png"};
+    p.itemEffects = {{{.picture = "Use_Shaden_%d.png"},
+                      {.picture = "Use_Border_%d.png"},
+                      {.picture = "Use_Patern_%d.png"},
+                      {.picture = "Use_Tag_%d.png"},
+                      {.picture = "Use_Seal_%d.png"},
+                      {.picture = "Use_Stamp_%d.png"},
+                      {.picture = "Use_MailLips_%d.png", .globals = {&MAILLIPS}}}};
     p.cameraPanelNumber = 15;
     return d;
 }();
@@ -84,6 +93,7 @@ const LevelDescription mailView = [] {
     s.openLevel = {80, 610};
     s.openSound = {80, 730};
     s.cameraPopDelay = 2;
+    s.nextLevelIn = {710, 770};
     d.moreGames = {AttentionForm::B, 0.8f, true, 0};
     d.restart = {"MailView"};
     d.level = levelMap(Transition::Immediate);
@@ -129,6 +139,17 @@ const LevelDescription makeupView = [] {
                       "Makeup_Pnl_EyeShadaw_%d.png", "Makeup_Pnl_EyeLanier_%d.png",
                       "Makeup_Pnl_Maskara_%d.png",   "Makeup_Pnl_Lips_%d.png",
                       "Makeup_Pnl_EyeBall_%d.png",   "Makeup_Pnl_Earrings_%d.png"};
+    // The six painted categories hide their layer set; painting shows the chosen item.
+    p.itemEffects = {{{.globals = {&EYEBROWNO}, .onLayerSet = OnLayerSet::HideAll},
+                      {.globals = {&BLUSHERNO}, .onLayerSet = OnLayerSet::HideAll},
+                      {.globals = {&EYESHADOWNO}, .onLayerSet = OnLayerSet::HideAll},
+                      {.globals = {&EYELINERNO}, .onLayerSet = OnLayerSet::HideAll},
+                      {.globals = {&MASKARA, &MASKARANO}, .onLayerSet = OnLayerSet::HideAll},
+                      {.globals = {&LIPSNO}, .onLayerSet = OnLayerSet::HideAll},
+                      {.picture = "use_eyeball_%d.png", .globals = {&EYEBALLNO}},
+                      {.picture = "use_earring_%d.png",
+                       .itemZeroPicture = "use_blank_image.png",
+                       .globals = {&EARRINGNO}}}};
     p.cameraPanelNumber = 15;
     return d;
 }();
@@ -161,6 +182,9 @@ const LevelDescription level3Hair = [] {
     p.listWindow = {130, 390};
     p.itemPatterns = {"SidePanel_Hair_%d.png", "SidePanel_Haircolr_%d.png",
                       "SidePanel_Ribbin_%d.png"};
+    p.itemEffects = {{{.globals = {&HairNo}},
+                      {.globals = {&ColorNo}},
+                      {.picture = "Use_Ribin_%d.png", .globals = {&RIBINNO}}}};
     p.cameraPanelNumber = 10;
     return d;
 }();
@@ -182,6 +206,7 @@ const LevelDescription dressupView = [] {
     s.openSound = {80, 740};
     s.cameraPopDelay = 2;
     s.sidePanelsOutNumber = 12;
+    s.nextLevelIn = {710, 790};
     d.moreGames = {AttentionForm::B, 0.8f, true, 1.1f};
     d.restart = {"DressupView"};
     d.level = levelMap(Transition::Immediate);
@@ -198,6 +223,14 @@ const LevelDescription dressupView = [] {
                       "sidepanel_neckless_%d.png", "sidepanel_Top_%d.png",
                       "sidepanel_Skirt_%d.png",    "sidepanel_dress_%d.png",
                       "sidepanel_soacks_%d.png",   "sidepanel_shoes_%d.png"};
+    p.itemEffects = {{{.picture = "Use_Ribin_%d.png"},
+                      {.picture = "use_earring_%d.png"},
+                      {.picture = "use_necklash_%d.png"},
+                      {.picture = "use_Top_%d.png"},
+                      {.picture = "use_Skirt_%d.png"},
+                      {.picture = "use_dress_%d.png"},
+                      {.picture = "Use_Soacks_%d.png"},
+                      {.picture = "use_shoes_%d.png"}}};
     p.cameraPanelNumber = 15;
     return d;
 }();

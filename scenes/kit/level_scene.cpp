@@ -95,9 +95,7 @@ void LevelScene::settingTouchEnabled(float) { settingsLock = false; }
 void LevelScene::isSettingButtonEnabled(float) { panelButtonsEnabled = settingsOpen; }
 
 void LevelScene::pressPulse(eng::Node* button, float factor, float seconds) {
-    const float base = avg();
-    button->runAction(eng::act::sequence(eng::act::scaleTo(seconds, base * factor),
-                                         eng::act::scaleTo(seconds, base)));
+    vn::pressPulse(button, factor, uniform(), seconds);
 }
 
 void LevelScene::goTo(const SceneTarget& target) {

@@ -16,6 +16,7 @@
 #include "engine/layer.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "scenes/kit/layer_set.h"
 #include "scenes/kit/level_description.h"
 #include "scenes/scene_basics.h"
 
@@ -61,14 +62,26 @@ class LevelScene : public eng::Layer {
     void settingTouchEnabled(float);
     void isSettingButtonEnabled(float);
 
-    // Scales the button to factor x avg() in `seconds` and back to avg().
-    void pressPulse(eng::Node* button, float factor, float seconds = 0.2f);
+    // Scales the button to factor x avg() in `seconds` and back to avg() (the kit's buttons).
+    void pressPulse(eng::Node* button, float factor, float seconds = kPressSeconds);
+    // To factor x rest and back to rest; to pressed and back to rest (scene_basics.h).
+    void pressPulse(eng::Node* button, float factor, ScalePair rest,
+                    float seconds = kPressSeconds) {
+        vn::pressPulse(button, factor, rest, seconds);
+    }
+    void pressPulse(eng::Node* button, ScalePair pressed, ScalePair rest,
+                    float seconds = kPressSeconds) {
+        vn::pressPulse(button, pressed, rest, seconds);
+    }
 
     // Design point to layer point, and the single button scale.
     [[nodiscard]] ScreenScale screenScale() const { return {sx, sy}; }
     [[nodiscard]] eng::Vec2 at(float x, float y) const { return screenScale().at(x, y); }
     [[nodiscard]] eng::Vec2 at(eng::Vec2 p) const { return screenScale().at(p); }
     [[nodiscard]] float avg() const { return screenScale().avg(); }
+    // (f·sx, f·sy) and (f·avg, f·avg), for pulses and scale-tos.
+    [[nodiscard]] ScalePair scaleXY(float f = 1) const { return screenScale().scaleXY(f); }
+    [[nodiscard]] ScalePair uniform(float f = 1) const { return screenScale().uniform(f); }
     // A sprite of `picture` on this layer at z, at the design point, scaled (sx, sy).
     eng::Sprite* addSprite(std::string_view picture, eng::Vec2 design, int z = 0) {
         return screenScale().addSprite(*this, picture, design, z);
@@ -79,16 +92,21 @@ class LevelScene : public eng::Layer {
 
     // --- settings panel
     void setSettingPanel();
+    // Moves the next-level button to its place on screen (the description's nextLevelIn), eased
+    // back-in-out. Calling it again while it is in changes nothing visible.
+    void bringInNextLevel();
 
     // --- snapshot and share
     void createScreenshot(float);
     void setFrame(float);
     // Scene controls the snapshot leaves out of the picture; all are shown again right after the
     // capture, except the until-closed ones (shown when the preview closes) and the conditional
-    // ones (hidden and shown again only when the condition holds at the capture).
+    // ones (hidden and shown again only when the condition holds at the capture). A conditional
+    // control is asked for at each capture, so a scene that replaces the node (the makeup's
+    // sparkles) hands a getter; a null node is skipped.
     void hideForSnapshot(eng::Node* node);
     void hideForSnapshotUntilClosed(eng::Node* node);
-    void hideForSnapshotWhen(eng::Node* node, std::function<bool()> condition);
+    void hideForSnapshotWhen(std::function<eng::Node*()> current, std::function<bool()> condition);
     // The full path of snapshot number n in the writable folder.
     [[nodiscard]] static std::string snapshotPath(int number);
 
@@ -105,9 +123,18 @@ class LevelScene : public eng::Layer {
     void panel_In(eng::Node* panel);
     void panel_Out(eng::Node* panel);
     void outSidePanel();
-    void restartScroll();
-    void restartScroll(float);
+    // Every item list back to its top. Run by panel_In where the lists jump to the top on every
+    // slide-in (called with 0), or by a scene's one-shot timer; a scene that does more overrides
+    // it.
+    virtual void restartScroll(float elapsed);
+    void jumpListsToTop();
+    // The item handler: on the Ended event of an item button, the panel's ItemEffect on its target,
+    // then sidePanelItem with the panel and item number.
     void event(eng::Button& sender, eng::Button::TouchEvent type);
+    // The node a panel's items put their picture on, or the layer set whose item they show. The
+    // sprite belongs to the tree and the set to the scene; both must live as long as the scene.
+    void setItemTarget(int panel, eng::Sprite* target);
+    void setItemTarget(int panel, LayerSet* target);
     // The item number of a list row (row 0 is the top).
     [[nodiscard]] int itemNumber(int row) const {
         return desc_.sidePanels.noneItemFirst ? row : row + 1;
@@ -151,13 +178,17 @@ class LevelScene : public eng::Layer {
     // The scene's own touch-began checks, with the location in layer space. With the settings
     // panel they run only outside the snapshot state.
     virtual void sceneTouchBegan(eng::Vec2 /*location*/) {}
-    // The effect of a tapped side-panel item.
+    // What a tapped side-panel item does beyond its ItemEffect (run after it).
     virtual void sidePanelItem(int /*panel*/, int /*item*/) {}
 
   private:
     struct ConditionalHide {
-        eng::Node* node;
+        std::function<eng::Node*()> current;
         std::function<bool()> condition;
+    };
+    struct ItemTarget {
+        eng::Sprite* sprite = nullptr;
+        LayerSet* layers = nullptr;
     };
 
     void makeSnapshotSprites();
@@ -169,6 +200,7 @@ class LevelScene : public eng::Layer {
     void shareTapped();
     void closeTapped();
     void returnToNormal();
+    void applyItemEffect(int panel, int item);
     [[nodiscard]] bool hit(const eng::Node* button, eng::Vec2 p) const;
 
     const LevelDescription& desc_;
@@ -177,6 +209,7 @@ class LevelScene : public eng::Layer {
     std::vector<ConditionalHide> snapshotHiddenWhen_;
     std::vector<eng::Node*> settingsMarkers_;
     std::vector<eng::Node*> settingsHiddenButtons_;
+    std::array<ItemTarget, kMaxSidePanels + 1> itemTargets_{};
 };
 
 }  // namespace vn

@@ -1,7 +1,6 @@
 // The settings panel of the level scenes: the corner buttons, their animations, the fold-out and
 // what each button does.
 #include "app/game_state.h"
-#include "app/host/host.h"
 #include "engine/audio.h"
 #include "scenes/kit/level_scene.h"
 
@@ -67,14 +66,11 @@ void LevelScene::settingsChecks(eng::Vec2 p) {
 
     const MoreGamesBehaviour& more = desc_.moreGames;
     if (hit(moreGamesButton, p) && (more.lockSeconds == 0 || moreReady)) {
-        pressPulse(moreGamesButton, more.pressFactor);
-        TapSound();
         if (more.lockSeconds > 0) {
             moreReady = false;
             scheduleOnce(&LevelScene::moreEnable, more.lockSeconds);
         }
-        if (more.spin) moreGamesButton->runAction(rotateBy(1, 360));
-        host().openURL("moreshow");
+        moreGamesTapped(moreGamesButton, more.pressFactor, more.spin, screenScale());
     }
     if (hit(soundButton, p) && panelButtonsEnabled) {
         pressPulse(soundButton, 0.9f);
@@ -149,6 +145,12 @@ void LevelScene::toggleSettingsPanel() {
         for (eng::Node* m : settingsMarkers_)
             m->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
     }
+}
+
+void LevelScene::bringInNextLevel() {
+    const SettingsPanelLayout& s = desc_.settings;
+    nextLevelButton->runAction(
+        eng::act::easeBackInOut(moveTo(s.nextLevelInSeconds, at(s.nextLevelIn))));
 }
 
 void LevelScene::toggleSound() {

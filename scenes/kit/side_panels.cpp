@@ -58,7 +58,7 @@ void LevelScene::panel_In(eng::Node* panel) {
         eng::act::moveTo(kSlideInSeconds, {desc_.sidePanels.inX * sx, panel->position().y});
     if (desc_.sidePanels.jumpToTopOnSlideIn) {
         panel->runAction(
-            eng::act::sequence(eng::act::call([this] { restartScroll(); }), std::move(slide)));
+            eng::act::sequence(eng::act::call([this] { restartScroll(0); }), std::move(slide)));
     } else {
         panel->runAction(std::move(slide));
     }
@@ -79,19 +79,48 @@ void LevelScene::outSidePanel() {
     }
 }
 
-void LevelScene::restartScroll() {
+void LevelScene::restartScroll(float) { jumpListsToTop(); }
+
+void LevelScene::jumpListsToTop() {
     for (int k = 1; k <= desc_.sidePanels.count; ++k) itemLists[std::size_t(k)]->jumpToTop();
 }
-
-void LevelScene::restartScroll(float) { restartScroll(); }
 
 void LevelScene::event(eng::Button& sender, eng::Button::TouchEvent type) {
     if (type != eng::Button::TouchEvent::Ended) return;
     for (int k = 1; k <= desc_.sidePanels.count; ++k) {
         for (int row = 0; row < desc_.sidePanels.itemsPerPanel; ++row) {
-            if (itemButtons[std::size_t(k)][std::size_t(row)] == &sender)
-                sidePanelItem(k, itemNumber(row));
+            if (itemButtons[std::size_t(k)][std::size_t(row)] != &sender) continue;
+            applyItemEffect(k, itemNumber(row));
+            sidePanelItem(k, itemNumber(row));
         }
+    }
+}
+
+void LevelScene::setItemTarget(int panel, eng::Sprite* target) {
+    itemTargets_[std::size_t(panel)].sprite = target;
+}
+
+void LevelScene::setItemTarget(int panel, LayerSet* target) {
+    itemTargets_[std::size_t(panel)].layers = target;
+}
+
+void LevelScene::applyItemEffect(int panel, int item) {
+    const ItemEffect& effect = desc_.sidePanels.itemEffects[std::size_t(panel - 1)];
+    const ItemTarget& target = itemTargets_[std::size_t(panel)];
+    if (target.sprite && !effect.picture.empty()) {
+        target.sprite->setPicture(item == 0 && !effect.itemZeroPicture.empty()
+                                      ? std::string(effect.itemZeroPicture)
+                                      : numberedName(effect.picture, {item}));
+    }
+    if (target.layers) {
+        if (effect.onLayerSet == OnLayerSet::ShowItem) {
+            target.layers->show(item);
+        } else {
+            target.layers->hideAll();
+        }
+    }
+    for (std::int32_t* global : effect.globals) {
+        if (global) *global = item;
     }
 }
 

@@ -41,8 +41,9 @@ void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) {
     snapshotHiddenUntilClosed_.push_back(node);
 }
 
-void LevelScene::hideForSnapshotWhen(eng::Node* node, std::function<bool()> condition) {
-    snapshotHiddenWhen_.push_back({node, std::move(condition)});
+void LevelScene::hideForSnapshotWhen(std::function<eng::Node*()> current,
+                                     std::function<bool()> condition) {
+    snapshotHiddenWhen_.push_back({std::move(current), std::move(condition)});
 }
 
 std::string LevelScene::snapshotPath(int number) {
@@ -77,7 +78,7 @@ void LevelScene::createScreenshot(float) {
     }
     hidden.insert(hidden.end(), snapshotHidden_.begin(), snapshotHidden_.end());
     for (const ConditionalHide& c : snapshotHiddenWhen_) {
-        if (c.condition()) hidden.push_back(c.node);
+        if (eng::Node* node = c.current(); node && c.condition()) hidden.push_back(node);
     }
 
     snapFrame->setVisible(true);

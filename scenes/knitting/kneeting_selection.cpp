@@ -92,8 +92,7 @@ void KneetingSelection::choose(int choice) {
     nextPrevLock = true;  // never released: the scene is on its way out
     ClothNo = choice;
     eng::Sprite* item = selectionItems[choice - 1];
-    item->runAction(eng::act::sequence(eng::act::scaleTo(0.2f, 1.1f * sx, 1.1f * sy),
-                                       eng::act::scaleTo(0.2f, sx, sy)));
+    pressPulse(item, 1.1f, scaleXY());
     // The first thing plays its cheer twice at once, the others once.
     const int cheers = choice == 1 ? 2 : 1;
     for (int i = 0; i < cheers; ++i) playGuarded("UseDress.mp3");

@@ -165,7 +165,7 @@ void Level1Kneeting::complete() {
                                                eng::act::scaleTo(0.2f, 0.8f)),
                                eng::act::scaleTo(1.0f, sx, sy)));
     }
-    nextLevelButton->runAction(eng::act::easeBackInOut(eng::act::moveTo(1.0f, at({710, 850}))));
+    bringInNextLevel();
     playGuarded("well_done.mp3");
     playGuarded("UseDress.mp3");
     addBurst(*this, "KneetingComplete.plist", kDesignCentre, screenScale());

@@ -56,7 +56,7 @@ void PaternSelection::choosePattern(int row, int column) {
     // Opacity 254 marks a next-level button that has already come in.
     if (nextLevelButton->opacity() == 255) {
         nextLevelButton->setOpacity(254);
-        nextLevelButton->runAction(eng::act::easeBackInOut(eng::act::moveTo(1.0f, at({710, 850}))));
+        bringInNextLevel();
     }
     playGuarded("UseDress.mp3");
     playGuarded(randomCheer());

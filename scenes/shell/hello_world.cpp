@@ -74,7 +74,7 @@ bool HelloWorld::onTouchBegan(const eng::Touch& touch) {
 
     moreGamesCheck(at);
     if (sound_->boundingBox().contains(at)) {
-        pressFeedback(sound_, 0.9f);
+        pressPulse(sound_, 0.9f, scale_.uniform());
         // Before the switch, so the tap is heard when sound goes off and not when it comes on.
         TapSound();
         sound_->setPicture(toggleMusic() ? "Main_sound.png" : "Main_mute.png");

@@ -18,8 +18,6 @@ class MenuLayer : public eng::Layer {
     // The more-games tap: when p is on the button and it is not locked, the button pulses, the tap
     // sounds, the lock starts and the host is asked for more games.
     void moreGamesCheck(eng::Vec2 p);
-    // Scales the button to factor x its base scale in 0.2 s and back.
-    void pressFeedback(eng::Sprite* sprite, float factor);
 
     ScreenScale scale_;
     eng::Sprite* moreGames_ = nullptr;

@@ -28,7 +28,6 @@ class ParticlesTest : public WidgetTest {
     // stage unless another node is given).
     ParticleSystem* place(const std::string& file, eng::Node* holder = nullptr) {
         Ref<ParticleSystem> system = ParticleSystem::create("particles/" + file);
-        if (!system) return nullptr;
         system->setPosition(kEmitter);
         return (holder ? holder : stage)->addChild(std::move(system), 5);
     }
@@ -233,7 +232,7 @@ TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {
 
 struct BadFile {
     const char* file;
-    bool created;
+    bool created;  // false: nothing could be read and the system is empty
     const char* logFragment;
     int maxParticles;  // when created
 };
@@ -247,11 +246,17 @@ TEST_P(BrokenParticleFiles, LogOneLineAndGoOn) {
     const BadFile& bad = GetParam();
     start();
     ParticleSystem* system = place(bad.file);
-    EXPECT_EQ(system != nullptr, bad.created);
+    ASSERT_NE(system, nullptr) << "an unreadable file still gives a system";
     EXPECT_TRUE(logged(bad.logFragment)) << (logs().empty() ? "no log" : logs().back());
-    if (system) {
-        EXPECT_EQ(system->maxParticles(), bad.maxParticles);
-        EXPECT_LE(system->aliveCount(), eng::kMaxParticles);
+    EXPECT_EQ(system->maxParticles(), bad.maxParticles);
+    EXPECT_LE(system->aliveCount(), eng::kMaxParticles);
+    if (!bad.created) {
+        // Nothing could be read: an empty system that emits nothing and leaves on its first step.
+        EXPECT_FALSE(system->isActive());
+        Ref<ParticleSystem> kept(system);
+        frame();
+        EXPECT_EQ(kept->parent(), nullptr);
+        EXPECT_EQ(kept->aliveCount(), 0);
     }
     advance(1.5f);
     (void)place(bad.file);  // the same name again is not logged again

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,14 +38,18 @@ class TestLevel : public LevelScene {
     explicit TestLevel(const LevelDescription& description) : LevelScene(description) {}
 
     std::vector<eng::Vec2> sceneTouches;
-    std::vector<std::pair<int, int>> itemsApplied;  // (panel, item)
-    eng::Sprite* sceneControl = nullptr;            // hidden while the snapshot is drawn
-    eng::Sprite* heldBack = nullptr;                // hidden until the preview closes
+    std::vector<std::pair<int, int>> itemsApplied;    // (panel, item)
+    std::function<void(int panel, int item)> onItem;  // also run by the item hook, when set
+    eng::Sprite* sceneControl = nullptr;              // hidden while the snapshot is drawn
+    eng::Sprite* heldBack = nullptr;                  // hidden until the preview closes
 
   protected:
     void buildContent() override;
     void sceneTouchBegan(eng::Vec2 location) override { sceneTouches.push_back(location); }
-    void sidePanelItem(int panel, int item) override { itemsApplied.emplace_back(panel, item); }
+    void sidePanelItem(int panel, int item) override {
+        itemsApplied.emplace_back(panel, item);
+        if (onItem) onItem(panel, item);
+    }
 };
 
 // A scene holding a TestLevel of the description, named after its class.

@@ -363,8 +363,8 @@ TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
     eng::Sprite* whenFalse = l->addChild(centredSolid(30, 30, kControlColour), 1);
     whenTrue->setPosition(on);
     whenFalse->setPosition(off);
-    l->hideForSnapshotWhen(whenTrue, [] { return true; });
-    l->hideForSnapshotWhen(whenFalse, [] { return false; });
+    l->hideForSnapshotWhen([whenTrue] { return whenTrue; }, [] { return true; });
+    l->hideForSnapshotWhen([whenFalse] { return whenFalse; }, [] { return false; });
     l->createScreenshot(0);
     eng::director().finishPendingSaves();
     const auto saved = savedPicture(1);
