@@ -8,16 +8,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// The calling thread's environment, attaching it when the engine's thread is not known to the VM.
-JNIEnv* environment(JavaVM* vm) {
-    if (!vm) return nullptr;
-    void* env = nullptr;
-    const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (got == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
-    if (got != JNI_OK && got != JNI_EDETACHED) return nullptr;
-    return static_cast<JNIEnv*>(env);
-}
-
 // A pending exception would make every later JNI call undefined; the host calls report nothing.
 bool clearedException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
@@ -28,7 +18,7 @@ bool clearedException(JNIEnv* env) {
 // Looks up classPath.name(signature) and calls it with the texts as strings, in order.
 void callStatic(JavaVM* vm, const std::string& classPath, const char* name, const char* signature,
                 std::initializer_list<std::string_view> texts) {
-    JNIEnv* env = environment(vm);
+    JNIEnv* env = javaEnvironment(vm);
     if (!env) return;
     jclass cls = env->FindClass(classPath.c_str());
     if (!cls) {
@@ -45,9 +35,7 @@ void callStatic(JavaVM* vm, const std::string& classPath, const char* name, cons
     args.reserve(texts.size());
     bool complete = true;
     for (std::string_view text : texts) {
-        const std::u16string utf16 = utf8ToUtf16(text);
-        jstring s =
-            env->NewString(reinterpret_cast<const jchar*>(utf16.data()), jsize(utf16.size()));
+        jstring s = newJavaString(env, text);
         if (!s) {
             complete = false;
             break;
@@ -121,6 +109,59 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
         i += std::size_t(length);
     }
     return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t code = utf16[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = kReplacement;
+        }
+        if (code < 0x80) {
+            out.push_back(char(code));
+        } else if (code < 0x800) {
+            out.push_back(char(0xC0 | (code >> 6)));
+            out.push_back(char(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(char(0xE0 | (code >> 12)));
+            out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (code >> 18)));
+            out.push_back(char(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (code & 0x3F)));
+        }
+    }
+    return out;
+}
+
+JNIEnv* javaEnvironment(JavaVM* vm) {
+    if (!vm) return nullptr;
+    void* env = nullptr;
+    const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
+    if (got == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
+    if (got != JNI_OK && got != JNI_EDETACHED) return nullptr;
+    return static_cast<JNIEnv*>(env);
+}
+
+jstring newJavaString(JNIEnv* env, std::string_view utf8) {
+    const std::u16string utf16 = utf8ToUtf16(utf8);
+    return env->NewString(reinterpret_cast<const jchar*>(utf16.data()), jsize(utf16.size()));
+}
+
+std::string javaStringToUtf8(JNIEnv* env, jstring text) {
+    if (!text) return {};
+    const jsize length = env->GetStringLength(text);
+    std::u16string utf16(std::size_t(length), u'\0');
+    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(utf16.data()));
+    return utf16ToUtf8(utf16);
 }
 
 JniHost::JniHost(JavaVM* vm, JniHostClasses classes) : vm_(vm), classes_(std::move(classes)) {}

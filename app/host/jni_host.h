@@ -35,5 +35,16 @@ class JniHost : public Host {
 
 // UTF-8 to the UTF-16 of a Java string; malformed bytes become U+FFFD.
 [[nodiscard]] std::u16string utf8ToUtf16(std::string_view utf8);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+[[nodiscard]] std::string utf16ToUtf8(std::u16string_view utf16);
+
+// The calling thread's environment, attaching the thread when the VM does not know it; null
+// without a VM.
+[[nodiscard]] JNIEnv* javaEnvironment(JavaVM* vm);
+// A new local reference to a Java string of the UTF-8 text; null (an OutOfMemoryError pending) when
+// the VM cannot make it.
+[[nodiscard]] jstring newJavaString(JNIEnv* env, std::string_view utf8);
+// The characters of a Java string as UTF-8 (empty for null).
+[[nodiscard]] std::string javaStringToUtf8(JNIEnv* env, jstring text);
 
 }  // namespace vn

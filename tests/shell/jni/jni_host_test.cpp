@@ -129,6 +129,25 @@ TEST_F(JniHostTest, Utf8TextsArriveAsTheSameCharacters) {
     EXPECT_EQ(takeCalls(), expected);
 }
 
+TEST_F(JniHostTest, JavaStringsComeBackAsTheSameUtf8) {
+    const std::string text = "caf\xC3\xA9 \xE2\x9C\x8F \xF0\x9F\x8E\x80";  // café ✏ 🎀
+    jstring java = vn::newJavaString(env, text);
+    ASSERT_NE(java, nullptr);
+    EXPECT_EQ(vn::javaStringToUtf8(env, java), text);
+    env->DeleteLocalRef(java);
+    EXPECT_EQ(vn::javaStringToUtf8(env, nullptr), "");
+}
+
+TEST(Utf16ToUtf8, LoneSurrogatesBecomeTheReplacementCharacter) {
+    const std::u16string lone = {u'a', char16_t(0xD83C), u'b', char16_t(0xDF80), u'c'};
+    EXPECT_EQ(vn::utf16ToUtf8(lone),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD"
+              "c");
+    const std::u16string cut = {u'x', char16_t(0xD83C)};
+    EXPECT_EQ(vn::utf16ToUtf8(cut), "x\xEF\xBF\xBD");
+}
+
 struct MissingHostCase {
     const char* what;
     vn::JniHostClasses classes;

@@ -1,0 +1,283 @@
+// libvelvetnotebook.so: the game as the library a Java activity loads. JNI_OnLoad keeps the VM,
+// installs the JNI host bridge and registers the native methods of
+// org.velvetnotebook.engine.NativeGame. start() is the native entry point: it sets a game session
+// up (visible size, asset and writable folders, seed, the Java audio player) and launches a fresh
+// application object, replacing any earlier game. The engine is single-threaded, so the thread
+// that started the game is the only one that may drive it; every method is safe in any order and
+// answers a wrong call with a Java exception, never a crash.
+#include <jni.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "app/host/jni_host.h"
+#include "engine/director.h"
+#include "engine/texture.h"
+#include "platform/desktop/options.h"
+#include "platform/desktop/session.h"
+#include "platform/desktop/trace.h"
+#include "platform/jvm/java_audio.h"
+
+namespace vn::jvm {
+namespace {
+
+constexpr const char* kNativeGameClass = "org/velvetnotebook/engine/NativeGame";
+// A frame longer than this would run the game's timers for that long at once; hosts pass the
+// real time since the last frame and cap it well below.
+constexpr float kLongestFrameSeconds = 1;
+
+// What the library keeps for the life of the process. Never destroyed: at exit the VM is gone,
+// and nothing may call into it from a static destructor.
+struct Library {
+    explicit Library(JavaVM* vm) : host(vm), audio(vm) {}
+    vn::JniHost host;
+    JavaAudio audio;
+    desktop::Trace trace;  // writes nothing; the session wants one
+    desktop::RunOptions options;
+    std::unique_ptr<desktop::GameSession> session;
+    std::thread::id owner;
+};
+
+Library* library = nullptr;
+
+void throwJava(JNIEnv* env, const char* type, const std::string& message) {
+    if (env->ExceptionCheck()) return;
+    jclass cls = env->FindClass(type);
+    if (cls) {
+        env->ThrowNew(cls, message.c_str());
+        env->DeleteLocalRef(cls);
+    }
+}
+
+// The running game for a call from Java, or null after throwing IllegalStateException.
+Library* runningGame(JNIEnv* env) {
+    if (!library || !library->session) {
+        throwJava(env, "java/lang/IllegalStateException", "the game has not been started");
+        return nullptr;
+    }
+    if (library->owner != std::this_thread::get_id()) {
+        throwJava(env, "java/lang/IllegalStateException",
+                  "the game is driven only from the thread that started it");
+        return nullptr;
+    }
+    return library;
+}
+
+bool finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
+
+void JNICALL start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring writable,
+                   jlong seed) {
+    if (!assets || !writable) {
+        throwJava(env, "java/lang/NullPointerException", "the asset and writable folders");
+        return;
+    }
+    if (width <= 0 || height <= 0 || width > eng::kMaxTextureSide ||
+        height > eng::kMaxTextureSide) {
+        throwJava(env, "java/lang/IllegalArgumentException",
+                  "the visible size must be 1 to " + std::to_string(eng::kMaxTextureSide) +
+                      " points a side, not " + std::to_string(width) + " x " +
+                      std::to_string(height));
+        return;
+    }
+    Library& lib = *library;
+    if (lib.session && lib.owner != std::this_thread::get_id()) {
+        throwJava(env, "java/lang/IllegalStateException",
+                  "the game is driven only from the thread that started it");
+        return;
+    }
+    // The earlier game goes before the next one sets the engine up again.
+    lib.session.reset();
+    lib.options = {};
+    lib.options.assets = javaStringToUtf8(env, assets);
+    lib.options.writable = javaStringToUtf8(env, writable);
+    lib.options.seed = std::uint32_t(seed);
+    lib.options.visible = {float(width), float(height)};
+    lib.owner = std::this_thread::get_id();
+    lib.session = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
+        .options = lib.options, .audio = lib.audio, .host = lib.host, .trace = lib.trace});
+    if (!lib.session->launch()) {
+        lib.session.reset();
+        throwJava(env, "java/lang/IllegalStateException", "the game did not launch");
+    }
+}
+
+jboolean JNICALL frame(JNIEnv* env, jclass, jfloat seconds) {
+    Library* lib = runningGame(env);
+    if (!lib) return JNI_FALSE;
+    if (!(seconds >= 0 && seconds <= kLongestFrameSeconds)) {
+        throwJava(env, "java/lang/IllegalArgumentException",
+                  "a frame lasts 0 to 1 seconds, not " + std::to_string(seconds));
+        return JNI_FALSE;
+    }
+    eng::Director& director = eng::director();
+    if (!director.isAnimating()) return JNI_FALSE;
+    director.tick(seconds);
+    return JNI_TRUE;
+}
+
+enum class Phase { Began, Moved, Ended, Cancelled };
+
+template <Phase phase>
+void JNICALL touch(JNIEnv* env, jclass, jint id, jfloat x, jfloat y) {
+    if (!runningGame(env)) return;
+    if (!finite(x, y)) {
+        throwJava(env, "java/lang/IllegalArgumentException", "a touch needs a finite point");
+        return;
+    }
+    eng::Director& director = eng::director();
+    const eng::Vec2 point{x, y};
+    switch (phase) {
+        case Phase::Began:
+            director.touchBegan(id, point);
+            break;
+        case Phase::Moved:
+            director.touchMoved(id, point);
+            break;
+        case Phase::Ended:
+            director.touchEnded(id, point);
+            break;
+        case Phase::Cancelled:
+            director.touchCancelled(id, point);
+            break;
+    }
+}
+
+void JNICALL keyReleased(JNIEnv* env, jclass, jint code) {
+    if (runningGame(env)) eng::director().keyReleased(code);
+}
+
+// The app's lifecycle may be reported before the game runs; there is nothing to pause then.
+void JNICALL enterBackground(JNIEnv* env, jclass) {
+    if (!library->session) return;
+    if (runningGame(env)) vn::application()->applicationDidEnterBackground();
+}
+
+void JNICALL enterForeground(JNIEnv* env, jclass) {
+    if (!library->session) return;
+    if (runningGame(env)) vn::application()->applicationWillEnterForeground();
+}
+
+jint JNICALL frameWidth(JNIEnv* env, jclass) {
+    return runningGame(env) ? eng::director().frame().width() : 0;
+}
+
+jint JNICALL frameHeight(JNIEnv* env, jclass) {
+    return runningGame(env) ? eng::director().frame().height() : 0;
+}
+
+// The last frame, or null after throwing when there is none or `capacity` pixels do not hold it.
+const eng::Surface* frameFitting(JNIEnv* env, jlong capacity) {
+    if (!runningGame(env)) return nullptr;
+    const eng::Surface& frame = eng::director().frame();
+    const jlong pixels = jlong(frame.width()) * frame.height();
+    if (pixels == 0) {
+        throwJava(env, "java/lang/IllegalStateException", "no frame has been drawn yet");
+        return nullptr;
+    }
+    if (capacity < pixels) {
+        throwJava(env, "java/lang/IllegalArgumentException",
+                  "the frame has " + std::to_string(pixels) + " pixels; the target holds " +
+                      std::to_string(capacity));
+        return nullptr;
+    }
+    return &frame;
+}
+
+void JNICALL readFrameInts(JNIEnv* env, jclass, jintArray target) {
+    if (!target) {
+        throwJava(env, "java/lang/NullPointerException", "the pixel array");
+        return;
+    }
+    const eng::Surface* frame = frameFitting(env, env->GetArrayLength(target));
+    if (!frame) return;
+    env->SetIntArrayRegion(target, 0, frame->width() * frame->height(),
+                           reinterpret_cast<const jint*>(frame->data()));
+}
+
+void JNICALL readFrameBuffer(JNIEnv* env, jclass, jobject target) {
+    if (!target) {
+        throwJava(env, "java/lang/NullPointerException", "the pixel buffer");
+        return;
+    }
+    void* address = env->GetDirectBufferAddress(target);
+    if (!address) {
+        throwJava(env, "java/lang/IllegalArgumentException", "the pixel buffer must be direct");
+        return;
+    }
+    const eng::Surface* frame = frameFitting(env, env->GetDirectBufferCapacity(target) / 4);
+    if (!frame) return;
+    std::memcpy(address, frame->data(), std::size_t(frame->width()) * frame->height() * 4);
+}
+
+jstring JNICALL sceneName(JNIEnv* env, jclass) {
+    if (!runningGame(env)) return nullptr;
+    const eng::Scene* scene = eng::director().runningScene();
+    return scene ? newJavaString(env, scene->name()) : nullptr;
+}
+
+void JNICALL setAudioPlayer(JNIEnv* env, jclass, jobject player) {
+    if (library->session && library->owner != std::this_thread::get_id()) {
+        throwJava(env, "java/lang/IllegalStateException",
+                  "the game is driven only from the thread that started it");
+        return;
+    }
+    library->audio.setPlayer(env, player);
+}
+
+template <typename F>
+void* native(F* f) {
+    return reinterpret_cast<void*>(f);
+}
+
+const JNINativeMethod kMethods[] = {
+    {const_cast<char*>("start"), const_cast<char*>("(IILjava/lang/String;Ljava/lang/String;J)V"),
+     native(start)},
+    {const_cast<char*>("frame"), const_cast<char*>("(F)Z"), native(frame)},
+    {const_cast<char*>("touchBegan"), const_cast<char*>("(IFF)V"), native(touch<Phase::Began>)},
+    {const_cast<char*>("touchMoved"), const_cast<char*>("(IFF)V"), native(touch<Phase::Moved>)},
+    {const_cast<char*>("touchEnded"), const_cast<char*>("(IFF)V"), native(touch<Phase::Ended>)},
+    {const_cast<char*>("touchCancelled"), const_cast<char*>("(IFF)V"),
+     native(touch<Phase::Cancelled>)},
+    {const_cast<char*>("keyReleased"), const_cast<char*>("(I)V"), native(keyReleased)},
+    {const_cast<char*>("enterBackground"), const_cast<char*>("()V"), native(enterBackground)},
+    {const_cast<char*>("enterForeground"), const_cast<char*>("()V"), native(enterForeground)},
+    {const_cast<char*>("frameWidth"), const_cast<char*>("()I"), native(frameWidth)},
+    {const_cast<char*>("frameHeight"), const_cast<char*>("()I"), native(frameHeight)},
+    {const_cast<char*>("readFrame"), const_cast<char*>("([I)V"), native(readFrameInts)},
+    {const_cast<char*>("readFrame"), const_cast<char*>("(Ljava/nio/ByteBuffer;)V"),
+     native(readFrameBuffer)},
+    {const_cast<char*>("sceneName"), const_cast<char*>("()Ljava/lang/String;"), native(sceneName)},
+    {const_cast<char*>("setAudioPlayer"),
+     const_cast<char*>("(Lorg/velvetnotebook/engine/AudioPlayer;)V"), native(setAudioPlayer)},
+};
+
+}  // namespace
+}  // namespace vn::jvm
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    using namespace vn::jvm;
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    // The class is looked up through the loader of the class that loads the library.
+    jclass game = env->FindClass(kNativeGameClass);
+    if (!game) {
+        env->ExceptionClear();
+        return JNI_ERR;
+    }
+    const jint registered =
+        env->RegisterNatives(game, kMethods, jint(sizeof(kMethods) / sizeof(kMethods[0])));
+    env->DeleteLocalRef(game);
+    if (registered != JNI_OK) {
+        env->ExceptionClear();
+        return JNI_ERR;
+    }
+    if (!library) {
+        library = new Library(vm);
+        vn::setHost(&library->host);
+    }
+    return JNI_VERSION_1_6;
+}
