@@ -1,6 +1,7 @@
 #include "scenes/register.h"
 
 #include "app/scene_registry.h"
+#include "scenes/beauty/level3_hair.h"
 #include "scenes/knitting/kneeting_selection.h"
 #include "scenes/knitting/level1_kneeting.h"
 #include "scenes/knitting/patern_selection.h"
@@ -20,6 +21,7 @@ void registerGameScenes() {
     registerScene("KneetingSelection", &KneetingSelection::createScene);
     registerScene("PaternSelection", &PaternSelection::createScene);
     registerScene("Level1Kneeting", &Level1Kneeting::createScene);
+    registerScene("Level3Hair", &Level3Hair::createScene);
 }
 
 }  // namespace vn

@@ -57,3 +57,6 @@ inline void expectAt(const eng::Node* node, eng::Vec2 at, std::string_view what 
 }
 
 }  // namespace vn::test
+
+// Positions compared to a tenth of a point: actions land exactly, scaled layouts round a little.
+#define EXPECT_AT(node, px, py) vn::test::expectAt((node), {(px), (py)}, #node, 0.1f)

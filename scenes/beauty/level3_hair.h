@@ -1,0 +1,74 @@
+// Level3Hair: the hair level. The face stands as the makeup level left it; the comb or the brush,
+// picked up from the bottom bar, fills a progress bar while the finger pauses in its strokes, and
+// a full bar gives the hair the chosen style or colour. A ribbon from the third panel can be
+// dragged onto the hair until a tool button is tapped again. Nodes belong to the scene tree.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/progress_bar.h"
+#include "engine/sprite.h"
+#include "scenes/kit/level_scene.h"
+
+namespace vn {
+
+class Level3Hair : public LevelScene {
+  public:
+    [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    Level3Hair();
+
+    // One step of the progress bar: 5 % more, until it is full.
+    void loadingProcess(float elapsed);
+
+    void onTouchMoved(const eng::Touch& touch) override;
+    void onTouchEnded(const eng::Touch& touch) override;
+
+  protected:
+    void setStartingValues() override;
+    void buildContent() override;
+    void sceneTouchBegan(eng::Vec2 location) override;
+    void sidePanelItem(int panel, int item) override;
+
+  private:
+    // What tells the comb from the brush; one table row each.
+    struct ToolKind {
+        std::string_view buttonPicture;
+        std::string_view inHandPicture;
+        eng::Vec2 home;        // the button's place, where the tool in hand flies back to
+        eng::Vec2 handOffset;  // from the finger to the tool in hand, design points
+        std::int32_t* clearedOnPickUp;
+        int panel;
+        std::string_view hairPattern;  // the hair a full bar gives, "%d" = hairNumber
+        const std::int32_t* hairNumber;
+    };
+    struct Tool {
+        const ToolKind* kind = nullptr;
+        eng::Sprite* button = nullptr;
+        eng::Sprite* inHand = nullptr;
+        bool active = false;  // in the player's hand
+    };
+    static const ToolKind kComb;
+    static const ToolKind kBrush;
+
+    Tool addTool(const ToolKind& kind);
+    void pickUp(Tool& tool, eng::Vec2 location);
+    void putDown(Tool& tool);
+    void progressStep(const Tool& tool);
+    void ribbonToolTapped();
+    void parkProgress();
+
+    eng::Sprite* hairSprite = nullptr;
+    eng::Sprite* ribbonSprite = nullptr;
+    eng::Sprite* bottomBar = nullptr;
+    eng::Sprite* colorBowl = nullptr;
+    eng::Sprite* ribbonButton = nullptr;
+    eng::Sprite* progressBack = nullptr;
+    eng::ProgressBar* progressBar = nullptr;
+    Tool comb;
+    Tool brush;
+    bool ribbonDragging = false;
+    bool doneShown = false;  // the completion burst came since the last pick-up
+};
+
+}  // namespace vn
