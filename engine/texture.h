@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,16 @@ class Texture : public RefCounted {
         return pixels_[std::size_t(y) * width_ + x];
     }
 
+    // Pictures that drawing code derives from this one (pre-scaled, turned) and keeps with it; they
+    // are freed with the texture.
+    struct DerivedPictures {
+        virtual ~DerivedPictures() = default;
+    };
+    [[nodiscard]] DerivedPictures* derivedPictures() const { return derived_.get(); }
+    void keepDerivedPictures(std::unique_ptr<DerivedPictures> pictures) const {
+        derived_ = std::move(pictures);
+    }
+
   private:
     Texture() = default;
     int width_ = 0, height_ = 0;
@@ -56,6 +67,7 @@ class Texture : public RefCounted {
     PixelRect opaque_;
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
+    mutable std::unique_ptr<DerivedPictures> derived_;
 };
 
 // PNG decoding and encoding through libpng. Failures log one line naming the file and return empty.

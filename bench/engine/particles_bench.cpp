@@ -15,6 +15,7 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/layer.h"
+#include "engine/particle_sprites.h"
 #include "engine/particles.h"
 #include "engine/random.h"
 
@@ -183,5 +184,41 @@ void PixmanParticleQuadsBaseline(benchmark::State& state) {
     pixman_image_unref(target);
 }
 BENCHMARK(PixmanParticleQuadsBaseline)->Unit(benchmark::kMillisecond);
+
+// One system of a file in the format a particle editor writes (<real> numbers, an embedded TIFF or
+// a picture beside it), or one of the game's own, at the middle of a 768 x 1024 frame, restarted
+// whenever it ends, so every frame draws a live system. Arg 1 draws the fast way, 0 the general
+// way.
+const char* const kParticleFiles[] = {
+    "particles/fountain_tiff.plist", "particles/ring_png.plist", "particles/scatter.plist",
+    "KneetingComplete.plist",        "beauty_bg.plist",          "Earrings.plist",
+};
+
+void ParticleFileFrame(benchmark::State& state) {
+    const char* file = kParticleFiles[state.range(0)];
+    eng::particle_sprites::setEnabled(state.range(1) != 0);
+    eng::files::setSearchPaths({VN_DEFAULT_ASSETS, VN_BENCH_FIXTURES});
+    eng::seedRandom(1);
+    eng::director().reset();
+    eng::Ref<eng::Layer> layer = eng::Layer::create();
+    eng::Ref<eng::ParticleSystem> system = eng::ParticleSystem::create(file);
+    system->setPosition(384, 512);
+    eng::ParticleSystem* held = layer->addChild(system);
+    eng::director().runWithScene(eng::Scene::create(layer, "ParticleFile"));
+    for (int i = 0; i < 30; ++i) eng::director().tick(1.0f / 60);
+    for (auto _ : state) {
+        if (!held->isActive()) held->resetSystem();
+        eng::director().tick(1.0f / 60);
+    }
+    state.counters["alive"] = double(held->aliveCount());
+    state.SetLabel(std::filesystem::path(file).filename().string());
+    eng::director().reset();
+    eng::files::setSearchPaths({});
+    eng::particle_sprites::setEnabled(true);
+}
+BENCHMARK(ParticleFileFrame)
+    ->ArgNames({"file", "fast"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The fast particle path against the general one: the same systems, stepped the same way from the
+// same seed, drawn both ways over a grey frame, must look the same (colour, size, blend), for the
+// game's own files and the editor-format fixtures, at one and two pixels a point; and a texture's
+// cache of transformed pictures stays within its budget however long a system runs.
+#include "engine/particle_sprites.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "engine/particles.h"
+#include "engine/random.h"
+#include "tests/support/engine_test.h"
+
+namespace vn::test {
+namespace {
+
+using eng::ParticleSystem;
+using eng::Ref;
+
+struct Case {
+    std::string file;
+    float pixelsPerPoint;
+    friend std::ostream& operator<<(std::ostream& out, const Case& c) {
+        return out << c.file << " at " << c.pixelsPerPoint << " px/pt";
+    }
+};
+
+// The system stepped for `seconds` from the seed, then drawn onto a grey surface.
+eng::Surface drawnAfter(const std::string& file, float seconds, float pixelsPerPoint, bool fast) {
+    eng::seedRandom(7);
+    Ref<ParticleSystem> system = ParticleSystem::create(file);
+    system->setPosition(384, 512);
+    for (float t = 0; t < seconds; t += 1 / 60.0f) system->update(1 / 60.0f);
+    const int width = int(768 * pixelsPerPoint), height = int(1024 * pixelsPerPoint);
+    eng::Surface surface(width, height);
+    surface.clear({90, 90, 90, 255});
+    eng::RenderContext ctx(surface, {pixelsPerPoint, 0, 0, -pixelsPerPoint, 0, float(height)});
+    eng::particle_sprites::setEnabled(fast);
+    system->draw(ctx, system->nodeToParent());
+    eng::particle_sprites::setEnabled(true);
+    return surface;
+}
+
+class ParticleSpritesTest : public EngineTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(ParticleSpritesTest, LookTheSameAsTheGeneralPath) {
+    const Case& c = GetParam();
+    const eng::Surface general = drawnAfter(c.file, 0.6f, c.pixelsPerPoint, false);
+    const eng::Surface fast = drawnAfter(c.file, 0.6f, c.pixelsPerPoint, true);
+    // Over every pixel the sparks touch: the light they add is the same within 3 %, and pixels
+    // differ by little on average (positions round to the pixel, sizes and turns to their steps).
+    double generalLight = 0, fastLight = 0, difference = 0;
+    long touched = 0;
+    for (int y = 0; y < general.height(); ++y)
+        for (int x = 0; x < general.width(); ++x) {
+            const eng::Color4B g = general.colourAt(x, y), f = fast.colourAt(x, y);
+            const int dg = std::abs(g.r - 90) + std::abs(g.g - 90) + std::abs(g.b - 90);
+            const int df = std::abs(f.r - 90) + std::abs(f.g - 90) + std::abs(f.b - 90);
+            if (dg == 0 && df == 0) continue;
+            ++touched;
+            generalLight += dg;
+            fastLight += df;
+            difference += std::abs(g.r - f.r) + std::abs(g.g - f.g) + std::abs(g.b - f.b);
+        }
+    ASSERT_GT(touched, 100) << "the system drew nothing";
+    EXPECT_NEAR(fastLight / generalLight, 1.0, 0.03);
+    EXPECT_LT(difference / generalLight, 0.25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameAndEditorFiles, ParticleSpritesTest,
+    testing::Values(Case{"KneetingComplete.plist", 1}, Case{"beauty_bg.plist", 1},
+                    Case{"Earrings.plist", 2}, Case{"touch_tool.plist", 1},
+                    Case{"Carddecoration.plist", 1}, Case{"particles/fountain_tiff.plist", 1},
+                    Case{"particles/ring_png.plist", 2}, Case{"particles/scatter.plist", 1}));
+
+TEST_F(EngineTest, ATexturesCacheOfTransformedPicturesStaysWithinItsBudget) {
+    eng::seedRandom(3);
+    Ref<ParticleSystem> system = ParticleSystem::create("beauty_bg.plist");
+    ASSERT_TRUE(system->texture());
+    system->setPosition(384, 512);
+    eng::Surface surface(768, 1024);
+    eng::RenderContext ctx(surface, {1, 0, 0, -1, 0, 1024});
+    std::size_t most = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        system->update(1 / 60.0f);
+        system->setScale(0.5f + float(frame % 97) / 40);  // every size, again and again
+        system->draw(ctx, system->nodeToParent());
+        most = std::max(most, eng::particle_sprites::cachedBytes(*system->texture()));
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, eng::particle_sprites::kCacheBudgetBytes);
+}
+
+}  // namespace
+}  // namespace vn::test
