@@ -208,13 +208,13 @@ void blendRow(std::uint32_t* to, const std::uint32_t* from, int count, const Wid
     }
 }
 
-// Composites the sprite with its top-left pixel at (left, top) on the target, clipped.
-void blit(Surface& target, const Sprite& sprite, int left, int top, const Wide8& factors,
-          Blend blend) {
-    const int x0 = std::max(sprite.firstColumn, -left);
-    const int x1 = std::min(sprite.lastColumn + 1, target.width() - left);
-    const int y0 = std::max(sprite.firstRow, -top);
-    const int y1 = std::min(sprite.lastRow + 1, target.height() - top);
+// Composites the sprite with its top-left pixel at (left, top) on the target, inside `writable`.
+void blit(Surface& target, const PixelRect& writable, const Sprite& sprite, int left, int top,
+          const Wide8& factors, Blend blend) {
+    const int x0 = std::max(sprite.firstColumn, writable.x - left);
+    const int x1 = std::min(sprite.lastColumn + 1, writable.x + writable.width - left);
+    const int y0 = std::max(sprite.firstRow, writable.y - top);
+    const int y1 = std::min(sprite.lastRow + 1, writable.y + writable.height - top);
     if (x0 >= x1 || y0 >= y1) return;
     for (int y = y0; y < y1; ++y)
         blendRow(target.data() + std::size_t(top + y) * target.width() + left + x0,
@@ -224,9 +224,11 @@ void blit(Surface& target, const Sprite& sprite, int left, int top, const Wide8&
 
 }  // namespace
 
-bool draw(Surface& target, const Texture& texture, float side, const Affine& toPixels, Color3B tint,
-          std::uint8_t opacity, Blend blend) {
-    if (!fastPathEnabled || (blend != Blend::Additive && blend != Blend::Normal)) return false;
+bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& toPixels,
+          Color3B tint, std::uint8_t opacity, Blend blend) {
+    if (!fastPathEnabled || ctx.alphaOnly() || (blend != Blend::Additive && blend != Blend::Normal))
+        return false;
+    Surface& target = ctx.target();
     if (!target.image() || texture.width() <= 0 || opacity == 0 || !(side > 0)) return true;
     // Rows (a, c) and (b, d) of the linear part; they must be perpendicular (a scaled turn).
     const float rowX = std::hypot(toPixels.a, toPixels.c) * side;
@@ -267,7 +269,7 @@ bool draw(Surface& target, const Texture& texture, float side, const Affine& toP
     };
     const std::uint16_t b = channel(tint.b), g = channel(tint.g), r = channel(tint.r), a = opacity;
     const Wide8 factors = {b, g, r, a, b, g, r, a};
-    blit(target, sprite, int(std::lround(toPixels.tx - sprite.centreX)),
+    blit(target, ctx.writable(), sprite, int(std::lround(toPixels.tx - sprite.centreX)),
          int(std::lround(toPixels.ty - sprite.centreY)), factors, blend);
     return true;
 }

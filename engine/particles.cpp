@@ -468,9 +468,8 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world) const {
         const Color3B tint{std::uint8_t(std::lround(clamp01(p.color.r) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.g) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.b) * 255))};
-        if (!ctx.alphaOnly() && particle_sprites::draw(ctx.target(), texture, p.size,
-                                                       ctx.pointsToPixels() * world * placement,
-                                                       tint, opacityByte, s.blend))
+        if (particle_sprites::draw(ctx, texture, p.size, ctx.pointsToPixels() * world * placement,
+                                   tint, opacityByte, s.blend))
             continue;
         const Rect quad{{-p.size / 2, -p.size / 2}, {p.size, p.size}};
         ctx.drawTexture(texture, source, quad, world * placement, opacityByte, s.blend, false,

@@ -309,6 +309,11 @@ bool Surface::savePng(const std::filesystem::path& path) const {
 RenderContext::RenderContext(Surface& target, const Affine& pointsToPixels)
     : target_(target), pointsToPixels_(pointsToPixels) {}
 
+PixelRect RenderContext::writable() const {
+    const PixelRect all{0, 0, target_.width(), target_.height()};
+    return clip_ ? intersect(all, *clip_) : all;
+}
+
 void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
                                 const Rect& localDest, const Affine& nodeToWorld,
                                 std::uint8_t opacity, Blend blend, bool flipX, Color3B tint) {

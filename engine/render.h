@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/math.h"
@@ -61,6 +62,10 @@ class RenderContext {
     // this is exactly the erase result.
     void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
     [[nodiscard]] bool alphaOnly() const { return alphaOnly_; }
+    // The target pixels draws may change: the whole target unless a clip (a scroll view's window)
+    // is set. The clip is also set on the target's pixman image by whoever sets it here.
+    void setClip(std::optional<PixelRect> clip) { clip_ = clip; }
+    [[nodiscard]] PixelRect writable() const;
 
     // Draws the pixels `source` of the texture onto the rectangle `localDest` of a node's space
     // (points, y up) placed by `nodeToWorld`. Only the part inside the texture's opaque bounds
@@ -78,6 +83,7 @@ class RenderContext {
     Surface& target_;
     Affine pointsToPixels_;
     bool alphaOnly_ = false;
+    std::optional<PixelRect> clip_;
 };
 
 }  // namespace eng

@@ -44,16 +44,19 @@ struct Clip {
 };
 thread_local std::vector<Clip> clipStack;
 
-void applyClip(pixman_image_t* image) {
+void applyClip(RenderContext& ctx) {
+    pixman_image_t* image = ctx.target().image();
     if (!clipStack.empty() && clipStack.back().image == image) {
         pixman_region32_t region;
         const pixman_box32_t& b = clipStack.back().box;
+        ctx.setClip(PixelRect{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1});
         pixman_region32_init_rect(&region, b.x1, b.y1, std::uint32_t(std::max(0, b.x2 - b.x1)),
                                   std::uint32_t(std::max(0, b.y2 - b.y1)));
         pixman_image_set_clip_region32(image, &region);
         pixman_region32_fini(&region);
     } else {
         pixman_image_set_clip_region32(image, nullptr);
+        ctx.setClip(std::nullopt);
     }
 }
 
@@ -276,7 +279,7 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
                std::min(box.y2, outer.y2)};
     }
     clipStack.push_back({image, box});
-    applyClip(image);
+    applyClip(ctx);
     Node::visitInto(ctx, parentWorld);
     const Motion& m = *motion_;
     if (scrollBar_ && m.barAlpha > 0 && maxOffset() > 0) {
@@ -290,7 +293,7 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
                         std::uint8_t(std::lround(m.barAlpha * 255)), Blend::Normal, false);
     }
     clipStack.pop_back();
-    applyClip(image);
+    applyClip(ctx);
 }
 
 void ScrollView::appendDumpFields(std::string& json) const {

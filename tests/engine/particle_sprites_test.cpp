@@ -94,5 +94,28 @@ TEST_F(EngineTest, ATexturesCacheOfTransformedPicturesStaysWithinItsBudget) {
     EXPECT_LE(most, eng::particle_sprites::kCacheBudgetBytes);
 }
 
+TEST_F(EngineTest, ParticlesStayInsideTheClipOfTheirContext) {
+    eng::seedRandom(5);
+    Ref<ParticleSystem> system = ParticleSystem::create("beauty_bg.plist");
+    system->setPosition(384, 512);
+    for (int frame = 0; frame < 40; ++frame) system->update(1 / 60.0f);
+    eng::Surface surface(768, 1024);
+    surface.clear({90, 90, 90, 255});
+    eng::RenderContext ctx(surface, {1, 0, 0, -1, 0, 1024});
+    const eng::PixelRect window{300, 400, 160, 120};
+    ctx.setClip(window);
+    system->draw(ctx, system->nodeToParent());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 768; ++x) {
+            if (surface.pixel(x, y) == 0xff5a5a5au) continue;
+            const bool in = x >= window.x && x < window.x + window.width && y >= window.y &&
+                            y < window.y + window.height;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
 }  // namespace
 }  // namespace vn::test
