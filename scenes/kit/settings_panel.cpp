@@ -1,8 +1,6 @@
-// The settings panel of the level scenes: the corner buttons, their animations, the fold-out and
-// what each button does.
+#include "scenes/kit/settings_panel.h"
+
 #include "app/game_state.h"
-#include "engine/audio.h"
-#include "scenes/kit/level_scene.h"
 
 namespace vn {
 
@@ -39,21 +37,23 @@ eng::ActionRef fold(eng::Vec2 to, float degrees) {
 
 }  // namespace
 
-void LevelScene::setSettingPanel() {
-    const SettingsPanelLayout& s = desc_.settings;
+void SettingsPanel::setSettingPanel() {
+    const SettingsPanelLayout& s = frame_.description().settings;
     auto button = [&](std::string_view picture, eng::Vec2 design) {
-        eng::Sprite* b = addChild(eng::Sprite::create(picture), s.z);
-        b->setScale(avg());
-        b->setPosition(at(design));
+        eng::Sprite* b = frame_.addChild(eng::Sprite::create(picture), s.z);
+        b->setScale(frame_.avg());
+        b->setPosition(frame_.at(design));
         return b;
     };
     moreGamesButton = button("More_games.png", s.moreGames);
-    moreGamesButton->runAction(attention(desc_.moreGames.attention, screenScale()));
+    moreGamesButton->runAction(
+        attention(frame_.description().moreGames.attention, frame_.screenScale()));
     nextLevelButton = button("nextlevelButton.png", s.nextLevel);
     cameraButton = button("camera.png", s.camera);
     cameraButton->setScale(0);
-    cameraButton->runAction(wobble(
-        s.cameraPopDelay, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {1, 1}}, screenScale()));
+    cameraButton->runAction(wobble(s.cameraPopDelay,
+                                   {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {1, 1}},
+                                   frame_.screenScale()));
     refreshButton = button("refresh.png", s.foldedStart);
     levelButton = button("level.png", s.foldedStart);
     soundButton = button(MUSIC == 1 ? "sound.png" : "mute.png", s.foldedStart);
@@ -61,44 +61,49 @@ void LevelScene::setSettingPanel() {
     settingsButton = button("settings.png", s.settings);
 }
 
-void LevelScene::settingsChecks(eng::Vec2 p) {
-    if (hit(settingsButton, p) && !settingsLock) toggleSettingsPanel();
+void SettingsPanel::settingsChecks(eng::Vec2 p) {
+    if (hits(settingsButton, p) && !settingsLock) toggleSettingsPanel();
 
-    const MoreGamesBehaviour& more = desc_.moreGames;
-    if (hit(moreGamesButton, p) && (more.lockSeconds == 0 || moreReady)) {
+    const MoreGamesBehaviour& more = frame_.description().moreGames;
+    if (hits(moreGamesButton, p) && (more.lockSeconds == 0 || frame_.moreReady)) {
         if (more.lockSeconds > 0) {
-            moreReady = false;
-            scheduleOnce(&LevelScene::moreEnable, more.lockSeconds);
+            frame_.moreReady = false;
+            frame_.scheduleOnce(&LevelFrame::moreEnable, more.lockSeconds);
         }
-        moreGamesTapped(moreGamesButton, more.pressFactor, more.spin, screenScale());
+        moreGamesTapped(moreGamesButton, more.pressFactor, more.spin, frame_.screenScale());
     }
-    if (hit(soundButton, p) && panelButtonsEnabled) {
-        pressPulse(soundButton, 0.9f);
+    if (hits(soundButton, p) && panelButtonsEnabled) {
+        frame_.pressPulse(soundButton, 0.9f);
         // Before the switch, so the tap is heard when sound goes off and not when it comes on.
-        TapSound();
+        frame_.TapSound();
         toggleSound();
     }
-    if (hit(refreshButton, p) && panelButtonsEnabled) {
-        pressPulse(refreshButton, 0.9f);
-        TapSound();
-        goTo(desc_.restart);
+    if (hits(refreshButton, p) && panelButtonsEnabled) {
+        frame_.pressPulse(refreshButton, 0.9f);
+        frame_.TapSound();
+        frame_.goTo(frame_.description().restart);
     }
-    if (hit(levelButton, p) && panelButtonsEnabled) {
-        pressPulse(levelButton, 0.9f);
-        TapSound();
-        goTo(desc_.level);
+    if (hits(levelButton, p) && panelButtonsEnabled) {
+        frame_.pressPulse(levelButton, 0.9f);
+        frame_.TapSound();
+        frame_.goTo(frame_.description().level);
     }
-    if (hit(nextLevelButton, p)) {
-        TapSound();
-        pressPulse(nextLevelButton, 0.9f);
-        goTo(desc_.next);
+    if (hits(nextLevelButton, p)) {
+        frame_.TapSound();
+        frame_.pressPulse(nextLevelButton, 0.9f);
+        frame_.goTo(frame_.description().next);
     }
 }
 
-void LevelScene::toggleSettingsPanel() {
-    const SettingsPanelLayout& s = desc_.settings;
+void SettingsPanel::toggleSettingsPanel() {
+    const SettingsPanelLayout& s = frame_.description().settings;
+    auto scheduleSettingButtons = [this](float delay) {
+        frame_.scheduleOnce("isSettingButtonEnabled", delay,
+                            [this](float e) { isSettingButtonEnabled(e); });
+    };
+    auto at = [this](eng::Vec2 design) { return frame_.at(design); };
     settingsLock = true;
-    scheduleOnce(&LevelScene::settingTouchEnabled, 0.5f);
+    frame_.scheduleOnce("settingTouchEnabled", 0.5f, [this](float e) { settingTouchEnabled(e); });
     settingsButton->runAction(rotateBy(0.5f, 360));
 
     // A button that moves with the panel: out to its open place, back to where it started.
@@ -114,8 +119,8 @@ void LevelScene::toggleSettingsPanel() {
 
     if (!settingsOpen) {
         settingsOpen = true;
-        scheduleOnce(&LevelScene::isSettingButtonEnabled, 0.5f);
-        playGuarded("settingclick.mp3");
+        scheduleSettingButtons(0.5f);
+        LevelFrame::playGuarded("settingclick.mp3");
         refreshButton->runAction(fold(at(s.openRestart), 360));
         levelButton->runAction(fold(at(s.openLevel), 360));
         soundButton->runAction(fold(at(s.openSound), 360));
@@ -127,13 +132,13 @@ void LevelScene::toggleSettingsPanel() {
         }
         for (eng::Node* m : settingsMarkers_) m->setPosition(at(kMarkerPark));
         if (s.sidePanelsOutNumber != 0) {
-            currentPanel = s.sidePanelsOutNumber;
-            outSidePanel();
+            panels_.currentPanel = s.sidePanelsOutNumber;
+            panels_.outSidePanel();
         }
     } else {
         settingsOpen = false;
-        playGuarded("settingclick.mp3");
-        scheduleOnce(&LevelScene::isSettingButtonEnabled, 0);
+        LevelFrame::playGuarded("settingclick.mp3");
+        scheduleSettingButtons(0);
         const eng::Vec2 home = at(s.settings);
         refreshButton->runAction(fold(home, -360));
         levelButton->runAction(fold(home, -360));
@@ -141,25 +146,36 @@ void LevelScene::toggleSettingsPanel() {
         moveWith(moreGamesButton, s.moreGamesWhileOpen, s.moreGames, false);
         moveWith(cameraButton, s.cameraWhileOpen, s.camera, false);
         for (eng::Node* b : settingsHiddenButtons_)
-            b->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
+            b->runAction(sequence(delay(0.5f), scaleTo(0, frame_.sx, frame_.sy)));
         for (eng::Node* m : settingsMarkers_)
-            m->runAction(sequence(delay(0.5f), scaleTo(0, sx, sy)));
+            m->runAction(sequence(delay(0.5f), scaleTo(0, frame_.sx, frame_.sy)));
     }
 }
 
-void LevelScene::bringInNextLevel() {
-    const SettingsPanelLayout& s = desc_.settings;
+void SettingsPanel::bringInNextLevel() {
+    const SettingsPanelLayout& s = frame_.description().settings;
     nextLevelButton->runAction(
-        eng::act::easeBackInOut(moveTo(s.nextLevelInSeconds, at(s.nextLevelIn))));
+        eng::act::easeBackInOut(moveTo(s.nextLevelInSeconds, frame_.at(s.nextLevelIn))));
 }
 
-void LevelScene::toggleSound() {
+void SettingsPanel::toggleSound() {
     soundButton->setPicture(toggleMusic() ? "sound.png" : "mute.png");
 }
 
-void LevelScene::parkWhileSettingsOpen(eng::Node* marker) { settingsMarkers_.push_back(marker); }
+void SettingsPanel::settingTouchEnabled(float) { settingsLock = false; }
+void SettingsPanel::isSettingButtonEnabled(float) { panelButtonsEnabled = settingsOpen; }
 
-void LevelScene::hideWhileSettingsOpen(eng::Node* button) {
+std::array<eng::Node*, 6> SettingsPanel::cornerButtons() const {
+    return {moreGamesButton, settingsButton, refreshButton, soundButton, levelButton, cameraButton};
+}
+
+bool hits(const eng::Node* button, eng::Vec2 p) {
+    return button && button->boundingBox().contains(p);
+}
+
+void SettingsPanel::parkWhileSettingsOpen(eng::Node* marker) { settingsMarkers_.push_back(marker); }
+
+void SettingsPanel::hideWhileSettingsOpen(eng::Node* button) {
     settingsHiddenButtons_.push_back(button);
 }
 

@@ -1,8 +1,6 @@
-// The sliding side item panels: a mirrored background per panel holding a scrolling list of item
-// buttons, slid in and out by panel number.
-#include <string>
+#include "scenes/kit/side_panels.h"
 
-#include "scenes/kit/level_scene.h"
+#include <string>
 
 namespace vn {
 
@@ -16,13 +14,14 @@ constexpr float kSlideOutSeconds = 0.8f;
 
 }  // namespace
 
-void LevelScene::setSidePanel() {
-    const SidePanelLayout& layout = desc_.sidePanels;
+void SidePanels::setSidePanel() {
+    const SidePanelLayout& layout = this->layout();
     for (int k = 1; k <= layout.count; ++k) {
-        eng::Sprite* panel = addChild(eng::Sprite::create("HairView_SidePanel.png"), kPanelZ);
-        panel->setScale(sx, sy);
+        eng::Sprite* panel =
+            frame_.addChild(eng::Sprite::create("HairView_SidePanel.png"), kPanelZ);
+        panel->setScale(frame_.sx, frame_.sy);
         panel->setFlipX(true);
-        panel->setPosition(at(layout.outX, layout.y));
+        panel->setPosition(frame_.at(layout.outX, layout.y));
         sidePanels[std::size_t(k)] = panel;
     }
     const float containerHeight = kCellHeight * float(layout.itemsPerPanel);
@@ -53,10 +52,9 @@ void LevelScene::setSidePanel() {
     }
 }
 
-void LevelScene::panel_In(eng::Node* panel) {
-    auto slide =
-        eng::act::moveTo(kSlideInSeconds, {desc_.sidePanels.inX * sx, panel->position().y});
-    if (desc_.sidePanels.jumpToTopOnSlideIn) {
+void SidePanels::panel_In(eng::Node* panel) {
+    auto slide = eng::act::moveTo(kSlideInSeconds, {layout().inX * frame_.sx, panel->position().y});
+    if (layout().jumpToTopOnSlideIn) {
         panel->runAction(
             eng::act::sequence(eng::act::call([this] { restartScroll(0); }), std::move(slide)));
     } else {
@@ -64,13 +62,13 @@ void LevelScene::panel_In(eng::Node* panel) {
     }
 }
 
-void LevelScene::panel_Out(eng::Node* panel) {
+void SidePanels::panel_Out(eng::Node* panel) {
     panel->runAction(
-        eng::act::moveTo(kSlideOutSeconds, {desc_.sidePanels.outX * sx, panel->position().y}));
+        eng::act::moveTo(kSlideOutSeconds, {layout().outX * frame_.sx, panel->position().y}));
 }
 
-void LevelScene::outSidePanel() {
-    for (int k = 1; k <= desc_.sidePanels.count; ++k) {
+void SidePanels::outSidePanel() {
+    for (int k = 1; k <= layout().count; ++k) {
         if (k == currentPanel) {
             panel_In(sidePanels[std::size_t(k)]);
         } else {
@@ -79,16 +77,16 @@ void LevelScene::outSidePanel() {
     }
 }
 
-void LevelScene::restartScroll(float) { jumpListsToTop(); }
+void SidePanels::restartScroll(float) { jumpListsToTop(); }
 
-void LevelScene::jumpListsToTop() {
-    for (int k = 1; k <= desc_.sidePanels.count; ++k) itemLists[std::size_t(k)]->jumpToTop();
+void SidePanels::jumpListsToTop() {
+    for (int k = 1; k <= layout().count; ++k) itemLists[std::size_t(k)]->jumpToTop();
 }
 
-void LevelScene::event(eng::Button& sender, eng::Button::TouchEvent type) {
+void SidePanels::event(eng::Button& sender, eng::Button::TouchEvent type) {
     if (type != eng::Button::TouchEvent::Ended) return;
-    for (int k = 1; k <= desc_.sidePanels.count; ++k) {
-        for (int row = 0; row < desc_.sidePanels.itemsPerPanel; ++row) {
+    for (int k = 1; k <= layout().count; ++k) {
+        for (int row = 0; row < layout().itemsPerPanel; ++row) {
             if (itemButtons[std::size_t(k)][std::size_t(row)] != &sender) continue;
             applyItemEffect(k, itemNumber(row));
             sidePanelItem(k, itemNumber(row));
@@ -96,16 +94,18 @@ void LevelScene::event(eng::Button& sender, eng::Button::TouchEvent type) {
     }
 }
 
-void LevelScene::setItemTarget(int panel, eng::Sprite* target) {
+int SidePanels::itemNumber(int row) const { return layout().noneItemFirst ? row : row + 1; }
+
+void SidePanels::setItemTarget(int panel, eng::Sprite* target) {
     itemTargets_[std::size_t(panel)].sprite = target;
 }
 
-void LevelScene::setItemTarget(int panel, LayerSet* target) {
+void SidePanels::setItemTarget(int panel, LayerSet* target) {
     itemTargets_[std::size_t(panel)].layers = target;
 }
 
-void LevelScene::applyItemEffect(int panel, int item) {
-    const ItemEffect& effect = desc_.sidePanels.itemEffects[std::size_t(panel - 1)];
+void SidePanels::applyItemEffect(int panel, int item) {
+    const ItemEffect& effect = layout().itemEffects[std::size_t(panel - 1)];
     const ItemTarget& target = itemTargets_[std::size_t(panel)];
     if (target.sprite && !effect.picture.empty()) {
         target.sprite->setPicture(item == 0 && !effect.itemZeroPicture.empty()

@@ -1,5 +1,5 @@
-// The snapshot of the level scenes: the framed picture drawn into a canvas and saved as a numbered
-// PNG, the flash, the preview with its share and close buttons.
+#include "scenes/kit/snapshot_flow.h"
+
 #include <string>
 
 #include "app/build_constants.h"
@@ -10,7 +10,6 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "scenes/kit/level_scene.h"
 
 namespace vn {
 
@@ -28,53 +27,55 @@ std::string snapshotName(int number) { return "screenshot" + std::to_string(numb
 
 }  // namespace
 
-void LevelScene::makeSnapshotSprites() {
-    snapFrame = addSprite("frame.png", kDesignCentre, kFrameZ);
+void SnapshotFlow::makeSnapshotSprites() {
+    snapFrame = frame_.addSprite("frame.png", kDesignCentre, kFrameZ);
     snapFrame->setVisible(false);
-    flashSprite = addSprite("flash.png", kDesignCentre, kFlashZ);
+    flashSprite = frame_.addSprite("flash.png", kDesignCentre, kFlashZ);
     flashSprite->setOpacity(0);
 }
 
-void LevelScene::hideForSnapshot(eng::Node* node) { snapshotHidden_.push_back(node); }
+void SnapshotFlow::hideForSnapshot(eng::Node* node) { snapshotHidden_.push_back(node); }
 
-void LevelScene::hideForSnapshotUntilClosed(eng::Node* node) {
+void SnapshotFlow::hideForSnapshotUntilClosed(eng::Node* node) {
     snapshotHiddenUntilClosed_.push_back(node);
 }
 
-void LevelScene::hideForSnapshotWhen(std::function<eng::Node*()> current,
-                                     std::function<bool()> condition) {
+void SnapshotFlow::hideForSnapshotWhen(std::function<eng::Node*()> current,
+                                       std::function<bool()> condition) {
     snapshotHiddenWhen_.push_back({std::move(current), std::move(condition)});
 }
 
-std::string LevelScene::snapshotPath(int number) {
+std::string SnapshotFlow::snapshotPath(int number) {
     return (eng::files::writableFolder() / snapshotName(number)).string();
 }
 
-void LevelScene::cameraCheck(eng::Vec2 p) {
-    if (!hit(cameraButton, p) || cameraButton->opacity() != 255) return;
-    pressPulse(cameraButton, 0.9f);
-    cameraButton->setOpacity(254);
-    TapSound();
-    if (desc_.sidePanels.count > 0) {
-        currentPanel = desc_.sidePanels.cameraPanelNumber;
-        outSidePanel();
+void SnapshotFlow::cameraCheck(eng::Vec2 p) {
+    eng::Sprite* camera = settings_.cameraButton;
+    if (!hits(camera, p) || camera->opacity() != 255) return;
+    frame_.pressPulse(camera, 0.9f);
+    camera->setOpacity(254);
+    frame_.TapSound();
+    if (frame_.description().sidePanels.count > 0) {
+        panels_.currentPanel = frame_.description().sidePanels.cameraPanelNumber;
+        panels_.outSidePanel();
     }
-    scheduleOnce(&LevelScene::createScreenshot, 0);
+    frame_.scheduleOnce("createScreenshot", 0, [this](float e) { createScreenshot(e); });
 }
 
-void LevelScene::createScreenshot(float) {
+void SnapshotFlow::createScreenshot(float) {
     eng::Director& director = eng::director();
     eng::Ref<eng::Canvas> canvas =
         eng::Canvas::create(director.frameWidth(), director.frameHeight());
     const eng::Size window = director.visibleSize();
     canvas->setPosition(window.width / 2, window.height / 2);
 
-    std::vector<eng::Node*> hidden = {moreGamesButton, settingsButton, refreshButton,
-                                      soundButton,     levelButton,    cameraButton};
-    if (desc_.snapshot.hidesNextLevel) hidden.push_back(nextLevelButton);
-    for (int k = 1; k <= desc_.sidePanels.count; ++k) {
-        if (desc_.snapshot.hidesPanelBackgrounds) hidden.push_back(sidePanels[std::size_t(k)]);
-        if (desc_.snapshot.hidesItemLists) hidden.push_back(itemLists[std::size_t(k)]);
+    const auto corner = settings_.cornerButtons();
+    std::vector<eng::Node*> hidden(corner.begin(), corner.end());
+    const SnapshotStyle& style = frame_.description().snapshot;
+    if (style.hidesNextLevel) hidden.push_back(settings_.nextLevelButton);
+    for (int k = 1; k <= frame_.description().sidePanels.count; ++k) {
+        if (style.hidesPanelBackgrounds) hidden.push_back(panels_.sidePanels[std::size_t(k)]);
+        if (style.hidesItemLists) hidden.push_back(panels_.itemLists[std::size_t(k)]);
     }
     hidden.insert(hidden.end(), snapshotHidden_.begin(), snapshotHidden_.end());
     for (const ConditionalHide& c : snapshotHiddenWhen_) {
@@ -89,7 +90,7 @@ void LevelScene::createScreenshot(float) {
     SNAP = SNAP + 1;
     const std::string name = snapshotName(SNAP);
     canvas->begin();
-    visit();
+    frame_.visit();
     canvas->end();
     // A save that cannot start is logged by the canvas; setFrame then finds no file.
     (void)canvas->saveToFile(name);
@@ -100,11 +101,11 @@ void LevelScene::createScreenshot(float) {
     flashSprite->setVisible(true);
     flashSprite->setOpacity(250);
     flashSprite->runAction(eng::act::fadeTo(0.3f, 0));
-    scheduleOnce(&LevelScene::setFrame, 0.5f);
+    frame_.scheduleOnce("setFrame", 0.5f, [this](float e) { setFrame(e); });
 }
 
-void LevelScene::setFrame(float) {
-    playGuarded("camera_sound.mp3");
+void SnapshotFlow::setFrame(float) {
+    LevelFrame::playGuarded("camera_sound.mp3");
     const std::string path = snapshotPath(SNAP);
     // Read from the file itself, not through the texture cache: a number reused after a restart of
     // the app names a new picture, and the cache would still hold the old one.
@@ -117,56 +118,57 @@ void LevelScene::setFrame(float) {
     }
     const std::string name = snapshotName(SNAP);
     if (!snapPreview) {
-        snapPreview = addChild(eng::Sprite::create(picture, name), kPreviewZ);
-        snapPreview->setPosition(at(kDesignCentre));
+        snapPreview = frame_.addChild(eng::Sprite::create(picture, name), kPreviewZ);
+        snapPreview->setPosition(frame_.at(kDesignCentre));
         const eng::Size size = snapPreview->contentSize();
         closeButton = snapPreview->addChild(eng::Sprite::create("cancle.png"), 1);
         closeButton->setPosition(size.width - 40, size.height - 40);
         shareButton = snapPreview->addChild(eng::Sprite::create("share.png"), 1);
-        shareButton->setPosition(size.width / 2, desc_.snapshot.share.buttonY);
+        shareButton->setPosition(size.width / 2, frame_.description().snapshot.share.buttonY);
     } else {
         snapPreview->setTexture(picture, name);
-        snapPreview->setPosition(at(kDesignCentre));
+        snapPreview->setPosition(frame_.at(kDesignCentre));
     }
     snapPreview->stopAllActions();
     snapPreview->runAction(eng::act::easeBackOut(scaleTo(0.3f, kPreviewScale)));
     // One pulse at a time: the pulse of an earlier preview would otherwise keep running.
     shareButton->stopAllActions();
-    shareButton->runAction(eng::act::repeatForever(sequence(
-        scaleTo(0.5f, 1), scaleTo(0.5f, desc_.snapshot.share.pulseScale), eng::act::delay(1))));
+    shareButton->runAction(eng::act::repeatForever(
+        sequence(scaleTo(0.5f, 1), scaleTo(0.5f, frame_.description().snapshot.share.pulseScale),
+                 eng::act::delay(1))));
 }
 
-void LevelScene::previewChecks(eng::Vec2 world) {
+void SnapshotFlow::previewChecks(eng::Vec2 world) {
     if (!snapPreview) return;
     const eng::Vec2 q = snapPreview->convertToNodeSpace(world);
     if (shareButton->boundingBox().contains(q)) shareTapped();
     if (closeButton->boundingBox().contains(q)) closeTapped();
 }
 
-void LevelScene::shareTapped() {
-    const ShareStyle& share = desc_.snapshot.share;
-    if (share.tapSoundFirst) TapSound();
-    playGuarded(share.sound);
-    const float base = avg();
+void SnapshotFlow::shareTapped() {
+    const ShareStyle& share = frame_.description().snapshot.share;
+    if (share.tapSoundFirst) frame_.TapSound();
+    LevelFrame::playGuarded(share.sound);
+    const float base = frame_.avg();
     shareButton->runAction(
         sequence(scaleTo(0.1f, base * share.pressFirst), scaleTo(0.1f, base * share.pressSecond)));
     host().share(build::kTitle, build::kStoreLink, "", "", snapshotPath(SNAP));
 }
 
-void LevelScene::closeTapped() {
-    playGuarded("closecamera.mp3");
+void SnapshotFlow::closeTapped() {
+    LevelFrame::playGuarded("closecamera.mp3");
     for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(true);
     // Stopped first, so the parked button stays at 0 and grows back with the next preview.
     shareButton->stopAllActions();
     shareButton->runAction(sequence(scaleTo(0, 0), scaleTo(0.1f, 0)));
-    cameraButton->setOpacity(255);
-    snapPreview->runAction(
-        eng::act::easeBackOut(eng::act::moveTo(0.5f, {1500 * sx, snapPreview->position().y})));
+    settings_.cameraButton->setOpacity(255);
+    snapPreview->runAction(eng::act::easeBackOut(
+        eng::act::moveTo(0.5f, {1500 * frame_.sx, snapPreview->position().y})));
 }
 
-void LevelScene::returnToNormal() {
+void SnapshotFlow::returnToNormal() {
     for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(true);
-    cameraButton->setOpacity(255);
+    settings_.cameraButton->setOpacity(255);
 }
 
 }  // namespace vn

@@ -1,0 +1,72 @@
+// The snapshot of a level scene: the camera tap, the framed picture drawn into a canvas without the
+// controls and saved as a numbered PNG, the flash, and the preview with its share and close
+// buttons. The nodes belong to the frame's tree; this part keeps observers. Main thread; the checks
+// run from the touch-began handler, the two steps from one-shot timers on the frame.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/sprite.h"
+#include "scenes/kit/level_frame.h"
+#include "scenes/kit/settings_panel.h"
+#include "scenes/kit/side_panels.h"
+
+namespace vn {
+
+class SnapshotFlow {
+  public:
+    // The snapshot hides `settings`' buttons and, as the description says, `panels`.
+    SnapshotFlow(LevelFrame& frame, SettingsPanel& settings, SidePanels& panels)
+        : frame_(frame), settings_(settings), panels_(panels) {}
+    virtual ~SnapshotFlow() = default;
+    SnapshotFlow(const SnapshotFlow&) = delete;
+    SnapshotFlow& operator=(const SnapshotFlow&) = delete;
+
+    // The frame and flash sprites, hidden until a snapshot.
+    void makeSnapshotSprites();
+    // The two steps: the capture on the frame after the camera tap, the preview 0.5 s later.
+    void createScreenshot(float);
+    void setFrame(float);
+
+    // Scene controls the snapshot leaves out of the picture; all are shown again right after the
+    // capture, except the until-closed ones (shown when the preview closes) and the conditional
+    // ones (hidden and shown again only when the condition holds at the capture). A conditional
+    // control is asked for at each capture, so a scene that replaces the node (the makeup's
+    // sparkles) hands a getter; a null node is skipped.
+    void hideForSnapshot(eng::Node* node);
+    void hideForSnapshotUntilClosed(eng::Node* node);
+    void hideForSnapshotWhen(std::function<eng::Node*()> current, std::function<bool()> condition);
+    // The full path of snapshot number n in the writable folder.
+    [[nodiscard]] static std::string snapshotPath(int number);
+
+    // The camera check at a layer point, and the share and close checks at a world point.
+    void cameraCheck(eng::Vec2 p);
+    void previewChecks(eng::Vec2 world);
+
+    eng::Sprite* snapFrame = nullptr;
+    eng::Sprite* flashSprite = nullptr;
+    eng::Sprite* snapPreview = nullptr;
+    eng::Sprite* shareButton = nullptr;
+    eng::Sprite* closeButton = nullptr;
+
+  private:
+    struct ConditionalHide {
+        std::function<eng::Node*()> current;
+        std::function<bool()> condition;
+    };
+
+    void shareTapped();
+    void closeTapped();
+    void returnToNormal();
+
+    LevelFrame& frame_;
+    SettingsPanel& settings_;
+    SidePanels& panels_;
+    std::vector<eng::Node*> snapshotHidden_;
+    std::vector<eng::Node*> snapshotHiddenUntilClosed_;
+    std::vector<ConditionalHide> snapshotHiddenWhen_;
+};
+
+}  // namespace vn
