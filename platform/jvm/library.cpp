@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -69,8 +71,8 @@ Library* runningGame(JNIEnv* env) {
 
 bool finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
-void JNICALL start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring writable,
-                   jlong seed) {
+void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring writable,
+           jlong seed) {
     if (!assets || !writable) {
         throwJava(env, "java/lang/NullPointerException", "the asset and writable folders");
         return;
@@ -105,7 +107,7 @@ void JNICALL start(JNIEnv* env, jclass, jint width, jint height, jstring assets,
     }
 }
 
-jboolean JNICALL frame(JNIEnv* env, jclass, jfloat seconds) {
+jboolean frame(JNIEnv* env, jclass, jfloat seconds) {
     Library* lib = runningGame(env);
     if (!lib) return JNI_FALSE;
     if (!(seconds >= 0 && seconds <= kLongestFrameSeconds)) {
@@ -122,7 +124,7 @@ jboolean JNICALL frame(JNIEnv* env, jclass, jfloat seconds) {
 enum class Phase { Began, Moved, Ended, Cancelled };
 
 template <Phase phase>
-void JNICALL touch(JNIEnv* env, jclass, jint id, jfloat x, jfloat y) {
+void touch(JNIEnv* env, jclass, jint id, jfloat x, jfloat y) {
     if (!runningGame(env)) return;
     if (!finite(x, y)) {
         throwJava(env, "java/lang/IllegalArgumentException", "a touch needs a finite point");
@@ -146,38 +148,34 @@ void JNICALL touch(JNIEnv* env, jclass, jint id, jfloat x, jfloat y) {
     }
 }
 
-void JNICALL keyReleased(JNIEnv* env, jclass, jint code) {
+void keyReleased(JNIEnv* env, jclass, jint code) {
     if (runningGame(env)) eng::director().keyReleased(code);
 }
 
 // The app's lifecycle may be reported before the game runs; there is nothing to pause then.
-void JNICALL enterBackground(JNIEnv* env, jclass) {
+void enterBackground(JNIEnv* env, jclass) {
     if (!library->session) return;
     if (runningGame(env)) vn::application()->applicationDidEnterBackground();
 }
 
-void JNICALL enterForeground(JNIEnv* env, jclass) {
+void enterForeground(JNIEnv* env, jclass) {
     if (!library->session) return;
     if (runningGame(env)) vn::application()->applicationWillEnterForeground();
 }
 
-jint JNICALL frameWidth(JNIEnv* env, jclass) {
+jint frameWidth(JNIEnv* env, jclass) {
     return runningGame(env) ? eng::director().frame().width() : 0;
 }
 
-jint JNICALL frameHeight(JNIEnv* env, jclass) {
+jint frameHeight(JNIEnv* env, jclass) {
     return runningGame(env) ? eng::director().frame().height() : 0;
 }
 
-// The last frame, or null after throwing when there is none or `capacity` pixels do not hold it.
+// The last frame, or null after throwing when `capacity` pixels do not hold it.
 const eng::Surface* frameFitting(JNIEnv* env, jlong capacity) {
     if (!runningGame(env)) return nullptr;
     const eng::Surface& frame = eng::director().frame();
     const jlong pixels = jlong(frame.width()) * frame.height();
-    if (pixels == 0) {
-        throwJava(env, "java/lang/IllegalStateException", "no frame has been drawn yet");
-        return nullptr;
-    }
     if (capacity < pixels) {
         throwJava(env, "java/lang/IllegalArgumentException",
                   "the frame has " + std::to_string(pixels) + " pixels; the target holds " +
@@ -187,7 +185,7 @@ const eng::Surface* frameFitting(JNIEnv* env, jlong capacity) {
     return &frame;
 }
 
-void JNICALL readFrameInts(JNIEnv* env, jclass, jintArray target) {
+void readFrameInts(JNIEnv* env, jclass, jintArray target) {
     if (!target) {
         throwJava(env, "java/lang/NullPointerException", "the pixel array");
         return;
@@ -198,7 +196,7 @@ void JNICALL readFrameInts(JNIEnv* env, jclass, jintArray target) {
                            reinterpret_cast<const jint*>(frame->data()));
 }
 
-void JNICALL readFrameBuffer(JNIEnv* env, jclass, jobject target) {
+void readFrameBuffer(JNIEnv* env, jclass, jobject target) {
     if (!target) {
         throwJava(env, "java/lang/NullPointerException", "the pixel buffer");
         return;
@@ -213,13 +211,13 @@ void JNICALL readFrameBuffer(JNIEnv* env, jclass, jobject target) {
     std::memcpy(address, frame->data(), std::size_t(frame->width()) * frame->height() * 4);
 }
 
-jstring JNICALL sceneName(JNIEnv* env, jclass) {
+jstring sceneName(JNIEnv* env, jclass) {
     if (!runningGame(env)) return nullptr;
     const eng::Scene* scene = eng::director().runningScene();
     return scene ? newJavaString(env, scene->name()) : nullptr;
 }
 
-void JNICALL setAudioPlayer(JNIEnv* env, jclass, jobject player) {
+void setAudioPlayer(JNIEnv* env, jclass, jobject player) {
     if (library->session && library->owner != std::this_thread::get_id()) {
         throwJava(env, "java/lang/IllegalStateException",
                   "the game is driven only from the thread that started it");
@@ -228,31 +226,51 @@ void JNICALL setAudioPlayer(JNIEnv* env, jclass, jobject player) {
     library->audio.setPlayer(env, player);
 }
 
-template <typename F>
-void* native(F* f) {
-    return reinterpret_cast<void*>(f);
+// A C++ exception (out of memory, most likely) must not unwind into the VM: the native method the
+// VM calls turns it into a Java exception.
+template <auto f>
+struct Guarded;
+
+template <typename R, typename... Args, R (*f)(JNIEnv*, Args...)>
+struct Guarded<f> {
+    static R JNICALL call(JNIEnv* env, Args... args) {
+        try {
+            return f(env, args...);
+        } catch (const std::bad_alloc&) {
+            throwJava(env, "java/lang/OutOfMemoryError", "the game ran out of memory");
+        } catch (const std::exception& e) {
+            throwJava(env, "java/lang/RuntimeException", e.what());
+        }
+        return R();
+    }
+};
+
+template <auto f>
+void* native() {
+    return reinterpret_cast<void*>(&Guarded<f>::call);
 }
 
 const JNINativeMethod kMethods[] = {
     {const_cast<char*>("start"), const_cast<char*>("(IILjava/lang/String;Ljava/lang/String;J)V"),
-     native(start)},
-    {const_cast<char*>("frame"), const_cast<char*>("(F)Z"), native(frame)},
-    {const_cast<char*>("touchBegan"), const_cast<char*>("(IFF)V"), native(touch<Phase::Began>)},
-    {const_cast<char*>("touchMoved"), const_cast<char*>("(IFF)V"), native(touch<Phase::Moved>)},
-    {const_cast<char*>("touchEnded"), const_cast<char*>("(IFF)V"), native(touch<Phase::Ended>)},
+     native<start>()},
+    {const_cast<char*>("frame"), const_cast<char*>("(F)Z"), native<frame>()},
+    {const_cast<char*>("touchBegan"), const_cast<char*>("(IFF)V"), native<touch<Phase::Began>>()},
+    {const_cast<char*>("touchMoved"), const_cast<char*>("(IFF)V"), native<touch<Phase::Moved>>()},
+    {const_cast<char*>("touchEnded"), const_cast<char*>("(IFF)V"), native<touch<Phase::Ended>>()},
     {const_cast<char*>("touchCancelled"), const_cast<char*>("(IFF)V"),
-     native(touch<Phase::Cancelled>)},
-    {const_cast<char*>("keyReleased"), const_cast<char*>("(I)V"), native(keyReleased)},
-    {const_cast<char*>("enterBackground"), const_cast<char*>("()V"), native(enterBackground)},
-    {const_cast<char*>("enterForeground"), const_cast<char*>("()V"), native(enterForeground)},
-    {const_cast<char*>("frameWidth"), const_cast<char*>("()I"), native(frameWidth)},
-    {const_cast<char*>("frameHeight"), const_cast<char*>("()I"), native(frameHeight)},
-    {const_cast<char*>("readFrame"), const_cast<char*>("([I)V"), native(readFrameInts)},
+     native<touch<Phase::Cancelled>>()},
+    {const_cast<char*>("keyReleased"), const_cast<char*>("(I)V"), native<keyReleased>()},
+    {const_cast<char*>("enterBackground"), const_cast<char*>("()V"), native<enterBackground>()},
+    {const_cast<char*>("enterForeground"), const_cast<char*>("()V"), native<enterForeground>()},
+    {const_cast<char*>("frameWidth"), const_cast<char*>("()I"), native<frameWidth>()},
+    {const_cast<char*>("frameHeight"), const_cast<char*>("()I"), native<frameHeight>()},
+    {const_cast<char*>("readFrame"), const_cast<char*>("([I)V"), native<readFrameInts>()},
     {const_cast<char*>("readFrame"), const_cast<char*>("(Ljava/nio/ByteBuffer;)V"),
-     native(readFrameBuffer)},
-    {const_cast<char*>("sceneName"), const_cast<char*>("()Ljava/lang/String;"), native(sceneName)},
+     native<readFrameBuffer>()},
+    {const_cast<char*>("sceneName"), const_cast<char*>("()Ljava/lang/String;"),
+     native<sceneName>()},
     {const_cast<char*>("setAudioPlayer"),
-     const_cast<char*>("(Lorg/velvetnotebook/engine/AudioPlayer;)V"), native(setAudioPlayer)},
+     const_cast<char*>("(Lorg/velvetnotebook/engine/AudioPlayer;)V"), native<setAudioPlayer>()},
 };
 
 }  // namespace
