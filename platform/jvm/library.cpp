@@ -42,6 +42,20 @@ struct Library {
     desktop::RunOptions options;
     std::unique_ptr<desktop::GameSession> session;
     std::thread::id owner;
+    // True while the engine runs a frame or a launch, which call the host and the audio player.
+    bool running = false;
+};
+
+// Marks the engine as running for the life of the object.
+class Running {
+  public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    bool& flag_;
 };
 
 Library* library = nullptr;
@@ -55,18 +69,30 @@ void throwJava(JNIEnv* env, const char* type, const std::string& message) {
     }
 }
 
+// False, after throwing IllegalStateException, when a started game belongs to another thread.
+bool onOwnerThread(JNIEnv* env) {
+    if (!library->session || library->owner == std::this_thread::get_id()) return true;
+    throwJava(env, "java/lang/IllegalStateException",
+              "the game is driven only from the thread that started it");
+    return false;
+}
+
+// False, after throwing IllegalStateException, inside a host or audio call of a frame or launch:
+// a frame or start from there would pull the engine's state from under the frame that is running.
+bool outsideTheEngine(JNIEnv* env) {
+    if (!library->running) return true;
+    throwJava(env, "java/lang/IllegalStateException",
+              "frame and start cannot be called from inside the game's own calls to the host");
+    return false;
+}
+
 // The running game for a call from Java, or null after throwing IllegalStateException.
 Library* runningGame(JNIEnv* env) {
-    if (!library || !library->session) {
+    if (!library->session) {
         throwJava(env, "java/lang/IllegalStateException", "the game has not been started");
         return nullptr;
     }
-    if (library->owner != std::this_thread::get_id()) {
-        throwJava(env, "java/lang/IllegalStateException",
-                  "the game is driven only from the thread that started it");
-        return nullptr;
-    }
-    return library;
+    return onOwnerThread(env) ? library : nullptr;
 }
 
 bool finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
@@ -85,12 +111,8 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
                       std::to_string(height));
         return;
     }
+    if (!onOwnerThread(env) || !outsideTheEngine(env)) return;
     Library& lib = *library;
-    if (lib.session && lib.owner != std::this_thread::get_id()) {
-        throwJava(env, "java/lang/IllegalStateException",
-                  "the game is driven only from the thread that started it");
-        return;
-    }
     // The earlier game goes before the next one sets the engine up again.
     lib.session.reset();
     lib.options = {};
@@ -101,7 +123,12 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
     lib.owner = std::this_thread::get_id();
     lib.session = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
         .options = lib.options, .audio = lib.audio, .host = lib.host, .trace = lib.trace});
-    if (!lib.session->launch()) {
+    bool launched = false;
+    {
+        Running engine(lib.running);
+        launched = lib.session->launch();
+    }
+    if (!launched) {
         lib.session.reset();
         throwJava(env, "java/lang/IllegalStateException", "the game did not launch");
     }
@@ -109,7 +136,7 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
 
 jboolean frame(JNIEnv* env, jclass, jfloat seconds) {
     Library* lib = runningGame(env);
-    if (!lib) return JNI_FALSE;
+    if (!lib || !outsideTheEngine(env)) return JNI_FALSE;
     if (!(seconds >= 0 && seconds <= kLongestFrameSeconds)) {
         throwJava(env, "java/lang/IllegalArgumentException",
                   "a frame lasts 0 to 1 seconds, not " + std::to_string(seconds));
@@ -117,6 +144,7 @@ jboolean frame(JNIEnv* env, jclass, jfloat seconds) {
     }
     eng::Director& director = eng::director();
     if (!director.isAnimating()) return JNI_FALSE;
+    Running engine(lib->running);
     director.tick(seconds);
     return JNI_TRUE;
 }
@@ -218,12 +246,7 @@ jstring sceneName(JNIEnv* env, jclass) {
 }
 
 void setAudioPlayer(JNIEnv* env, jclass, jobject player) {
-    if (library->session && library->owner != std::this_thread::get_id()) {
-        throwJava(env, "java/lang/IllegalStateException",
-                  "the game is driven only from the thread that started it");
-        return;
-    }
-    library->audio.setPlayer(env, player);
+    if (onOwnerThread(env)) library->audio.setPlayer(env, player);
 }
 
 // A C++ exception (out of memory, most likely) must not unwind into the VM: the native method the

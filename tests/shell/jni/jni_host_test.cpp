@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-// The JVM keeps its own allocations until the process ends (it is never destroyed here); under
-// LeakSanitizer those are not ours to report.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+#include "tests/support/java_vm.h"
 
 namespace {
 
@@ -24,23 +22,7 @@ const std::u16string kShareSignature =
     u"String;)V";
 
 JavaVM* javaVm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + VN_TEST_JAVA_CLASSES;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            return (JavaVM*)nullptr;
-        return created;
-    }();
-    return vm;
+    return vn::test::javaVm({std::string("-Djava.class.path=") + VN_TEST_JAVA_CLASSES});
 }
 
 class JniHostTest : public ::testing::Test {

@@ -130,15 +130,17 @@ public final class PlayTest {
         }
     }
 
+    private void record(String method, String[] args) {
+        List<String> call = new ArrayList<>();
+        call.add(method);
+        call.addAll(Arrays.asList(args));
+        hostCalls.add(call);
+    }
+
     private void startRecording(Path writable) {
         hostCalls.clear();
         sounds.clear();
-        EngineActivity.setHostListener((method, args) -> {
-            List<String> call = new ArrayList<>();
-            call.add(method);
-            call.addAll(Arrays.asList(args));
-            hostCalls.add(call);
-        });
+        EngineActivity.setHostListener(this::record);
         NativeGame.setAudioPlayer(new AudioPlayer() {
             public void playMusic(String file, boolean loop) { sounds.add("music " + file + " " + loop); }
             public void setMusicVolume(float volume) { sounds.add("volume " + volume); }
@@ -238,9 +240,27 @@ public final class PlayTest {
         play.backKey();
         play.waitSeconds(1);
         expectScene("HelloWorld");
+        // A host that answers by driving the game from inside the call is turned away.
         hostCalls.clear();
+        List<Throwable> refused = new ArrayList<>();
+        EngineActivity.setHostListener((method, args) -> {
+            record(method, args);
+            try {
+                NativeGame.frame(ScriptMirror.FRAME);
+            } catch (IllegalStateException e) {
+                refused.add(e);
+            }
+            try {
+                NativeGame.start(768, 1024, assets.toString(), writable.toString(), 1);
+            } catch (IllegalStateException e) {
+                refused.add(e);
+            }
+        });
         play.backKey();
         check(hostCalls.equals(List.of(List.of("exitByBackKey"))), "the back key reached exitByBackKey: " + hostCalls);
+        check(refused.size() == 2, "frame and start from inside a host call are refused: " + refused);
+        EngineActivity.setHostListener(this::record);
+        play.frames(1);
     }
 
     void backgroundStopsTheFrameLoopAndTheMusic() {
