@@ -13,7 +13,9 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.stream.Stream;
 import javax.imageio.ImageIO;
@@ -186,8 +188,6 @@ public final class PlayTest {
         expectScene("LevelScreen");
         play.waitSeconds(1);
 
-        String capture = scratch.resolve("jvm-level-map.png").toString();
-        play.capture(capture);
         int[] levelMap = readFrame();
         ByteBuffer direct = ByteBuffer.allocateDirect(levelMap.length * 4).order(ByteOrder.nativeOrder());
         NativeGame.readFrame(direct);
@@ -195,15 +195,19 @@ public final class PlayTest {
         IntBuffer ints = direct.asIntBuffer();
         ints.get(fromBuffer);
         check(Arrays.equals(levelMap, fromBuffer), "the direct buffer holds the same frame as the array");
-        sameAsTheHeadlessRunner(play.lines(), capture, levelMap);
+        Map<String, int[]> frames = new LinkedHashMap<>();
+        frames.put(play.capture(scratch.resolve("jvm-level-map.png")), levelMap);
 
-        // The knitting level's button asks for the advert first.
+        // The knitting level's button asks for the advert first; its burst of particles is drawn
+        // from the seeded random numbers.
         hostCalls.clear();
         play.tap(140, 590);
         check(hostCalls.contains(List.of("openURL", adUnit)), "the advert request reached openURL: " + hostCalls);
-        play.waitSeconds(1.6);
-        expectScene("LoadingScreen");
-        play.waitSeconds(11);
+        play.waitSeconds(0.2);
+        frames.put(play.capture(scratch.resolve("jvm-level-map-burst.png")), readFrame());
+        sameAsTheHeadlessRunner(play.lines(), frames);
+        play.waitSeconds(1.4);
+        expectScene("LoadingScreen");        play.waitSeconds(11);
         expectScene("KneetingSelection");
 
         // The second thing, its third pattern, and the knitting level.
@@ -277,8 +281,8 @@ public final class PlayTest {
         check(NativeGame.frame(0), "frames run again");
     }
 
-    /** The runner plays the mirrored input; its capture is the frame the library drew. */
-    void sameAsTheHeadlessRunner(List<String> lines, String capture, int[] frame) throws Exception {
+    /** The runner plays the mirrored input; each of its captures is the frame the library drew then. */
+    void sameAsTheHeadlessRunner(List<String> lines, Map<String, int[]> frames) throws Exception {
         Path script = scratch.resolve("jvm-mirror.txt");
         Files.write(script, lines);
         Path writable = Files.createDirectories(scratch.resolve("runner-writable"));
@@ -286,15 +290,18 @@ public final class PlayTest {
                 "--assets", assets.toString(), "--writable", writable.toString(), "--seed", "1")
                 .redirectErrorStream(true).redirectOutput(scratch.resolve("runner.log").toFile()).start();
         check(run.waitFor() == 0, "the headless runner played the mirrored script (see runner.log)");
-        BufferedImage image = ImageIO.read(new File(capture));
         int width = NativeGame.frameWidth();
         int height = NativeGame.frameHeight();
-        check(image.getWidth() == width && image.getHeight() == height, "the capture has the frame's size");
-        int[] captured = image.getRGB(0, 0, width, height, null, 0, width);
-        for (int i = 0; i < frame.length; i++) {
-            if (frame[i] != captured[i]) {
-                throw new AssertionError(String.format("pixel (%d, %d): the library drew %08x, the runner %08x",
-                        i % width, i / width, frame[i], captured[i]));
+        for (Map.Entry<String, int[]> f : frames.entrySet()) {
+            BufferedImage image = ImageIO.read(new File(f.getKey()));
+            check(image.getWidth() == width && image.getHeight() == height, f.getKey() + " has the frame's size");
+            int[] captured = image.getRGB(0, 0, width, height, null, 0, width);
+            int[] frame = f.getValue();
+            for (int i = 0; i < frame.length; i++) {
+                if (frame[i] != captured[i]) {
+                    throw new AssertionError(String.format("%s, pixel (%d, %d): the library drew %08x, the runner %08x",
+                            f.getKey(), i % width, i / width, frame[i], captured[i]));
+                }
             }
         }
     }

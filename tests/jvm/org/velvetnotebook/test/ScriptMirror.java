@@ -1,5 +1,6 @@
 package org.velvetnotebook.test;
 
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import org.velvetnotebook.engine.NativeGame;
@@ -77,7 +78,9 @@ final class ScriptMirror {
         lines.add("key back");
     }
 
-    void capture(String file) {
+    /** Asks the runner for a capture at this point; the file's name, for reading it back. */
+    String capture(Path file) {
         lines.add("capture " + file);
+        return file.toString();
     }
 }
