@@ -19,17 +19,21 @@ inline constexpr float kKitFadeSeconds = 0.5f;
 inline constexpr int kLevelNoUnchanged = -1;
 
 struct SceneTarget {
-    std::string_view scene;  // class name in the scene table
+    std::string_view scene{};  // class name in the scene table
     Transition transition = Transition::Immediate;
     int levelNo = kLevelNoUnchanged;  // written before the change unless kLevelNoUnchanged
     bool advert = false;              // the interstitial request goes to the host first
 };
 
-// The more-games button's repeated attention wobble.
-enum class AttentionForm { A, B, C };
+// The more-games button's repeated attention wobble, after its first second of rest.
+enum class AttentionForm {
+    AlternatingSquash,   // squashed tall and wide in turn: (0.7, 0.9), (0.9, 0.7) ...
+    HeldSqueeze,         // narrowed to (0.8, 1) and held for six steps
+    SqueezeThenFlatten,  // narrowed to (0.8, 0.9), then flattened to (1, 0.9) for four steps
+};
 
 struct MoreGamesBehaviour {
-    AttentionForm attention = AttentionForm::A;
+    AttentionForm attention = AttentionForm::AlternatingSquash;
     float pressFactor = 0.9f;
     bool spin = false;      // turns 360 degrees in 1 s when tapped
     float lockSeconds = 0;  // 0: no lock; otherwise moreReady is off this long after a tap
@@ -38,22 +42,33 @@ struct MoreGamesBehaviour {
 // A button that moves while the settings panel is open and back to its start when it closes.
 struct FoldOutMove {
     bool moves = false;
-    eng::Vec2 open;     // design points
+    eng::Vec2 open{};   // design points
     bool spin = false;  // turns with the fold-out (+360 out, -360 back)
 };
+
+// Where the sound, level and restart buttons of the card and dress-up wait, far above the screen,
+// until the settings panel first closes over them.
+inline constexpr float kFoldedAboveScreenY = 7747;
+
+// currentPanel numbers that name no side panel, stored to send every panel out.
+inline constexpr int kNoPanelSettingsOpen = 12;      // card, dress-up: the settings panel opens
+inline constexpr int kNoPanelCamera = 15;            // card, dress-up, makeup: the camera is tapped
+inline constexpr int kHairNoPanelSettingsOpen = 17;  // hair: the settings panel opens
+inline constexpr int kHairNoPanelCamera = 10;        // hair: the camera is tapped
+inline constexpr int kMakeupNoPanelStep = 10;        // makeup: a step arrow is tapped
 
 // The seven corner buttons, in design points; every button gets the scene's z.
 struct SettingsPanelLayout {
     int z = 15;
-    eng::Vec2 settings;
-    eng::Vec2 foldedStart;  // sound, level and restart before the panel first opens
-    eng::Vec2 moreGames;
-    eng::Vec2 camera;
-    eng::Vec2 nextLevel;
-    eng::Vec2 openRestart, openLevel, openSound;
+    eng::Vec2 settings{};
+    eng::Vec2 foldedStart{};  // sound, level and restart before the panel first opens
+    eng::Vec2 moreGames{};
+    eng::Vec2 camera{};
+    eng::Vec2 nextLevel{};
+    eng::Vec2 openRestart{}, openLevel{}, openSound{};
     float cameraPopDelay = 1;  // seconds before the camera's first pop
-    FoldOutMove moreGamesWhileOpen;
-    FoldOutMove cameraWhileOpen;
+    FoldOutMove moreGamesWhileOpen{};
+    FoldOutMove cameraWhileOpen{};
     // currentPanel stored (and every side panel sent out) when the panel opens; 0 leaves them.
     int sidePanelsOutNumber = 0;
     // Where bringInNextLevel() moves the next-level button, eased back-in-out.
@@ -73,7 +88,7 @@ struct SnapshotStyle {
     bool hidesNextLevel = true;
     bool hidesPanelBackgrounds = false;  // side panels with their lists
     bool hidesItemLists = false;         // the lists alone (the backgrounds stay)
-    ShareStyle share;
+    ShareStyle share{};
 };
 
 inline constexpr int kMaxSidePanels = 8;
@@ -113,29 +128,29 @@ struct SidePanelLayout {
 };
 
 struct SoundNames {
-    std::string_view toolTap;       // tooltapSound; empty where the class has none
-    std::string_view panelItemTap;  // panelItemTapSound
-    bool panelItemCheers = false;   // panelItemTapSound adds a random cheer
-    std::string_view nextTap;       // nexttapSound
+    std::string_view toolTap{};       // tooltapSound; empty where the class has none
+    std::string_view panelItemTap{};  // panelItemTapSound
+    bool panelItemCheers = false;     // panelItemTapSound adds a random cheer
+    std::string_view nextTap{};       // nexttapSound
 };
 
 struct LevelDescription {
-    std::string_view className;
+    std::string_view className{};
     std::string_view backKeyTarget = "LevelScreen";
     bool purgesTextures = false;
-    SoundNames sounds;
+    SoundNames sounds{};
     // Everything below applies only with the settings panel (every level scene but the writing
     // page).
     bool hasSettingsPanel = true;
-    SettingsPanelLayout settings;
-    MoreGamesBehaviour moreGames;
-    SceneTarget restart;
-    SceneTarget level;  // the scene is always the level map
-    SceneTarget next;
+    SettingsPanelLayout settings{};
+    MoreGamesBehaviour moreGames{};
+    SceneTarget restart{};
+    SceneTarget level{};  // the scene is always the level map
+    SceneTarget next{};
     // The scene's own touch checks run after the camera check instead of before it.
     bool sceneChecksAfterCamera = false;
-    SnapshotStyle snapshot;
-    SidePanelLayout sidePanels;
+    SnapshotStyle snapshot{};
+    SidePanelLayout sidePanels{};
 };
 
 namespace levels {

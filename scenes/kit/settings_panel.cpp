@@ -19,13 +19,13 @@ constexpr eng::Vec2 kMarkerPark{1396, 504};
 
 eng::ActionRef attention(AttentionForm form, const ScreenScale& s) {
     switch (form) {
-        case AttentionForm::A:
+        case AttentionForm::AlternatingSquash:
             return wobble(
                 1, {{0.7f, 0.9f}, {0.9f, 0.7f}, {0.7f, 0.9f}, {0.9f, 0.7f}, {0.9f, 0.7f}, {1, 1}},
                 s);
-        case AttentionForm::B:
+        case AttentionForm::HeldSqueeze:
             return wobble(1, {{0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}, {0.8f, 1}}, s);
-        case AttentionForm::C:
+        case AttentionForm::SqueezeThenFlatten:
             return wobble(1, {{0.8f, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 0.9f}, {1, 1}}, s);
     }
     return nullptr;
