@@ -46,6 +46,10 @@ struct Rect {
     constexpr bool contains(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
+    // Rectangles that share a point, edges included.
+    constexpr bool intersects(const Rect& o) const {
+        return minX() <= o.maxX() && o.minX() <= maxX() && minY() <= o.maxY() && o.minY() <= maxY();
+    }
 };
 
 constexpr bool operator==(const Rect& a, const Rect& b) {

@@ -2,6 +2,7 @@
 
 #include "app/scene_registry.h"
 #include "scenes/beauty/level3_hair.h"
+#include "scenes/beauty/makeup_view.h"
 #include "scenes/knitting/kneeting_selection.h"
 #include "scenes/knitting/level1_kneeting.h"
 #include "scenes/knitting/patern_selection.h"
@@ -21,6 +22,7 @@ void registerGameScenes() {
     registerScene("KneetingSelection", &KneetingSelection::createScene);
     registerScene("PaternSelection", &PaternSelection::createScene);
     registerScene("Level1Kneeting", &Level1Kneeting::createScene);
+    registerScene("MakeupView", &MakeupView::createScene);
     registerScene("Level3Hair", &Level3Hair::createScene);
 }
 

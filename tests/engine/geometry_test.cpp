@@ -66,6 +66,27 @@ TEST(Geometry, ScaleZeroStillContainsItsPoint) {
     EXPECT_FALSE(n->boundingBox().contains({201, 300}));
 }
 
+TEST(Geometry, RectanglesIntersectWhenTheyShareAPointEdgesIncluded) {
+    const Rect a{{0, 0}, {10, 10}};
+    struct Case {
+        Rect other;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{{5, 5}, {10, 10}}, true},     // overlapping corners
+        {{{2, 2}, {2, 2}}, true},       // inside
+        {{{-5, -5}, {30, 30}}, true},   // around
+        {{{10, 0}, {5, 5}}, true},      // touching edge
+        {{{10, 10}, {0, 0}}, true},     // a point on the corner
+        {{{10.5f, 0}, {5, 5}}, false},  // right of it
+        {{{0, -6}, {5, 5}}, false},     // below it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(a.intersects(c.other), c.expected) << c.other.minX() << ", " << c.other.minY();
+        EXPECT_EQ(c.other.intersects(a), c.expected) << c.other.minX() << ", " << c.other.minY();
+    }
+}
+
 TEST(Geometry, WorldBoxesAndConversionsFollowTheParents) {
     Ref<Node> parent = Node::create();
     parent->setPosition(100, 100);

@@ -138,6 +138,11 @@ void EngineTest::up(float x, float y) {
     frame();
 }
 
+void EngineTest::cancel(float x, float y) {
+    eng::director().touchCancelled(touchId_, {x, y});
+    frame();
+}
+
 void EngineTest::drag(eng::Vec2 a, eng::Vec2 b, float seconds, int moves) {
     down(a.x, a.y);
     moves = std::max(moves, 1);

@@ -60,6 +60,7 @@ class EngineTest : public ::testing::Test {
     void down(float x, float y);  // each phase then one frame
     void move(float x, float y);
     void up(float x, float y);
+    void cancel(float x, float y);  // the system takes the touch away, then one frame
     // Began at a, `moves` evenly spaced moves over `seconds`, ended at b.
     void drag(eng::Vec2 a, eng::Vec2 b, float seconds, int moves = 10);
     void key(int code);
