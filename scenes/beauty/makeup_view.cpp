@@ -133,58 +133,17 @@ struct PaintedKind {
     eng::Vec2 anchor;
     eng::Vec2 home;
     eng::Vec2 tipOffset;
-    std::int32_t* item;  // the chosen item's global
     std::span<const Part> bake;
     float wiggleOut, wiggleBack;  // degrees of the chosen swatch's wiggle
 };
 const std::array<PaintedKind, MakeupView::kCategories + 1> kKinds{{
     {},
-    {tool(1),
-     "usetool1_eyebrow.png",
-     {0.8f, 0.15f},
-     kToolOneHome,
-     {0, 130},
-     &EYEBROWNO,
-     kEyebrowClear,
-     5,
-     10},
-    {brush(1),
-     "usetool2_blush.png",
-     {0.5f, 0.2f},
-     {405, 121},
-     {0, 130},
-     &BLUSHERNO,
-     kBlusherClear,
-     2,
-     4},
-    {brush(2),
-     "usetool3_eyeshade.png",
-     {0.2f, 0.2f},
-     {442, 119},
-     {45, 110},
-     &EYESHADOWNO,
-     kEyeshadowClear,
-     2,
-     4},
-    {brush(3),
-     "usetool5_eyeliner.png",
-     {0.8f, 0.25f},
-     {368, 146},
-     {0, 150},
-     &EYELINERNO,
-     kEyelinerClear,
-     2,
-     4},
-    {brush(4),
-     "usetool4_maskara.png",
-     {0.8f, 0.2f},
-     {398, 156},
-     {-10, 150},
-     &MASKARA,
-     kMaskaraClear,
-     2,
-     4},
-    {tool(6), "", {0.8f, 0.2f}, {360, 117}, {0, 130}, &LIPSNO, kLipsClear, 2, 4},
+    {tool(1), "usetool1_eyebrow.png", {0.8f, 0.15f}, kToolOneHome, {0, 130}, kEyebrowClear, 5, 10},
+    {brush(1), "usetool2_blush.png", {0.5f, 0.2f}, {405, 121}, {0, 130}, kBlusherClear, 2, 4},
+    {brush(2), "usetool3_eyeshade.png", {0.2f, 0.2f}, {442, 119}, {45, 110}, kEyeshadowClear, 2, 4},
+    {brush(3), "usetool5_eyeliner.png", {0.8f, 0.25f}, {368, 146}, {0, 150}, kEyelinerClear, 2, 4},
+    {brush(4), "usetool4_maskara.png", {0.8f, 0.2f}, {398, 156}, {-10, 150}, kMaskaraClear, 2, 4},
+    {tool(6), "", {0.8f, 0.2f}, {360, 117}, {0, 130}, kLipsClear, 2, 4},
 }};
 
 // One move of a step change: out is a 0.4 s move-to below the screen, in a 0.2 s wait and the
@@ -331,7 +290,7 @@ void MakeupView::addFaceLayers() {
     baseMascara = addSprite("use_maskara_0.png", kFaceAt, kOverFaceZ);
     face(Part::BaseEyebrow, "use_eyebrow_0.png");
     face(Part::BaseLips, "use_lips_0.png");
-    hair = addSprite("makeup_def_hair.png", kFaceAt, kOverFaceZ);
+    addSprite("makeup_def_hair.png", kFaceAt, kOverFaceZ);
     earringHolder = addChild(eng::Sprite::create(), kOverFaceZ);
     earringHolder->setPosition(at(kFaceAt));
     earringHolder->setScale(sx, sy);
@@ -475,7 +434,10 @@ void MakeupView::onTouchMoved(const eng::Touch& touch) {
         layerApplied[std::size_t(k)] = true;
         if (k == kMascara) baseMascara->setVisible(false);
     }
-    if (layerApplied[std::size_t(k)]) layerSets[std::size_t(k)].show(*kind.item);
+    // The item's global, the first that the panel's item effect writes.
+    if (layerApplied[std::size_t(k)])
+        layerSets[std::size_t(k)].show(
+            *description().sidePanels.itemEffects[std::size_t(k - 1)].globals[0]);
 }
 
 void MakeupView::onTouchEnded(const eng::Touch& /*touch*/) {

@@ -106,7 +106,6 @@ class MakeupView : public LevelScene {
     // Face layers by FacePart (the base ones), and the six layer sets by category.
     std::array<eng::Sprite*, std::size_t(FacePart::BaseLips) + 1> faceLayers{};
     eng::Sprite* baseMascara = nullptr;
-    eng::Sprite* hair = nullptr;
     eng::Sprite* earringHolder = nullptr;
     std::array<LayerSet, kCategories + 1> layerSets{};
     std::array<eng::Sprite*, kCategories + 1> targetAreas{};
