@@ -43,22 +43,8 @@ class MakeupTest : public GameTest {
     }
     [[nodiscard]] MakeupView* view() const { return layerAs<MakeupView>(); }
 
-    [[nodiscard]] std::vector<eng::Node*> nodesShowing(std::string_view picture) const {
-        return vn::test::nodesShowing(scene(), picture);
-    }
-    // The one node showing `picture`; fails the test when there is not exactly one.
-    [[nodiscard]] eng::Node* nodeShowing(std::string_view picture) const {
-        const auto found = nodesShowing(picture);
-        EXPECT_EQ(found.size(), 1u) << picture;
-        return found.empty() ? nullptr : found.front();
-    }
     [[nodiscard]] eng::Node* toolButton(int n) const { return nodeShowing(kToolButtons[n]); }
     [[nodiscard]] eng::Node* brush(int n) const { return nodeShowing(kBrushes[n]); }
-    [[nodiscard]] int effectCount(std::string_view file) const {
-        int n = 0;
-        for (const auto& e : audio.effects()) n += e == file;
-        return n;
-    }
     [[nodiscard]] int countOfKind(std::string_view kind) const {
         return int(nodesOfKind(scene(), kind).size());
     }
