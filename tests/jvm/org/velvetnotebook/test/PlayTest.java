@@ -167,7 +167,8 @@ public final class PlayTest {
     }
 
     void playStartUpToALevel() throws Exception {
-        Path writable = Files.createDirectories(scratch.resolve("writable"));
+        // Folder names cross into the library as UTF-16 and come back in the Share path.
+        Path writable = Files.createDirectories(scratch.resolve("writable caf\u00e9 \u270f \ud83c\udf80"));
         startRecording(writable);
         ScriptMirror play = new ScriptMirror();
         expectScene("LoadingScreen");
