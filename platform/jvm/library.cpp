@@ -113,7 +113,9 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
     }
     if (!onOwnerThread(env) || !outsideTheEngine(env)) return;
     Library& lib = *library;
-    // The earlier game goes before the next one sets the engine up again.
+    // The earlier game goes before the next one sets the engine up again; its scenes may still
+    // call the audio player on the way out.
+    Running engine(lib.running);
     lib.session.reset();
     lib.options = {};
     lib.options.assets = javaStringToUtf8(env, assets);
@@ -123,12 +125,7 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
     lib.owner = std::this_thread::get_id();
     lib.session = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
         .options = lib.options, .audio = lib.audio, .host = lib.host, .trace = lib.trace});
-    bool launched = false;
-    {
-        Running engine(lib.running);
-        launched = lib.session->launch();
-    }
-    if (!launched) {
+    if (!lib.session->launch()) {
         lib.session.reset();
         throwJava(env, "java/lang/IllegalStateException", "the game did not launch");
     }
@@ -182,13 +179,11 @@ void keyReleased(JNIEnv* env, jclass, jint code) {
 
 // The app's lifecycle may be reported before the game runs; there is nothing to pause then.
 void enterBackground(JNIEnv* env, jclass) {
-    if (!library->session) return;
-    if (runningGame(env)) vn::application()->applicationDidEnterBackground();
+    if (library->session && onOwnerThread(env)) vn::application()->applicationDidEnterBackground();
 }
 
 void enterForeground(JNIEnv* env, jclass) {
-    if (!library->session) return;
-    if (runningGame(env)) vn::application()->applicationWillEnterForeground();
+    if (library->session && onOwnerThread(env)) vn::application()->applicationWillEnterForeground();
 }
 
 jint frameWidth(JNIEnv* env, jclass) {
