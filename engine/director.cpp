@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/background_saves.h"
+#include "engine/frame_damage.h"
 
 namespace eng {
 namespace {
@@ -82,6 +83,9 @@ struct Director::Impl {
     std::vector<ActionStep> steps;
 
     Surface frame;
+    std::vector<DrawOp> previousDraws, currentDraws;
+    FrameDamage damage;
+    bool frameKept = false;  // the frame holds the last frame's picture
     DirectorObserver observer;
 };
 
@@ -114,6 +118,10 @@ void Director::reset(const DirectorOptions& options) {
     frames_ = 0;
     animating_ = true;
     d.frame = Surface(frameWidth(), frameHeight());
+    d.previousDraws.clear();
+    d.currentDraws.clear();
+    d.damage.setWhole({});
+    d.frameKept = false;
 }
 
 int Director::frameWidth() const {
@@ -346,12 +354,8 @@ void Director::changeScene(float dt) {
     old = nullptr;  // without a fade this releases the old scene with all its nodes
 }
 
-void Director::drawFrame() {
-    Impl& d = *impl_;
-    Surface& surface = d.frame;
-    surface.clear({0, 0, 0, 255});
-    const float ppp = options_.pixelsPerPoint;
-    RenderContext ctx(surface, Affine{ppp, 0, 0, -ppp, 0, float(surface.height())});
+void Director::drawScene(RenderContext& ctx) const {
+    const Impl& d = *impl_;
     const float half = d.fadeDuration / 2;
     const bool firstHalf = d.fading && d.fadeElapsed < half;
     const Scene* shown = firstHalf ? d.fadingOut.get() : d.running.get();
@@ -362,6 +366,37 @@ void Director::drawFrame() {
         if (alpha > 0) ctx.fill({0, 0, 0, std::uint8_t(alpha)});
     }
 }
+
+void Director::drawFrame() {
+    Impl& d = *impl_;
+    Surface& surface = d.frame;
+    const float ppp = options_.pixelsPerPoint;
+    RenderContext ctx(surface, Affine{ppp, 0, 0, -ppp, 0, float(surface.height())});
+    d.currentDraws.clear();
+    ctx.record(&d.currentDraws);
+    drawScene(ctx);
+    ctx.record(nullptr);
+    if (options_.damageTracking && d.frameKept)
+        d.damage.compare(d.previousDraws, d.currentDraws);
+    else
+        d.damage.setWhole({0, 0, surface.width(), surface.height()});
+    for (const PixelRect& area : d.damage.rects()) {
+        surface.clear(area, {0, 0, 0, 255});
+        for (const DrawOp& op : d.currentDraws) ctx.replay(op, area);
+    }
+    ctx.setClip(std::nullopt);
+    std::swap(d.previousDraws, d.currentDraws);
+    d.frameKept = true;
+}
+
+void Director::drawWholeFrame(Surface& into) const {
+    into.clear({0, 0, 0, 255});
+    const float ppp = options_.pixelsPerPoint;
+    RenderContext ctx(into, Affine{ppp, 0, 0, -ppp, 0, float(into.height())});
+    drawScene(ctx);
+}
+
+const std::vector<PixelRect>& Director::frameDamage() const { return impl_->damage.rects(); }
 
 void Director::tick(float dt) {
     if (dt < 0) dt = 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/math.h"
@@ -25,6 +26,9 @@ struct DirectorOptions {
     // completion is seen at a repeatable frame (tests and scripted runs).
     bool finishSavesEachFrame = false;
     float dpi = 160;  // device dots per inch, for widget thresholds given in inches
+    // Redraw only where the frame changed, onto the kept last frame; off, every frame is drawn
+    // whole (the reference that damage tracking is measured and tested against).
+    bool damageTracking = true;
 };
 
 struct DirectorObserver {
@@ -64,6 +68,11 @@ class Director {
     [[nodiscard]] double time() const { return time_; }  // seconds ticked since reset
     [[nodiscard]] std::uint64_t frames() const { return frames_; }
     [[nodiscard]] const Surface& frame() const;  // the last drawn frame
+    // The rectangles of frame pixels the last frame drew again (none when nothing changed).
+    [[nodiscard]] const std::vector<PixelRect>& frameDamage() const;
+    // The current picture drawn whole, draw by draw, into `into` (the frame's size): the
+    // reference a frame drawn through damage tracking must equal.
+    void drawWholeFrame(Surface& into) const;
 
     // The frame loop's switch (background / foreground); the runners stop ticking while it is off.
     void stopAnimation() { animating_ = false; }
@@ -85,6 +94,7 @@ class Director {
     void stepActions(float dt);
     void changeScene(float dt);
     void drawFrame();
+    void drawScene(RenderContext& ctx) const;
     // True while the running scene may get input, timers and actions (no change is pending).
     [[nodiscard]] bool sceneIsLive(const Node& node) const;
     void handOver(Ref<Scene> scene);

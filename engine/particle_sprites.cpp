@@ -269,8 +269,17 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
     };
     const std::uint16_t b = channel(tint.b), g = channel(tint.g), r = channel(tint.r), a = opacity;
     const Wide8 factors = {b, g, r, a, b, g, r, a};
-    blit(target, ctx.writable(), sprite, int(std::lround(toPixels.tx - sprite.centreX)),
-         int(std::lround(toPixels.ty - sprite.centreY)), factors, blend);
+    const int left = int(std::lround(toPixels.tx - sprite.centreX));
+    const int top = int(std::lround(toPixels.ty - sprite.centreY));
+    if (ctx.recording()) {
+        ctx.recordParticle(
+            texture, side, toPixels, tint, opacity, blend,
+            {left + sprite.firstColumn, top + sprite.firstRow,
+             sprite.lastColumn - sprite.firstColumn + 1, sprite.lastRow - sprite.firstRow + 1});
+        return true;
+    }
+    target.touch();
+    blit(target, ctx.writable(), sprite, left, top, factors, blend);
     return true;
 }
 

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/particle_sprites.h"
 
 namespace eng {
 
@@ -78,13 +80,6 @@ struct Picture {
     PixelRect opaque;
 };
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width),
-              y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
 bool nearInteger(float v) { return near(v, std::round(v)); }
 
@@ -114,9 +109,10 @@ struct Placement {
 };
 
 // Fills `placement` for the visible part of `source`; false when nothing would be drawn.
+// With boxOnly it finds the box alone and sets up no source.
 bool place(Placement& placement, const Picture& picture, const PixelRect& requested,
            const Rect& localDest, const Affine& toPixelsOfNode, bool flipX, int targetWidth,
-           int targetHeight) {
+           int targetHeight, bool boxOnly = false) {
     const PixelRect source = intersect(requested, {0, 0, picture.width, picture.height});
     if (source.empty() || localDest.size.width <= 0 || localDest.size.height <= 0) return false;
     const PixelRect visible = intersect(source, picture.opaque);
@@ -148,7 +144,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
         placement.box = intersect({visible.x + placement.offsetX, visible.y + placement.offsetY,
                                    visible.width, visible.height},
                                   targetRect);
-        placement.source = picture.image;
+        if (!boxOnly) placement.source = picture.image;
         return !placement.box.empty();
     }
 
@@ -165,6 +161,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     const int y1 = int(axisAligned ? std::lround(corners.maxY()) : std::ceil(corners.maxY()));
     placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
     if (placement.box.empty()) return false;
+    if (boxOnly) return true;
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
     // when the source holds them; otherwise only the source rectangle may be seen.
@@ -244,7 +241,21 @@ int surfaceSide(int width, int height, int side) {
     return 0;
 }
 
+std::uint64_t lastSurfaceVersion = 0;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+std::uint64_t bitsOf(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
 }  // namespace
+
+void Surface::touch() { version_ = ++lastSurfaceVersion; }
 
 Surface::Surface(int width, int height)
     : width_(surfaceSide(width, height, width)),
@@ -256,6 +267,7 @@ Surface::Surface(int width, int height)
         transformable_ =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     }
+    touch();
 }
 
 Surface::Surface(Surface&& other) noexcept
@@ -263,7 +275,10 @@ Surface::Surface(Surface&& other) noexcept
       height_(std::exchange(other.height_, 0)),
       pixels_(std::move(other.pixels_)),
       image_(std::exchange(other.image_, nullptr)),
-      transformable_(std::exchange(other.transformable_, nullptr)) {}
+      transformable_(std::exchange(other.transformable_, nullptr)) {
+    touch();
+    other.touch();
+}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this != &other) {
@@ -274,6 +289,8 @@ Surface& Surface::operator=(Surface&& other) noexcept {
         pixels_ = std::move(other.pixels_);
         image_ = std::exchange(other.image_, nullptr);
         transformable_ = std::exchange(other.transformable_, nullptr);
+        touch();
+        other.touch();
     }
     return *this;
 }
@@ -284,7 +301,17 @@ Surface::~Surface() {
 }
 
 void Surface::clear(Color4B colour) {
+    touch();
     std::fill(pixels_.begin(), pixels_.end(), premultiplied(colour));
+}
+
+void Surface::clear(const PixelRect& area, Color4B colour) {
+    const PixelRect box = intersect(area, {0, 0, width_, height_});
+    if (box.empty()) return;
+    touch();
+    const std::uint32_t word = premultiplied(colour);
+    for (int y = box.y; y < box.y + box.height; ++y)
+        std::fill_n(pixels_.begin() + std::ptrdiff_t(y) * width_ + box.x, box.width, word);
 }
 
 std::uint32_t Surface::pixel(int x, int y) const {
@@ -307,7 +334,26 @@ bool Surface::savePng(const std::filesystem::path& path) const {
 }
 
 RenderContext::RenderContext(Surface& target, const Affine& pointsToPixels)
-    : target_(target), pointsToPixels_(pointsToPixels) {}
+    : target_(target), pointsToPixels_(pointsToPixels) {
+    // A clip left on the image by an earlier context must not limit this one.
+    if (target_.image()) pixman_image_set_clip_region32(target_.image(), nullptr);
+}
+
+void RenderContext::setClip(std::optional<PixelRect> clip) {
+    if (clip == clip_) return;
+    clip_ = clip;
+    if (recording_ || !target_.image()) return;
+    if (clip) {
+        pixman_region32_t region;
+        pixman_region32_init_rect(&region, clip->x, clip->y,
+                                  std::uint32_t(std::max(0, clip->width)),
+                                  std::uint32_t(std::max(0, clip->height)));
+        pixman_image_set_clip_region32(target_.image(), &region);
+        pixman_region32_fini(&region);
+    } else {
+        pixman_image_set_clip_region32(target_.image(), nullptr);
+    }
+}
 
 PixelRect RenderContext::writable() const {
     const PixelRect all{0, 0, target_.width(), target_.height()};
@@ -322,9 +368,29 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
                           texture.pixels(), texture.width(),
                           texture.height(), texture.opaqueBounds()};
     Placement placement;
+    if (recording_) {
+        if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,
+                   target_.width(), target_.height(), true))
+            return;
+        DrawOp op;
+        op.kind = DrawOp::Kind::Texture;
+        op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+        op.source = source;
+        op.localDest = localDest;
+        op.transform = nodeToWorld;
+        op.opacity = opacity;
+        op.blend = blend;
+        op.flipX = flipX;
+        op.tint = tint;
+        record(std::move(op), placement.box);
+        return;
+    }
     if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,
                target_.width(), target_.height()))
         return;
+    placement.box = intersect(placement.box, writable());
+    if (placement.box.empty()) return;
+    target_.touch();
 
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase) {
@@ -351,9 +417,28 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
                           surface.data(),   surface.width(),
                           surface.height(), {0, 0, surface.width(), surface.height()}};
     Placement placement;
+    if (recording_) {
+        if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld,
+                   flipX, target_.width(), target_.height(), true))
+            return;
+        DrawOp op;
+        op.kind = DrawOp::Kind::Surface;
+        op.surface = &surface;
+        op.surfaceVersion = surface.version();
+        op.localDest = localDest;
+        op.transform = nodeToWorld;
+        op.opacity = opacity;
+        op.blend = blend;
+        op.flipX = flipX;
+        record(std::move(op), placement.box);
+        return;
+    }
     if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld, flipX,
                target_.width(), target_.height()))
         return;
+    placement.box = intersect(placement.box, writable());
+    if (placement.box.empty()) return;
+    target_.touch();
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase)
         compositeAlphaOnly(placement, mask, blend, target_);
@@ -363,10 +448,103 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
 
 void RenderContext::fill(Color4B colour) {
     if (!target_.image() || colour.a == 0) return;
+    if (recording_) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.colour = colour;
+        record(std::move(op), {0, 0, target_.width(), target_.height()});
+        return;
+    }
+    target_.touch();
     const pixman_color_t c = pixmanColour(premultiplied(colour));
     const pixman_rectangle16_t all{0, 0, std::uint16_t(target_.width()),
                                    std::uint16_t(target_.height())};
     pixman_image_fill_rectangles(PIXMAN_OP_OVER, target_.image(), &c, 1, &all);
+}
+
+void RenderContext::recordParticle(const Texture& texture, float side, const Affine& toPixels,
+                                   Color3B tint, std::uint8_t opacity, Blend blend,
+                                   const PixelRect& box) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Particle;
+    op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+    op.side = side;
+    op.transform = toPixels;
+    op.tint = tint;
+    op.opacity = opacity;
+    op.blend = blend;
+    record(std::move(op), box);
+}
+
+void RenderContext::record(DrawOp op, const PixelRect& box) {
+    op.box = intersect(box, writable());
+    if (op.box.empty()) return;
+    op.alphaOnly = alphaOnly_;
+    op.clip = clip_;
+    op.computeHash();
+    recording_->push_back(std::move(op));
+}
+
+void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
+    const PixelRect region = op.clip ? intersect(*op.clip, within) : within;
+    if (region.empty() || intersect(region, op.box).empty()) return;
+    setClip(region);
+    alphaOnly_ = op.alphaOnly;
+    switch (op.kind) {
+        case DrawOp::Kind::Texture:
+            drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity, op.blend,
+                        op.flipX, op.tint);
+            break;
+        case DrawOp::Kind::Surface:
+            drawSurface(*op.surface, op.localDest, op.transform, op.opacity, op.blend, op.flipX);
+            break;
+        case DrawOp::Kind::Fill:
+            fill(op.colour);
+            break;
+        case DrawOp::Kind::Particle:
+            (void)particle_sprites::draw(*this, *op.texture, op.side, op.transform, op.tint,
+                                         op.opacity, op.blend);
+            break;
+    }
+}
+
+bool DrawOp::sameDraw(const DrawOp& o) const {
+    const auto sameAffine = [](const Affine& a, const Affine& b) {
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    };
+    return hash == o.hash && kind == o.kind && texture.get() == o.texture.get() &&
+           surface == o.surface && surfaceVersion == o.surfaceVersion && source == o.source &&
+           localDest.origin.x == o.localDest.origin.x &&
+           localDest.origin.y == o.localDest.origin.y &&
+           localDest.size.width == o.localDest.size.width &&
+           localDest.size.height == o.localDest.size.height && sameAffine(transform, o.transform) &&
+           side == o.side && opacity == o.opacity && blend == o.blend && flipX == o.flipX &&
+           alphaOnly == o.alphaOnly && tint == o.tint && colour.r == o.colour.r &&
+           colour.g == o.colour.g && colour.b == o.colour.b && colour.a == o.colour.a &&
+           clip == o.clip && box == o.box;
+}
+
+void DrawOp::computeHash() {
+    std::uint64_t h = std::uint64_t(kind);
+    h = mix(h, reinterpret_cast<std::uintptr_t>(texture.get()));
+    h = mix(h, reinterpret_cast<std::uintptr_t>(surface));
+    h = mix(h, surfaceVersion);
+    for (const int v :
+         {source.x, source.y, source.width, source.height, box.x, box.y, box.width, box.height})
+        h = mix(h, std::uint32_t(v));
+    for (const float f :
+         {localDest.origin.x, localDest.origin.y, localDest.size.width, localDest.size.height,
+          transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty, side})
+        h = mix(h, bitsOf(f));
+    h = mix(h, std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
+                   std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
+                   std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
+    h = mix(h, std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 |
+                   std::uint64_t(colour.b) << 16 | std::uint64_t(colour.a) << 24);
+    if (clip)
+        for (const int v : {clip->x, clip->y, clip->width, clip->height})
+            h = mix(h, std::uint32_t(v));
+    hash = h;
 }
 
 }  // namespace eng

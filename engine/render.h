@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/ref.h"
 #include "engine/texture.h"
 
 namespace eng {
@@ -33,21 +34,58 @@ class Surface {
     [[nodiscard]] pixman_image_t* image() const { return image_; }
     // A second image over the same pixels for scaled or rotated draws of this surface as a source.
     [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
-    [[nodiscard]] std::uint32_t* data() { return pixels_.data(); }
+    // Writable pixels; asking for them counts as a change of the content.
+    [[nodiscard]] std::uint32_t* data() {
+        touch();
+        return pixels_.data();
+    }
     [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
     void clear(Color4B colour);
+    void clear(const PixelRect& area, Color4B colour);
     // Premultiplied ARGB32 at (x, y), (0, 0) the top-left pixel.
     [[nodiscard]] std::uint32_t pixel(int x, int y) const;
     // The straight-alpha colour at (x, y).
     [[nodiscard]] Color4B colourAt(int x, int y) const;
     // Synchronous PNG write, as writePng.
     [[nodiscard]] bool savePng(const std::filesystem::path& path) const;
+    // Changes whenever the pixels may have changed; no two surfaces ever share a version, so a
+    // frame that draws this surface can tell whether it looks as it did.
+    [[nodiscard]] std::uint64_t version() const { return version_; }
+    void touch();
 
   private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
+    std::uint64_t version_ = 0;
+};
+
+// One draw of a frame as it was asked for, with the target pixels it may change: a frame is its
+// list of draws, and two frames differ only under the boxes of the draws they do not share.
+struct DrawOp {
+    enum class Kind : std::uint8_t { Texture, Surface, Fill, Particle };
+    Kind kind = Kind::Texture;
+    Ref<Texture> texture;  // kept alive while the list is kept, so its address names it
+    const Surface* surface = nullptr;
+    std::uint64_t surfaceVersion = 0;
+    PixelRect source;
+    Rect localDest;
+    Affine transform;  // node to world; for particles, the quad's space to target pixels
+    float side = 0;    // particles: the quad's side in points
+    std::uint8_t opacity = 255;
+    Blend blend = Blend::Normal;
+    bool flipX = false;
+    bool alphaOnly = false;
+    Color3B tint;
+    Color4B colour;  // fills
+    std::optional<PixelRect> clip;
+    PixelRect box;  // target pixels the draw may change
+    std::uint64_t hash = 0;
+
+    // The same draw: equal in everything that decides its pixels.
+    [[nodiscard]] bool sameDraw(const DrawOp& other) const;
+    void computeHash();
 };
 
 class RenderContext {
@@ -64,8 +102,18 @@ class RenderContext {
     [[nodiscard]] bool alphaOnly() const { return alphaOnly_; }
     // The target pixels draws may change: the whole target unless a clip (a scroll view's window)
     // is set. The clip is also set on the target's pixman image by whoever sets it here.
-    void setClip(std::optional<PixelRect> clip) { clip_ = clip; }
+    void setClip(std::optional<PixelRect> clip);
+    [[nodiscard]] const std::optional<PixelRect>& clip() const { return clip_; }
     [[nodiscard]] PixelRect writable() const;
+
+    // While a list is given, draws are appended to it (with the box they would change) instead of
+    // being drawn; replay() draws one later, clipped also to `within`.
+    void record(std::vector<DrawOp>* list) { recording_ = list; }
+    [[nodiscard]] bool recording() const { return recording_ != nullptr; }
+    void replay(const DrawOp& op, const PixelRect& within);
+    // A particle of the fast path, recorded with the box its picture covers.
+    void recordParticle(const Texture& texture, float side, const Affine& toPixels, Color3B tint,
+                        std::uint8_t opacity, Blend blend, const PixelRect& box);
 
     // Draws the pixels `source` of the texture onto the rectangle `localDest` of a node's space
     // (points, y up) placed by `nodeToWorld`. Only the part inside the texture's opaque bounds
@@ -84,6 +132,9 @@ class RenderContext {
     Affine pointsToPixels_;
     bool alphaOnly_ = false;
     std::optional<PixelRect> clip_;
+    std::vector<DrawOp>* recording_ = nullptr;
+
+    void record(DrawOp op, const PixelRect& box);
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // The scroll view: press tracking and the cancel distance, dragging, the fling with its
-// deceleration and the springs at the ends, clipping through pixman clip regions, the scroll bar.
+// deceleration and the springs at the ends, clipping through the render context, the scroll bar.
 #include "engine/scroll_view.h"
 
 #include <pixman.h>
@@ -34,30 +34,6 @@ const Texture& barTexture() {
     static const Ref<Texture> texture =
         Texture::fromPremultiplied(1, 1, {0xa0282828u}, "scroll bar");
     return *texture;
-}
-
-// Clip rectangles of the scroll views being drawn, innermost last, so nested views clip to the
-// intersection and the outer clip comes back when an inner view is done.
-struct Clip {
-    pixman_image_t* image;
-    pixman_box32_t box;
-};
-thread_local std::vector<Clip> clipStack;
-
-void applyClip(RenderContext& ctx) {
-    pixman_image_t* image = ctx.target().image();
-    if (!clipStack.empty() && clipStack.back().image == image) {
-        pixman_region32_t region;
-        const pixman_box32_t& b = clipStack.back().box;
-        ctx.setClip(PixelRect{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1});
-        pixman_region32_init_rect(&region, b.x1, b.y1, std::uint32_t(std::max(0, b.x2 - b.x1)),
-                                  std::uint32_t(std::max(0, b.y2 - b.y1)));
-        pixman_image_set_clip_region32(image, &region);
-        pixman_region32_fini(&region);
-    } else {
-        pixman_image_set_clip_region32(image, nullptr);
-        ctx.setClip(std::nullopt);
-    }
 }
 
 }  // namespace
@@ -269,17 +245,12 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
     const Affine world = parentWorld * nodeToParent();
     const Size window = contentSize();
     const Rect pixels = (ctx.pointsToPixels() * world).applyRect({{0, 0}, window});
-    pixman_image_t* image = ctx.target().image();
-    pixman_box32_t box{
-        std::int32_t(std::lround(pixels.minX())), std::int32_t(std::lround(pixels.minY())),
-        std::int32_t(std::lround(pixels.maxX())), std::int32_t(std::lround(pixels.maxY()))};
-    if (!clipStack.empty() && clipStack.back().image == image) {
-        const pixman_box32_t& outer = clipStack.back().box;
-        box = {std::max(box.x1, outer.x1), std::max(box.y1, outer.y1), std::min(box.x2, outer.x2),
-               std::min(box.y2, outer.y2)};
-    }
-    clipStack.push_back({image, box});
-    applyClip(ctx);
+    const int x0 = int(std::lround(pixels.minX())), y0 = int(std::lround(pixels.minY()));
+    const PixelRect clipBox{x0, y0, int(std::lround(pixels.maxX())) - x0,
+                            int(std::lround(pixels.maxY())) - y0};
+    // Nested views clip to the intersection; the outer clip comes back when this view is done.
+    const std::optional<PixelRect> outer = ctx.clip();
+    ctx.setClip(outer ? intersect(clipBox, *outer) : clipBox);
     Node::visitInto(ctx, parentWorld);
     const Motion& m = *motion_;
     if (scrollBar_ && m.barAlpha > 0 && maxOffset() > 0) {
@@ -292,8 +263,7 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
         ctx.drawTexture(barTexture(), {0, 0, 1, 1}, bar, world,
                         std::uint8_t(std::lround(m.barAlpha * 255)), Blend::Normal, false);
     }
-    clipStack.pop_back();
-    applyClip(ctx);
+    ctx.setClip(outer);
 }
 
 void ScrollView::appendDumpFields(std::string& json) const {

@@ -24,7 +24,16 @@ inline constexpr int kMaxTextureSide = 8192;
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;  // y counts down from the top row
     constexpr bool empty() const { return width <= 0 || height <= 0; }
+    constexpr bool operator==(const PixelRect&) const = default;
 };
+
+// The pixels both hold (empty when they do not meet).
+constexpr PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    const int ax1 = a.x + a.width, bx1 = b.x + b.width, ay1 = a.y + a.height, by1 = b.y + b.height;
+    const int x1 = ax1 < bx1 ? ax1 : bx1, y1 = ay1 < by1 ? ay1 : by1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 class Texture : public RefCounted {
   public:

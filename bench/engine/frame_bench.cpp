@@ -7,12 +7,14 @@
 
 #include "bench/engine/allocation_counter.h"
 #include "bench/engine/bench_scene.h"
+#include "engine/action.h"
 
 namespace {
 
-void startDirector(float pixelsPerPoint) {
+void startDirector(float pixelsPerPoint, bool damageTracking = true) {
     eng::DirectorOptions options;
     options.pixelsPerPoint = pixelsPerPoint;
+    options.damageTracking = damageTracking;
     eng::director().reset(options);
     eng::director().runWithScene(vn::bench::buildScene());
     for (int i = 0; i < 10; ++i) eng::director().tick(1.0f / 60);
@@ -24,6 +26,40 @@ void EngineFrame(benchmark::State& state) {
     eng::director().reset();
 }
 BENCHMARK(EngineFrame)->ArgName("ppp")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The benchmark scene redrawn only where it changed (tracking 1) or whole (tracking 0), when
+// nothing moves (change 0), when its two animated props move (1), and when a tenth of the frame
+// changes each frame (2: a still scene with a translucent panel of a tenth of its area that
+// flickers between two opacities).
+void DamageFrame(benchmark::State& state) {
+    const auto change = state.range(1);
+    startDirector(float(state.range(0)), state.range(2) != 0);
+    eng::Node* layer = eng::director().runningScene()->layer();
+    if (change != 1)
+        for (const eng::Ref<eng::Node>& child : layer->children()) child->stopAllActions();
+    eng::Sprite* panel = nullptr;
+    if (change == 2) {
+        const eng::Size design = eng::Director::designSize();
+        const int w = int(design.width * 0.3162f), h = int(design.height * 0.3162f);
+        panel = layer->addChild(eng::Sprite::create(vn::bench::translucentLayer(3, w, h)), 100);
+        panel->setPosition(design.width / 2, design.height / 2);
+        panel->runAction(eng::act::repeatForever(
+            eng::act::sequence(eng::act::fadeTo(0, 200), eng::act::delay(1.0f / 60),
+                               eng::act::fadeTo(0, 120), eng::act::delay(1.0f / 60))));
+    }
+    for (int i = 0; i < 10; ++i) eng::director().tick(1.0f / 60);
+    vn::bench::tickDirectorFrames(state);
+    long long damaged = 0;
+    for (const eng::PixelRect& r : eng::director().frameDamage())
+        damaged += (long long)r.width * r.height;
+    state.counters["damaged_share"] =
+        double(damaged) / (double(eng::director().frameWidth()) * eng::director().frameHeight());
+    eng::director().reset();
+}
+BENCHMARK(DamageFrame)
+    ->ArgNames({"ppp", "change", "tracking"})
+    ->ArgsProduct({{1, 2}, {0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 struct BaselineDraw {
     pixman_image_t* image;

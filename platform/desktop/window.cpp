@@ -144,7 +144,9 @@ Letterbox WindowRunner::letterbox(bool inPixels) const {
 void WindowRunner::drawFrame() {
     const eng::Surface& frame = eng::director().frame();
     if (frame.width() <= 0 || frame.height() <= 0) return;
+    bool wholeFrame = false;
     if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
+        wholeFrame = true;
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
@@ -154,7 +156,17 @@ void WindowRunner::drawFrame() {
         textureWidth_ = frame.width();
         textureHeight_ = frame.height();
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
+    // The texture keeps the last frame: only what the frame drew again goes up.
+    if (wholeFrame) {
+        SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
+    } else {
+        for (const eng::PixelRect& r : eng::director().frameDamage()) {
+            const SDL_Rect area{r.x, r.y, r.width, r.height};
+            SDL_UpdateTexture(texture_, &area,
+                              frame.data() + std::size_t(r.y) * frame.width() + r.x,
+                              frame.width() * 4);
+        }
+    }
     const eng::Rect r = letterbox(true).picture;
     const SDL_Rect target{int(std::lround(r.minX())), int(std::lround(r.minY())),
                           int(std::lround(r.size.width)), int(std::lround(r.size.height))};

@@ -1,0 +1,139 @@
+// A draw both frames share keeps its pixels only if everything drawn around it keeps its order, so
+// the shared draws that stay are the longest run of them in the same order in both lists (the
+// longest increasing subsequence of their previous positions); the other shared draws count as
+// moved. Outside the damaged boxes, then, both frames apply the same draws in the same order to the
+// same cleared background: their pixels are equal.
+#include "engine/frame_damage.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+long long areaOf(const PixelRect& r) { return (long long)r.width * r.height; }
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width);
+    const int y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Overlapping or sharing an edge.
+bool meet(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+           b.y <= a.y + a.height;
+}
+
+void sortedKeys(const std::vector<DrawOp>& ops, std::vector<std::pair<std::uint64_t, int>>& keys) {
+    keys.clear();
+    for (int i = 0; i < int(ops.size()); ++i) keys.emplace_back(ops[std::size_t(i)].hash, i);
+    std::sort(keys.begin(), keys.end());
+}
+
+}  // namespace
+
+void FrameDamage::setWhole(const PixelRect& frame) {
+    rects_.clear();
+    if (!frame.empty()) rects_.push_back(frame);
+}
+
+void FrameDamage::compare(const std::vector<DrawOp>& previous, const std::vector<DrawOp>& current) {
+    rects_.clear();
+    sortedKeys(previous, previousKeys_);
+    sortedKeys(current, currentKeys_);
+    matchOf_.assign(current.size(), -1);
+
+    // Pair draws of equal hash in list order, where they are the same draw.
+    std::size_t p = 0, c = 0;
+    while (p < previousKeys_.size() && c < currentKeys_.size()) {
+        if (previousKeys_[p].first < currentKeys_[c].first) {
+            ++p;
+        } else if (currentKeys_[c].first < previousKeys_[p].first) {
+            ++c;
+        } else {
+            const auto [pi, ci] = std::pair{previousKeys_[p].second, currentKeys_[c].second};
+            if (previous[std::size_t(pi)].sameDraw(current[std::size_t(ci)])) {
+                matchOf_[std::size_t(ci)] = pi;
+                ++p;
+                ++c;
+            } else if (pi < ci) {
+                ++p;
+            } else {
+                ++c;
+            }
+        }
+    }
+
+    // The longest run of shared draws in the same order (patience sorting with back links).
+    tails_.clear();
+    links_.assign(current.size(), -1);
+    for (int ci = 0; ci < int(current.size()); ++ci) {
+        const int pi = matchOf_[std::size_t(ci)];
+        if (pi < 0) continue;
+        const auto at = std::lower_bound(
+            tails_.begin(), tails_.end(), pi,
+            [&](int tail, int value) { return matchOf_[std::size_t(tail)] < value; });
+        links_[std::size_t(ci)] = at == tails_.begin() ? -1 : *(at - 1);
+        if (at == tails_.end())
+            tails_.push_back(ci);
+        else
+            *at = ci;
+    }
+    kept_.assign(current.size(), 0);
+    for (int ci = tails_.empty() ? -1 : tails_.back(); ci >= 0; ci = links_[std::size_t(ci)])
+        kept_[std::size_t(ci)] = 1;
+
+    // Every draw not kept damages its box: the previous ones their old box, the current ones their
+    // new box. A previous draw is kept when a kept current draw is it.
+    previousKept_.assign(previous.size(), 0);
+    for (std::size_t ci = 0; ci < current.size(); ++ci)
+        if (kept_[ci]) previousKept_[std::size_t(matchOf_[ci])] = 1;
+    for (std::size_t pi = 0; pi < previous.size(); ++pi)
+        if (!previousKept_[pi]) add(previous[pi].box);
+    for (std::size_t ci = 0; ci < current.size(); ++ci)
+        if (!kept_[ci]) add(current[ci].box);
+}
+
+void FrameDamage::add(PixelRect box) {
+    if (box.empty()) return;
+    // Absorb every rectangle the box meets, again and again as it grows.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects_.size(); ++i)
+            if (meet(rects_[i], box)) {
+                box = unite(box, rects_[i]);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                merged = true;
+                break;
+            }
+    }
+    if (int(rects_.size()) < kMaxRects) {
+        rects_.push_back(box);
+        return;
+    }
+    // Full: join the box to the rectangle it grows least.
+    std::size_t best = 0;
+    long long bestGrowth = -1;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        const long long growth = areaOf(unite(rects_[i], box)) - areaOf(rects_[i]);
+        if (bestGrowth < 0 || growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    const PixelRect joined = unite(rects_[best], box);
+    rects_[best] = rects_.back();
+    rects_.pop_back();
+    add(joined);
+}
+
+long long FrameDamage::area() const {
+    long long total = 0;
+    for (const PixelRect& r : rects_) total += areaOf(r);
+    return total;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+// Which pixels of the kept last frame must be drawn again: two frames' draw lists are compared, and
+// every draw that is not in both (or that moved in the order against the draws both share) damages
+// the box it had and the box it has. The result is a few rectangles holding all those boxes. The
+// tracker keeps its work lists between frames so that a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/render.h"
+
+namespace eng {
+
+class FrameDamage {
+  public:
+    static constexpr int kMaxRects = 8;
+
+    // The rectangles where `current` may differ from `previous` (none when they draw the same).
+    void compare(const std::vector<DrawOp>& previous, const std::vector<DrawOp>& current);
+    // Everything is damaged (the first frame, a new frame size).
+    void setWhole(const PixelRect& frame);
+    [[nodiscard]] const std::vector<PixelRect>& rects() const { return rects_; }
+    // Pixels in all the rectangles (overlaps counted twice).
+    [[nodiscard]] long long area() const;
+
+  private:
+    void add(PixelRect box);
+
+    std::vector<std::pair<std::uint64_t, int>> previousKeys_, currentKeys_;
+    std::vector<int> matchOf_;  // for each current draw, the previous draw it is, or -1
+    std::vector<int> kept_, previousKept_, tails_, links_;
+    std::vector<PixelRect> rects_;
+};
+
+}  // namespace eng

@@ -1,0 +1,186 @@
+// Frames drawn through damage tracking against the same frames drawn whole: random scenes of
+// sprites that move, turn, fade, change picture and z-order, appear and disappear (with a scroll
+// view, a canvas painted into, a label and particles among them), many frames each, many seeds,
+// must match pixel for pixel; and a frame where nothing changes draws nothing.
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "tests/support/engine_test.h"
+
+namespace vn::test {
+namespace {
+
+using eng::Ref;
+
+// A disc of one colour with a soft edge inside a transparent square.
+Ref<eng::Texture> disc(int side, std::uint32_t rgb) {
+    std::vector<std::uint32_t> pixels(std::size_t(side) * side, 0);
+    const float c = float(side) / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+            const auto a = std::uint32_t(std::clamp(c - d, 0.0f, 1.0f) * 255);
+            const auto mul = [a](std::uint32_t v) { return v * a / 255; };
+            pixels[std::size_t(y) * side + x] = a << 24 | mul((rgb >> 16) & 0xff) << 16 |
+                                                mul((rgb >> 8) & 0xff) << 8 | mul(rgb & 0xff);
+        }
+    return eng::Texture::fromPremultiplied(side, side, std::move(pixels));
+}
+
+struct Case {
+    std::uint32_t seed;
+    float pixelsPerPoint;
+    friend std::ostream& operator<<(std::ostream& out, const Case& c) {
+        return out << "seed " << c.seed << " at " << c.pixelsPerPoint << " px/pt";
+    }
+};
+
+class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Case> {
+  protected:
+    std::mt19937 random;
+    std::vector<Ref<eng::Texture>> pictures;
+    eng::Layer* layer = nullptr;
+    std::vector<Ref<eng::Node>> nodes;  // held, so that a removed subtree stays safe to touch
+
+    int below(int n) { return int(random() % std::uint32_t(n)); }
+    float between(float lo, float hi) {
+        return lo + (hi - lo) * float(random() % 10000) / 10000.0f;
+    }
+
+    void addSprite(eng::Node& parent) {
+        auto sprite = eng::Sprite::create(pictures[std::size_t(below(int(pictures.size())))]);
+        sprite->setPosition(between(-50, 818), between(-50, 1074));
+        if (below(3) == 0) sprite->setRotation(between(0, 360));
+        if (below(3) == 0) sprite->setScale(between(0.3f, 2.5f));
+        if (below(4) == 0) sprite->setOpacity(std::uint8_t(below(256)));
+        if (below(5) == 0) sprite->setFlipX(true);
+        nodes.emplace_back(parent.addChild(std::move(sprite), below(20) - 5));
+    }
+
+    // One random change to the scene.
+    void change() {
+        eng::Node* node =
+            nodes.empty() ? nullptr : nodes[std::size_t(below(int(nodes.size())))].get();
+        switch (below(9)) {
+            case 0:
+                addSprite(below(4) == 0 && node ? *node : static_cast<eng::Node&>(*layer));
+                break;
+            case 1:
+                if (node && node->parent()) node->removeFromParent();
+                break;
+            case 2:
+                if (node)
+                    node->setPosition(node->position() +
+                                      eng::Vec2{between(-30, 30), between(-30, 30)});
+                break;
+            case 3:
+                if (node) node->setRotation(node->rotation() + between(-20, 20));
+                break;
+            case 4:
+                if (node) node->setOpacity(std::uint8_t(below(256)));
+                break;
+            case 5:
+                if (node) node->setVisible(!node->isVisible());
+                break;
+            case 6:
+                if (node) node->setZOrder(below(20) - 5);
+                break;
+            case 7:
+                if (auto* sprite = dynamic_cast<eng::Sprite*>(node))
+                    sprite->setTexture(pictures[std::size_t(below(int(pictures.size())))]);
+                break;
+            default:
+                break;  // a frame without a change
+        }
+    }
+
+    void expectSameAsWholeFrame(int frameNumber) {
+        const eng::Surface& tracked = eng::director().frame();
+        eng::Surface whole(tracked.width(), tracked.height());
+        eng::director().drawWholeFrame(whole);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < tracked.height(); ++y)
+            for (int x = 0; x < tracked.width(); ++x)
+                if (tracked.pixel(x, y) != whole.pixel(x, y) && wrong++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        ASSERT_EQ(wrong, 0) << "frame " << frameNumber << ": first at pixel (" << firstX << ", "
+                            << firstY << ")";
+    }
+};
+
+TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
+    const Case& c = GetParam();
+    setVisibleSize({768, 1024}, c.pixelsPerPoint);
+    random.seed(c.seed);
+    pictures = {disc(40, 0xe04060), disc(96, 0x40a0e0), disc(150, 0xf0c030),
+                solidTexture(120, 60, 0xff60d080), solidTexture(300, 20, 0x80202080)};
+    layer = runPlainLayer("Damage");
+    for (int i = 0; i < 25; ++i) addSprite(*layer);
+
+    auto view = eng::ScrollView::create({200, 300});
+    view->setPosition(450, 300);
+    eng::ScrollView* scroll = layer->addChild(std::move(view), 8);
+    for (int i = 0; i < 5; ++i) {
+        auto item = eng::Sprite::create(pictures[std::size_t(i % 3)]);
+        item->setPosition(100, float(60 + 120 * i));
+        scroll->addItem(std::move(item));
+    }
+    auto canvasNode = eng::Canvas::create(200, 200);
+    canvasNode->setPosition(150, 750);
+    eng::Canvas* canvas = layer->addChild(std::move(canvasNode), 3);
+    auto labelNode = eng::Label::create("0", "fonts/arial.ttf", 40);
+    labelNode->setPosition(600, 900);
+    eng::Label* label = layer->addChild(std::move(labelNode), 12);
+    Ref<eng::ParticleSystem> sparks = eng::ParticleSystem::create("touch_tool.plist");
+    sparks->setPosition(384, 400);
+    layer->addChild(sparks, 14);
+
+    for (int f = 0; f < 120; ++f) {
+        for (int k = below(4); k > 0; --k) change();
+        if (f % 10 == 3) scroll->jumpToTop();
+        if (f % 15 == 7) label->setString(std::to_string(f));
+        if (f % 20 == 11) {
+            auto stamp = eng::Sprite::create(pictures[0]);
+            stamp->setPosition(between(0, 200), between(0, 200));
+            paint(*canvas, *stamp);
+        }
+        if (f % 30 == 0) sparks->setPosition(between(100, 668), between(100, 924));
+        frame();
+        expectSameAsWholeFrame(f);
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomScenes, FrameDamageTest,
+                         testing::Values(Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 1},
+                                         Case{6, 2}, Case{7, 0.7f}, Case{8, 1}));
+
+TEST_F(EngineTest, AFrameWhereNothingChangedDrawsNothing) {
+    eng::Layer* layer = runPlainLayer("Still");
+    auto sprite = eng::Sprite::create(solidTexture(100, 100, 0xff3060c0));
+    sprite->setPosition(384, 512);
+    eng::Sprite* held = layer->addChild(std::move(sprite));
+    frame();
+    frame();
+    EXPECT_TRUE(eng::director().frameDamage().empty());
+    held->setPosition(400, 512);
+    frame();
+    ASSERT_EQ(eng::director().frameDamage().size(), 1u);
+    const eng::PixelRect damaged = eng::director().frameDamage()[0];
+    // The old and the new place of the 100-point square, and nothing else.
+    EXPECT_EQ(damaged.width, 116);
+    EXPECT_EQ(damaged.height, 100);
+}
+
+}  // namespace
+}  // namespace vn::test
