@@ -11,6 +11,7 @@
 
 #include "engine/background_saves.h"
 #include "engine/frame_damage.h"
+#include "engine/texture.h"
 
 namespace eng {
 namespace {
@@ -122,6 +123,16 @@ void Director::reset(const DirectorOptions& options) {
     d.currentDraws.clear();
     d.damage.setWhole({});
     d.frameKept = false;
+    textures::setPixelsPerPoint(pictureDensity());
+}
+
+int Director::pictureDensity() const {
+    if (options_.pictureDensity > 0) return options_.pictureDensity >= 2 ? 2 : 1;
+    const Size design = designSize();
+    const float scale = std::min(options_.visibleSize.width / design.width,
+                                 options_.visibleSize.height / design.height) *
+                        options_.pixelsPerPoint;
+    return scale >= 1.5f ? 2 : 1;
 }
 
 int Director::frameWidth() const {

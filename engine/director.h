@@ -29,6 +29,9 @@ struct DirectorOptions {
     // Redraw only where the frame changed, onto the kept last frame; off, every frame is drawn
     // whole (the reference that damage tracking is measured and tested against).
     bool damageTracking = true;
+    // The pack pictures are drawn from: 1 or 2 pixels a point, or 0 to match the frame's pixel
+    // scale (the visible size times pixelsPerPoint against the design size; 2 from 1.5 up).
+    int pictureDensity = 1;
 };
 
 struct DirectorObserver {
@@ -49,6 +52,8 @@ class Director {
     [[nodiscard]] int frameWidth() const;   // pixels
     [[nodiscard]] int frameHeight() const;  // pixels
     [[nodiscard]] float dpi() const { return options_.dpi; }
+    // The pack density the options ask for, with 0 resolved from the frame's pixel scale.
+    [[nodiscard]] int pictureDensity() const;
 
     void runWithScene(Ref<Scene> scene);
     // fadeSeconds 0: at once (at step 4 of the frame); otherwise behind a fade through black.

@@ -192,7 +192,9 @@ void Label::render() {
         }
     }
     texture_ = Texture::fromPremultiplied(width, height, std::move(pixels));
-    if (texture_) setContentSize(texture_->size() * (1 / pixelsPerPoint));
+    if (!texture_) return;
+    texture_->setPixelsPerPoint(pixelsPerPoint);
+    setContentSize(texture_->size());
 }
 
 void Label::draw(RenderContext& ctx, const Affine& world) const {

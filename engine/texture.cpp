@@ -283,7 +283,24 @@ std::map<std::string, Ref<Texture>, std::less<>>& cache() {
     return loaded;
 }
 
+int wantedDensity = 1;
+
 Ref<Texture> load(std::string_view picture) {
+    if (wantedDensity == 2) {
+        const std::string dense = "2x/" + std::string(picture);
+        if (files::fullPath(dense)) {
+            if (auto bytes = files::readAsset(dense)) {
+                if (Ref<Texture> texture = decodePng(*bytes, picture)) {
+                    texture->setPixelsPerPoint(2);
+                    return texture;
+                }
+            }
+        } else {
+            logOnce(
+                "texture", dense,
+                "no 2x picture of " + std::string(picture) + ": the 1x picture is drawn scaled");
+        }
+    }
     auto bytes = files::readAsset(picture);
     if (!bytes) {
         logOnce("texture", picture, "missing picture " + std::string(picture));
@@ -293,6 +310,15 @@ Ref<Texture> load(std::string_view picture) {
 }
 
 }  // namespace
+
+void setPixelsPerPoint(int pixelsPerPoint) {
+    const int density = pixelsPerPoint >= 2 ? 2 : 1;
+    if (density == wantedDensity) return;
+    wantedDensity = density;
+    cache().clear();
+}
+
+int pixelsPerPoint() { return wantedDensity; }
 
 Ref<Texture> get(std::string_view picture) {
     auto& loaded = cache();

@@ -1,7 +1,8 @@
 // Decoded pictures. A Texture holds premultiplied ARGB32 pixels in a pixman image, its size in
-// pixels (one pixel per design point), and the rectangle that holds its non-transparent pixels,
-// measured once at load so drawing can skip the transparent border.
-// The cache (eng::textures) shares textures by file name; purgeUnused() drops those only it holds.
+// pixels and in points (a picture of the 2x pack has two pixels a point), and the rectangle that
+// holds its non-transparent pixels, measured once at load so drawing can skip the transparent
+// border. The cache (eng::textures) shares textures by file name; purgeUnused() drops those only it
+// holds.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,15 @@ class Texture : public RefCounted {
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
-    [[nodiscard]] Size size() const { return {float(width_), float(height_)}; }
+    // Points: what sprites, boxes and hit tests measure, whatever the pack.
+    [[nodiscard]] Size size() const {
+        return {float(width_) / pixelsPerPoint_, float(height_) / pixelsPerPoint_};
+    }
+    [[nodiscard]] float pixelsPerPoint() const { return pixelsPerPoint_; }
+    // For the one who made the pixels: how many of them make one point (1 unless said).
+    void setPixelsPerPoint(float pixelsPerPoint) {
+        pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const PixelRect& opaqueBounds() const { return opaque_; }
     [[nodiscard]] pixman_image_t* image() const { return image_; }
@@ -71,6 +80,7 @@ class Texture : public RefCounted {
   private:
     Texture() = default;
     int width_ = 0, height_ = 0;
+    float pixelsPerPoint_ = 1;
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
@@ -91,6 +101,11 @@ class Texture : public RefCounted {
                             const std::uint32_t* premultipliedArgb, std::string& failure);
 
 namespace textures {
+// Pictures are drawn from the pack of this density: 1, or 2 for the 2x pack, whose picture of
+// "NAME" is "2x/NAME" on the search path (the 1x picture stands in, with one log line, where a 2x
+// one is missing). Changing it empties the cache.
+void setPixelsPerPoint(int pixelsPerPoint);
+[[nodiscard]] int pixelsPerPoint();
 // The cached texture of an asset picture, loading it on first use; null (logged once) on failure.
 [[nodiscard]] Ref<Texture> get(std::string_view picture);
 // Loads into the cache ahead of use; false when the picture cannot be loaded.

@@ -69,6 +69,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
             if (!w || !h)
                 return fail("--visible needs a width and a height in points, both above 0");
             o.visible = {*w, *h};
+        } else if (option == "--density") {
+            auto v = values(1);
+            if (v.empty() || (v[0] != "1" && v[0] != "2")) return fail("--density needs 1 or 2");
+            o.density = v[0] == "2" ? 2 : 1;
         } else {
             return fail("unknown option \"" + std::string(option) + "\"");
         }
@@ -81,7 +85,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
 
 std::string usage() {
     return "usage: velvet-notebook [--headless --script FILE] [--assets DIR] [--writable DIR]\n"
-           "                       [--seed N] [--visible W H] [--trace FILE]\n"
+           "                       [--seed N] [--visible W H] [--density 1|2] [--trace FILE]\n"
            "  without --headless the game opens a window (mouse = finger, Escape/Backspace = "
            "back)\n"
            "  --headless --script FILE  plays FILE in virtual time; exit 0 done, 1 an expect "

@@ -31,6 +31,7 @@ struct RunOptions {
     std::filesystem::path writable;  // where snapshots are saved
     std::optional<std::uint32_t> seed;
     eng::Size visible{768, 1024};  // points
+    int density = 1;               // frame pixels a point, and the pack pictures come from
     std::filesystem::path trace;   // empty: no trace
 };
 

@@ -26,6 +26,8 @@ GameSession::GameSession(const SessionSetup& setup) {
 
     eng::DirectorOptions director;
     director.visibleSize = o.visible;
+    director.pixelsPerPoint = float(o.density);
+    director.pictureDensity = o.density;
     director.finishSavesEachFrame = setup.repeatableSaves;
     eng::director().reset(director);
     eng::director().setObserver({

@@ -26,10 +26,10 @@ TEST(Options, NoArgumentsOpenTheWindowWithTheDefaults) {
 }
 
 TEST(Options, EveryOptionIsRead) {
-    const ParsedOptions p =
-        parseOptions({"--headless", "--script", "s.txt", "--assets", "a", "--writable", "w",
-                      "--seed", "4294967295", "--visible", "1536", "2048.5", "--trace", "t.jsonl"},
-                     defaults());
+    const ParsedOptions p = parseOptions(
+        {"--headless", "--script", "s.txt", "--assets", "a", "--writable", "w", "--seed",
+         "4294967295", "--visible", "1536", "2048.5", "--density", "2", "--trace", "t.jsonl"},
+        defaults());
     ASSERT_FALSE(p.error) << *p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.script, "s.txt");
@@ -37,6 +37,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(p.options.writable, "w");
     EXPECT_EQ(p.options.seed, 4294967295u);
     EXPECT_EQ(p.options.visible, (eng::Size{1536, 2048.5f}));
+    EXPECT_EQ(p.options.density, 2);
     EXPECT_EQ(p.options.trace, "t.jsonl");
 }
 
@@ -70,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--seed"}, "--seed needs"},
                       BadArguments{{"--visible", "768"}, "--visible needs"},
                       BadArguments{{"--visible", "0", "1024"}, "--visible needs"},
-                      BadArguments{{"--visible", "wide", "1024"}, "--visible needs"}));
+                      BadArguments{{"--visible", "wide", "1024"}, "--visible needs"},
+                      BadArguments{{"--density", "3"}, "--density needs 1 or 2"},
+                      BadArguments{{"--density"}, "--density needs 1 or 2"}));
 
 TEST(Options, TheWritableFolderIsUnderTheUsersDataFolder) {
     EXPECT_EQ(defaultWritableFolder("/data", "/home/me"), "/data/velvet-notebook");

@@ -1,0 +1,117 @@
+// Pictures of the 2x pack: a sprite measures the same in points whichever pack served its picture
+// (size, box, hit test), draws the same picture over the same pixels, and a picture missing from
+// the 2x pack stands in from the 1x pack with one log line.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "tests/engine/widget_stage.h"
+#include "tests/support/engine_test.h"
+
+namespace vn::test {
+namespace {
+
+// A w x h picture: blue left half, red right half, opaque.
+void writeHalves(const std::filesystem::path& file, int w, int h) {
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[std::size_t(y) * w + x] = x < w / 2 ? 0xff2040e0u : 0xffe02040u;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(eng::writePng(file, w, h, pixels.data()));
+}
+
+class DensityTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        pack = std::filesystem::temp_directory_path() /
+               ("vn-density-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        writeHalves(pack / "halves.png", 60, 40);
+        writeHalves(pack / "2x" / "halves.png", 120, 80);
+        writeHalves(pack / "only1x.png", 60, 40);
+        eng::files::setSearchPaths({pack, assetFolder()});
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(pack);
+    }
+    // The sprite of `picture` at (300, 200) on a plain layer, drawn from the pack of `density`.
+    eng::Sprite* place(const std::string& picture, int density) {
+        eng::DirectorOptions options;
+        options.pixelsPerPoint = float(density);
+        options.pictureDensity = density;
+        eng::director().reset(options);
+        eng::Layer* layer = runPlainLayer("Density");
+        auto sprite = eng::Sprite::create(picture);
+        sprite->setPosition(300, 200);
+        eng::Sprite* held = layer->addChild(std::move(sprite));
+        frame();
+        return held;
+    }
+    std::filesystem::path pack;
+};
+
+TEST_F(DensityTest, ASpriteMeasuresTheSameInPointsFromEitherPack) {
+    for (const int density : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << density << "x pack");
+        eng::Sprite* sprite = place("halves.png", density);
+        ASSERT_TRUE(sprite->texture());
+        EXPECT_EQ(sprite->texture()->width(), 60 * density);
+        EXPECT_EQ(sprite->contentSize(), (eng::Size{60, 40}));
+        const eng::Rect box = sprite->boundingBox();
+        EXPECT_EQ(box.origin, (eng::Vec2{270, 180}));
+        EXPECT_EQ(box.size, (eng::Size{60, 40}));
+        EXPECT_EQ(sprite->picture(), "halves.png");
+        // Both halves where the points say, one point inside each edge.
+        EXPECT_TRUE(near(framePixel({271, 200}), {0x20, 0x40, 0xe0, 255}, 2));
+        EXPECT_TRUE(near(framePixel({328, 200}), {0xe0, 0x20, 0x40, 255}, 2));
+        EXPECT_FALSE(logged("2x picture"));
+    }
+}
+
+TEST_F(DensityTest, AMissingTwoXPictureStandsInFromTheOneXPackWithOneLogLine) {
+    eng::Sprite* sprite = place("only1x.png", 2);
+    ASSERT_TRUE(sprite->texture());
+    EXPECT_EQ(sprite->texture()->width(), 60);
+    EXPECT_EQ(sprite->contentSize(), (eng::Size{60, 40}));
+    EXPECT_TRUE(near(framePixel({271, 200}), {0x20, 0x40, 0xe0, 255}, 2));
+    auto again = eng::Sprite::create("only1x.png");
+    frame();
+    EXPECT_EQ(std::count_if(logs().begin(), logs().end(),
+                            [](const std::string& line) {
+                                return line.find("no 2x picture of only1x.png") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
+TEST_F(EngineTest, TheFramesPixelScaleChoosesThePackWhenAskedTo) {
+    struct Case {
+        eng::Size visible;
+        float pixelsPerPoint;
+        int density;
+    };
+    for (const Case& c :
+         {Case{{768, 1024}, 1, 1}, Case{{768, 1024}, 2, 2}, Case{{1536, 2048}, 1, 2},
+          Case{{768, 1024}, 1.4f, 1}, Case{{1080, 1920}, 1, 1}, Case{{1536, 2048}, 0.7f, 1}}) {
+        eng::DirectorOptions options;
+        options.visibleSize = c.visible;
+        options.pixelsPerPoint = c.pixelsPerPoint;
+        options.pictureDensity = 0;
+        eng::director().reset(options);
+        EXPECT_EQ(eng::director().pictureDensity(), c.density)
+            << c.visible.width << " x " << c.visible.height << " at " << c.pixelsPerPoint;
+        EXPECT_EQ(eng::textures::pixelsPerPoint(), c.density);
+    }
+    eng::director().reset();
+}
+
+}  // namespace
+}  // namespace vn::test
