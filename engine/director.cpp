@@ -392,8 +392,14 @@ void Director::drawFrame() {
     else
         d.damage.setWhole({0, 0, surface.width(), surface.height()});
     for (const PixelRect& area : d.damage.rects()) {
-        surface.clear(area, {0, 0, 0, 255});
-        for (const DrawOp& op : d.currentDraws) ctx.replay(op, area);
+        // A first draw that sets every pixel of the area (an opaque backdrop) makes the clear
+        // needless.
+        const auto first =
+            std::find_if(d.currentDraws.begin(), d.currentDraws.end(),
+                         [&](const DrawOp& op) { return !intersect(op.box, area).empty(); });
+        if (first == d.currentDraws.end() || !first->coversOpaquely(area))
+            surface.clear(area, {0, 0, 0, 255});
+        for (auto op = first; op != d.currentDraws.end(); ++op) ctx.replay(*op, area);
     }
     ctx.setClip(std::nullopt);
     std::swap(d.previousDraws, d.currentDraws);

@@ -382,6 +382,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         op.blend = blend;
         op.flipX = flipX;
         op.tint = tint;
+        op.untransformed = placement.translated;
         record(std::move(op), placement.box);
         return;
     }
@@ -506,6 +507,12 @@ void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
                                          op.opacity, op.blend);
             break;
     }
+}
+
+bool DrawOp::coversOpaquely(const PixelRect& area) const {
+    return kind == Kind::Texture && untransformed && texture->isOpaque() && opacity == 255 &&
+           blend == Blend::Normal && tint == Color3B{} && !alphaOnly &&
+           (!clip || intersect(*clip, area) == area) && intersect(box, area) == area;
 }
 
 bool DrawOp::sameDraw(const DrawOp& o) const {

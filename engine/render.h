@@ -80,11 +80,15 @@ struct DrawOp {
     Color3B tint;
     Color4B colour;  // fills
     std::optional<PixelRect> clip;
-    PixelRect box;  // target pixels the draw may change
+    PixelRect box;               // target pixels the draw may change
+    bool untransformed = false;  // pixels copied one to one (no scale, turn or filter)
     std::uint64_t hash = 0;
 
     // The same draw: equal in everything that decides its pixels.
     [[nodiscard]] bool sameDraw(const DrawOp& other) const;
+    // Sets every pixel of `area` without looking at what was there: an opaque picture drawn
+    // untransformed, whole, unfaded and untinted over all of it.
+    [[nodiscard]] bool coversOpaquely(const PixelRect& area) const;
     void computeHash();
 };
 

@@ -8,6 +8,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -171,8 +172,13 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
     texture->name_ = std::move(name);
     texture->pixels_ = std::move(pixels);
     texture->opaque_ = measureOpaqueBounds(width, height, texture->pixels_.data());
-    texture->image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
-                                               texture->pixels_.data(), width * 4);
+    texture->opaqueEverywhere_ = std::all_of(texture->pixels_.begin(), texture->pixels_.end(),
+                                             [](std::uint32_t p) { return alphaOf(p) == 255; });
+    // Untransformed, an opaque picture needs no blending: without an alpha channel pixman draws it
+    // as a copy. Transformed draws keep the alpha, so that samples past the edge stay transparent.
+    texture->image_ =
+        pixman_image_create_bits(texture->opaqueEverywhere_ ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
+                                 width, height, texture->pixels_.data(), width * 4);
     texture->transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
                                                        texture->pixels_.data(), width * 4);
     return texture;

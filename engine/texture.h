@@ -57,6 +57,9 @@ class Texture : public RefCounted {
     }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const PixelRect& opaqueBounds() const { return opaque_; }
+    // Every pixel fully opaque (measured at load): drawn untransformed it replaces what is under
+    // it.
+    [[nodiscard]] bool isOpaque() const { return opaqueEverywhere_; }
     [[nodiscard]] pixman_image_t* image() const { return image_; }
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
@@ -84,6 +87,7 @@ class Texture : public RefCounted {
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
+    bool opaqueEverywhere_ = false;
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
     mutable std::unique_ptr<DerivedPictures> derived_;

@@ -125,6 +125,16 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
     pictures = {disc(40, 0xe04060), disc(96, 0x40a0e0), disc(150, 0xf0c030),
                 solidTexture(120, 60, 0xff60d080), solidTexture(300, 20, 0x80202080)};
     layer = runPlainLayer("Damage");
+    // Half the scenes stand on an opaque backdrop, which replaces the clear where it comes first.
+    if (c.seed % 2 == 0) {
+        std::vector<std::uint32_t> stripes(768 * 1024);
+        for (std::size_t i = 0; i < stripes.size(); ++i)
+            stripes[i] = (i / 768) % 64 < 32 ? 0xffe8d0f0u : 0xffb0c8e8u;
+        auto backdrop =
+            eng::Sprite::create(eng::Texture::fromPremultiplied(768, 1024, std::move(stripes)));
+        backdrop->setPosition(384, 512);
+        layer->addChild(std::move(backdrop), -10);
+    }
     for (int i = 0; i < 25; ++i) addSprite(*layer);
 
     auto view = eng::ScrollView::create({200, 300});
@@ -164,6 +174,49 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
 INSTANTIATE_TEST_SUITE_P(RandomScenes, FrameDamageTest,
                          testing::Values(Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 1},
                                          Case{6, 2}, Case{7, 0.7f}, Case{8, 1}));
+
+// An opaque picture is drawn by pixman as a copy; every way of drawing it must give the pixels of
+// the same picture carrying an alpha channel.
+TEST_F(EngineTest, AnOpaquePictureDrawsAsThePictureWithAlphaDoes) {
+    std::vector<std::uint32_t> pixels(100 * 80), padded(101 * 80, 0);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const std::uint32_t word = 0xff000000u | std::uint32_t(x * 2) << 16 |
+                                       std::uint32_t(y * 3) << 8 | std::uint32_t(x + y);
+            pixels[std::size_t(y) * 100 + x] = word;
+            padded[std::size_t(y) * 101 + x] = word;
+        }
+    const Ref<eng::Texture> opaque = eng::Texture::fromPremultiplied(100, 80, pixels);
+    const Ref<eng::Texture> withAlpha = eng::Texture::fromPremultiplied(101, 80, padded);
+    ASSERT_TRUE(opaque->isOpaque());
+    ASSERT_FALSE(withAlpha->isOpaque());
+    struct Way {
+        std::uint8_t opacity;
+        eng::Blend blend;
+        bool flipX;
+        eng::Color3B tint;
+    };
+    for (const Way& way :
+         {Way{255, eng::Blend::Normal, false, {}}, Way{120, eng::Blend::Normal, false, {}},
+          Way{255, eng::Blend::Normal, true, {}}, Way{200, eng::Blend::Additive, false, {}},
+          Way{255, eng::Blend::Normal, false, {250, 100, 30}},
+          Way{90, eng::Blend::Erase, false, {}}}) {
+        eng::Surface a(300, 200), b(300, 200);
+        a.clear({40, 90, 160, 200});
+        b.clear({40, 90, 160, 200});
+        eng::RenderContext ca(a, {1, 0, 0, -1, 0, 200}), cb(b, {1, 0, 0, -1, 0, 200});
+        const eng::Rect at{{50, 60}, {100, 80}};
+        ca.drawTexture(*opaque, {0, 0, 100, 80}, at, {}, way.opacity, way.blend, way.flipX,
+                       way.tint);
+        cb.drawTexture(*withAlpha, {0, 0, 100, 80}, at, {}, way.opacity, way.blend, way.flipX,
+                       way.tint);
+        int different = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) different += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(different, 0) << "opacity " << int(way.opacity) << ", blend " << int(way.blend)
+                                << (way.flipX ? ", flipped" : "");
+    }
+}
 
 TEST_F(EngineTest, AFrameWhereNothingChangedDrawsNothing) {
     eng::Layer* layer = runPlainLayer("Still");
