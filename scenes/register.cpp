@@ -6,6 +6,8 @@
 #include "scenes/knitting/kneeting_selection.h"
 #include "scenes/knitting/level1_kneeting.h"
 #include "scenes/knitting/patern_selection.h"
+#include "scenes/letters/card_decoration.h"
+#include "scenes/letters/mail_view.h"
 #include "scenes/letters/writting_page.h"
 #include "scenes/shell/hello_world.h"
 #include "scenes/shell/level_screen.h"
@@ -24,6 +26,8 @@ void registerGameScenes() {
     registerScene("Level1Kneeting", &Level1Kneeting::createScene);
     registerScene("MakeupView", &MakeupView::createScene);
     registerScene("Level3Hair", &Level3Hair::createScene);
+    registerScene("CardDecoration", &CardDecoration::createScene);
+    registerScene("MailView", &MailView::createScene);
 }
 
 }  // namespace vn

@@ -1,0 +1,48 @@
+// MailView: the card is posted. A tap on the mail box opens its lid and sets the mail pulsing; the
+// mail is then dragged into the slot, shrinks behind the lid, the box closes, a shower plays and
+// the next button comes in (on to the level map through the loading screen). The mail's opacity is
+// its state: 255 closed, 254 open and draggable, 255 again once posted. The scene tree owns every
+// node; the members are observers. Handlers and timers run on the main thread inside the frame.
+#pragma once
+
+#include "engine/sprite.h"
+#include "scenes/kit/level_scene.h"
+
+namespace vn {
+
+class MailView : public LevelScene {
+  public:
+    [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    MailView();
+
+    // Every move of a claimed touch drags the mail while it is held, whatever the kit's state.
+    void onTouchMoved(const eng::Touch& touch) override;
+    void onTouchEnded(const eng::Touch& touch) override;
+
+    // 0.6 s after posting: the lid closes, the next button comes in, the shower plays.
+    void MailPosted(float elapsed);
+
+    // The lips print the mail shows: the card's choice (MAILLIPS 1 to 6), else print 1.
+    [[nodiscard]] static int lipsPrint();
+
+  protected:
+    void buildContent() override;
+    void sceneTouchBegan(eng::Vec2 location) override;
+
+  private:
+    void openBox();
+    void pickUpMail();
+    void post();
+    void bobHintHand();
+    void park(eng::Node* node) const;
+
+    eng::Sprite* box = nullptr;
+    eng::Sprite* lid = nullptr;
+    eng::Sprite* mail = nullptr;
+    eng::Sprite* hintHand = nullptr;
+    eng::Sprite* boxTarget = nullptr;
+    eng::Sprite* slotTarget = nullptr;
+    bool mailDragging = false;
+};
+
+}  // namespace vn
