@@ -1,6 +1,6 @@
-// The fixture of the letter scene tests: finds the scene's nodes by the picture they show, as a
-// player would, counts the effects heard and the particle systems running, and names the places
-// a player taps in design points.
+// The fixture of the letter scene tests: beside the game fixture's probes, the one sprite showing a
+// picture (its sparkle aside), the particle systems running, and the colours of the screen, of a
+// saved snapshot and of a pack picture at a design point.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,6 @@ namespace vn::test {
 
 class LettersTest : public GameTest {
   protected:
-    [[nodiscard]] std::vector<eng::Node*> nodesShowing(std::string_view picture) const {
-        return vn::test::nodesShowing(scene(), picture);
-    }
-    // The one node showing `picture`; fails the test when there is not exactly one.
-    [[nodiscard]] eng::Node* nodeShowing(std::string_view picture) const {
-        const auto found = nodesShowing(picture);
-        EXPECT_EQ(found.size(), 1u) << picture;
-        return found.empty() ? nullptr : found.front();
-    }
     // The one sprite showing `picture` (a sparkle of the same picture aside); null when none does.
     [[nodiscard]] eng::Node* spriteShowing(std::string_view picture) const {
         std::vector<eng::Node*> sprites;
@@ -38,11 +29,6 @@ class LettersTest : public GameTest {
     }
     [[nodiscard]] std::vector<eng::Node*> particleSystems() const {
         return nodesOfKind(scene(), "ParticleSystem");
-    }
-    [[nodiscard]] int effectCount(std::string_view file) const {
-        int n = 0;
-        for (const auto& e : audio.effects()) n += e == file;
-        return n;
     }
     void tapAt(eng::Vec2 p) { tap(p.x, p.y); }
 
@@ -75,8 +61,5 @@ class LettersTest : public GameTest {
         return t->pixel(int(p.x), t->height() - 1 - int(p.y)) & 0xffffff;
     }
 };
-
-// Positions compared to a tenth of a point: actions land exactly, scaled layouts round a little.
-#define EXPECT_AT(node, px, py) vn::test::expectAt((node), {(px), (py)}, #node, 0.1f)
 
 }  // namespace vn::test
