@@ -175,6 +175,21 @@ TEST_F(MailViewTest, PostingSendsTheMailBehindTheLidShrinksItAndClosesTheBox) {
     EXPECT_AT(next(), kNextIn.x, kNextIn.y);
 }
 
+TEST_F(MailViewTest, TheSlotTargetLiesOverTheSlotAndThePostedMailShowsOnlyThroughIt) {
+    openBox();
+    const std::uint32_t slotDark = screenColour(kBox);
+    for (eng::Vec2 p : {eng::Vec2{524, 452}, eng::Vec2{580, 452}})
+        EXPECT_TRUE(sameColour(screenColour(p), slotDark)) << p.x << "," << p.y;
+    const eng::Vec2 belowSlot{552, 430};
+    const std::uint32_t front = screenColour(belowSlot);
+    EXPECT_FALSE(sameColour(front, slotDark));
+    carryMail(kMail, kBox);
+    advance(0.25f);  // half shrunk
+    ASSERT_TRUE(mail()->boundingBox().contains(belowSlot));
+    EXPECT_TRUE(sameColour(screenColour(belowSlot), front)) << "the mail shows on the box's front";
+    EXPECT_FALSE(sameColour(screenColour(kBox), slotDark)) << "the mail does not show in the slot";
+}
+
 TEST_F(MailViewTest, MovesAfterPostingDoNotMoveTheShrinkingMail) {
     openBox();
     carryMail(kMail, kBox);

@@ -472,12 +472,8 @@ Picture cardBackground() {
 constexpr int kBoxW = 320, kBoxH = 470;
 constexpr double kSlotX = kBoxW / 2.0 - 46, kSlotY = kBoxH / 2.0 - 62;
 
-Picture mailBox() {
-    Picture pic(kBoxW, kBoxH);
-    cairo_t* cr = pic.cr();
-    // Post, body with a rounded top, and a flag on the right.
-    roundedRectPath(cr, kSlotX - 24, 300, 48, 160, 10);
-    fillOutlined(cr, pal::wood, 4);
+// The box's front: the body with its rounded top, the flag on the right and a heart.
+void mailBoxFront(cairo_t* cr) {
     cairo_move_to(cr, kSlotX - 104, 320);
     cairo_line_to(cr, kSlotX - 104, 150);
     cairo_curve_to(cr, kSlotX - 104, 40, kSlotX + 104, 40, kSlotX + 104, 150);
@@ -492,16 +488,36 @@ Picture mailBox() {
     cairo_close_path(cr);
     fillOutlined(cr, pal::gold, 4);
     heart(cr, kSlotX, 250, 60, pal::pink, 4);
+}
+
+void slotPath(cairo_t* cr) { roundedRectPath(cr, kSlotX - 60, kSlotY - 12, 120, 24, 12); }
+
+Picture mailBox() {
+    Picture pic(kBoxW, kBoxH);
+    cairo_t* cr = pic.cr();
+    // The post under the box.
+    roundedRectPath(cr, kSlotX - 24, 300, 48, 160, 10);
+    fillOutlined(cr, pal::wood, 4);
+    mailBoxFront(cr);
     // The dark slot the mail goes into.
-    roundedRectPath(cr, kSlotX - 60, kSlotY - 12, 120, 24, 12);
+    slotPath(cr);
     fillFlat(cr, rgb(0x5A2A3A));
     return pic;
 }
 
+// The lid: closed, a flap over the slot. Open, the flap lifts above the slot and the box's front
+// comes along with a hole at the slot, so that the posted mail, drawn between the box and the lid,
+// shows only through the slot as it goes in.
 Picture mailLid(bool open) {
     Picture pic(kBoxW, kBoxH);
     cairo_t* cr = pic.cr();
     if (open) {
+        mailBoxFront(cr);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        slotPath(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
         roundedRectPath(cr, kSlotX - 66, kSlotY - 52, 132, 36, 12);
         fillOutlined(cr, lighter(pal::red, 0.2), 4);
     } else {
