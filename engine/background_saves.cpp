@@ -73,7 +73,6 @@ class Worker {
             busy_ = true;
             lock.unlock();
             job.ok = writePng(job.path, job.width, job.height, job.pixels.data(), job.failure);
-            job.pixels = {};
             lock.lock();
             finished_.push_back(std::move(job));
             busy_ = false;
@@ -94,6 +93,14 @@ Worker& worker() {
     return instance;
 }
 
+// Pixel buffers of finished saves, kept for the next copies so that a snapshot does not map a new
+// full-screen buffer each time. Main thread only.
+constexpr std::size_t kSpareBuffers = 2;
+std::vector<std::vector<std::uint32_t>>& spares() {
+    static std::vector<std::vector<std::uint32_t>> buffers;
+    return buffers;
+}
+
 }  // namespace
 
 void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels,
@@ -111,7 +118,15 @@ void deliverFinished() {
             logLine("canvas", "cannot save " + job.path.string() + ": " + job.failure);
         }
         if (job.done) job.done(job.ok, job.path);
+        if (spares().size() < kSpareBuffers) spares().push_back(std::move(job.pixels));
     }
+}
+
+std::vector<std::uint32_t> spareBuffer() {
+    if (spares().empty()) return {};
+    std::vector<std::uint32_t> buffer = std::move(spares().back());
+    spares().pop_back();
+    return buffer;
 }
 
 void finishAll() {

@@ -16,8 +16,12 @@ using Done = std::function<void(bool ok, const std::filesystem::path& path)>;
 // director's observer (fileSaved).
 void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels,
            Done done);
-// Runs the call-backs of saves that have finished since the last call.
+// Runs the call-backs of saves that have finished since the last call; their pixel buffers are kept
+// for spareBuffer().
 void deliverFinished();
+// A buffer of an earlier save to copy the next pixels into (its memory is already mapped), or an
+// empty one. Main thread.
+[[nodiscard]] std::vector<std::uint32_t> spareBuffer();
 // Blocks until every save started so far has finished, then delivers them.
 void finishAll();
 // True while a save is being encoded or written.

@@ -84,8 +84,9 @@ bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
         logLine("canvas", "cannot save " + std::string(fileName) + ": the canvas is empty");
         return false;
     }
-    std::vector<std::uint32_t> copy(
-        surface_.data(), surface_.data() + std::size_t(surface_.width()) * surface_.height());
+    std::vector<std::uint32_t> copy = saves::spareBuffer();
+    copy.assign(surface_.data(),
+                surface_.data() + std::size_t(surface_.width()) * surface_.height());
     saves::start(folder / fileName, surface_.width(), surface_.height(), std::move(copy),
                  std::move(done));
     return true;

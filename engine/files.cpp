@@ -60,14 +60,17 @@ std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name) {
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
+    // Only regular files: a folder opens as a stream whose size reads as the largest offset.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxReadBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    in.seekg(0, std::ios::beg);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    // A file that shrank since its size was read is refused rather than returned short.
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
+        return std::nullopt;
     return bytes;
 }
 

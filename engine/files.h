@@ -20,7 +20,11 @@ void addSearchPath(std::filesystem::path folder);
 // The first existing file of that name in the search folders.
 [[nodiscard]] std::optional<std::filesystem::path> fullPath(std::string_view name);
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
-// Reads any file by path (the writable folder's own files, for example).
+// The largest file readFile returns; the biggest asset is a few MiB.
+inline constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
+// Reads a regular file by path (the writable folder's own files, for example); nothing for a
+// folder, a missing or unreadable file, or one larger than kMaxReadBytes. Does not log: callers
+// name what they could not read.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path);
 
 // Creates the folder when needed and checks that it can be written; false (with a log line) if not,

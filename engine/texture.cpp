@@ -184,6 +184,14 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
     return texture;
 }
 
+bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) {
+    if (width != width_ || height != height_) return false;
+    std::copy(premultiplied, premultiplied + pixels_.size(), pixels_.begin());
+    opaque_ = measureOpaqueBounds(width, height, pixels_.data());
+    derived_.reset();
+    return true;
+}
+
 Texture::~Texture() {
     if (image_) pixman_image_unref(image_);
     if (transformable_) pixman_image_unref(transformable_);

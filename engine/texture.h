@@ -44,6 +44,11 @@ class Texture : public RefCounted {
                                                         std::string name = {});
     ~Texture() override;
 
+    // Copies new pixels of the same size into a texture that its owner alone draws (a snapshot's
+    // preview), reusing its memory; the pictures derived from the old pixels are dropped. False,
+    // and nothing changes, when the size differs.
+    bool refill(int width, int height, const std::uint32_t* premultiplied);
+
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     // Points: what sprites, boxes and hit tests measure, whatever the pack.

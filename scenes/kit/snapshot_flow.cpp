@@ -1,5 +1,6 @@
 #include "scenes/kit/snapshot_flow.h"
 
+#include <cmath>
 #include <string>
 
 #include "app/build_constants.h"
@@ -8,7 +9,6 @@
 #include "engine/canvas.h"
 #include "engine/director.h"
 #include "engine/files.h"
-#include "engine/log.h"
 #include "engine/texture.h"
 
 namespace vn {
@@ -64,10 +64,17 @@ void SnapshotFlow::cameraCheck(eng::Vec2 p) {
 
 void SnapshotFlow::createScreenshot(float) {
     eng::Director& director = eng::director();
-    eng::Ref<eng::Canvas> canvas =
-        eng::Canvas::create(director.frameWidth(), director.frameHeight());
+    // The canvas is kept from one snapshot to the next (in frame pixels, so its content size is
+    // the window in points at any density): a fresh full-screen buffer costs page faults.
+    const int width = director.frameWidth(), height = director.frameHeight();
+    if (!canvas_ || canvas_->surface().width() != width || canvas_->surface().height() != height) {
+        canvas_ = eng::Canvas::create(width, height);
+    } else {
+        canvas_->clear({0, 0, 0, 0});
+    }
     const eng::Size window = director.visibleSize();
-    canvas->setPosition(window.width / 2, window.height / 2);
+    canvas_->setPosition(window.width / 2, window.height / 2);
+    pictureSize_ = {std::floor(window.width), std::floor(window.height)};
 
     const auto corner = settings_.cornerButtons();
     std::vector<eng::Node*> hidden(corner.begin(), corner.end());
@@ -81,6 +88,15 @@ void SnapshotFlow::createScreenshot(float) {
     for (const ConditionalHide& c : snapshotHiddenWhen_) {
         if (eng::Node* node = c.current(); node && c.condition()) hidden.push_back(node);
     }
+    // An earlier preview may still be sliding off after its close.
+    if (snapPreview) hidden.push_back(snapPreview);
+
+    // Each control gets back its own visibility: one that was hidden before stays hidden.
+    std::vector<std::pair<eng::Node*, bool>> before;
+    before.reserve(hidden.size());
+    for (eng::Node* n : hidden) before.emplace_back(n, n->isVisible());
+    heldBack_.clear();
+    for (eng::Node* n : snapshotHiddenUntilClosed_) heldBack_.emplace_back(n, n->isVisible());
 
     snapFrame->setVisible(true);
     flashSprite->setVisible(false);
@@ -88,16 +104,22 @@ void SnapshotFlow::createScreenshot(float) {
     for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(false);
 
     SNAP = SNAP + 1;
-    const std::string name = snapshotName(SNAP);
-    canvas->begin();
+    canvas_->begin();
     frame_.visit();
-    canvas->end();
-    // A save that cannot start is logged by the canvas; setFrame then finds no file.
-    (void)canvas->saveToFile(name);
+    canvas_->end();
+    save_ = Save::Writing;
+    previewDue_ = false;
+    const int number = SNAP;
+    // The preview waits for the whole file; the flow may be gone by the time the save reports.
+    const bool started = canvas_->saveToFile(
+        snapshotName(number),
+        [alive = std::weak_ptr<SnapshotFlow*>(alive_), number](bool ok, const auto&) {
+            if (const auto flow = alive.lock()) (*flow)->saveFinished(number, ok);
+        });
+    if (!started) save_ = Save::Failed;
 
     snapFrame->setVisible(false);
-    // Shown again whatever they were before: a control hidden before the capture shows afterwards.
-    for (eng::Node* n : hidden) n->setVisible(true);
+    for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->setVisible(it->second);
     flashSprite->setVisible(true);
     flashSprite->setOpacity(250);
     flashSprite->runAction(eng::act::fadeTo(0.3f, 0));
@@ -106,29 +128,51 @@ void SnapshotFlow::createScreenshot(float) {
 
 void SnapshotFlow::setFrame(float) {
     LevelFrame::playGuarded("camera_sound.mp3");
-    const std::string path = snapshotPath(SNAP);
-    // Read from the file itself, not through the texture cache: a number reused after a restart of
-    // the app names a new picture, and the cache would still hold the old one.
-    const auto bytes = eng::files::readFile(path);
-    eng::Ref<eng::Texture> picture = bytes ? eng::decodePng(*bytes, path) : nullptr;
-    if (!picture) {
-        eng::logLine("snapshot", "cannot read " + path + "; no preview");
+    previewDue_ = true;
+    showPreviewWhenSaved();
+}
+
+void SnapshotFlow::saveFinished(int number, bool ok) {
+    if (number != SNAP || save_ != Save::Writing) return;
+    save_ = ok ? Save::Written : Save::Failed;
+    showPreviewWhenSaved();
+}
+
+void SnapshotFlow::showPreviewWhenSaved() {
+    if (!previewDue_ || save_ == Save::Writing) return;
+    previewDue_ = false;
+    // The canvas has logged why the file could not be written; without a whole file there is
+    // nothing to share, so the scene goes back to normal.
+    if (save_ == Save::Failed) {
         returnToNormal();
         return;
     }
+    // Built from the pixels still in the canvas, into the preview's own picture when it has one.
+    const eng::Surface& pixels = canvas_->surface();
+    if (!previewPicture_ ||
+        !previewPicture_->refill(pixels.width(), pixels.height(), pixels.data())) {
+        previewPicture_ = eng::Texture::fromPremultiplied(
+            pixels.width(), pixels.height(),
+            std::vector<std::uint32_t>(
+                pixels.data(), pixels.data() + std::size_t(pixels.width()) * pixels.height()));
+    }
     const std::string name = snapshotName(SNAP);
+    // The picture is in frame pixels; the preview is the window's size in points.
+    const eng::Size points = pictureSize_;
     if (!snapPreview) {
-        snapPreview = frame_.addChild(eng::Sprite::create(picture, name), kPreviewZ);
+        snapPreview = frame_.addChild(eng::Sprite::create(previewPicture_, name), kPreviewZ);
+        snapPreview->setContentSize(points);
         snapPreview->setPosition(frame_.at(kDesignCentre));
-        const eng::Size size = snapPreview->contentSize();
         closeButton = snapPreview->addChild(eng::Sprite::create("cancle.png"), 1);
-        closeButton->setPosition(size.width - 40, size.height - 40);
+        closeButton->setPosition(points.width - 40, points.height - 40);
         shareButton = snapPreview->addChild(eng::Sprite::create("share.png"), 1);
-        shareButton->setPosition(size.width / 2, frame_.description().snapshot.share.buttonY);
+        shareButton->setPosition(points.width / 2, frame_.description().snapshot.share.buttonY);
     } else {
-        snapPreview->setTexture(picture, name);
+        snapPreview->setTexture(previewPicture_, name);
+        snapPreview->setContentSize(points);
         snapPreview->setPosition(frame_.at(kDesignCentre));
     }
+    snapPreview->setVisible(true);
     snapPreview->stopAllActions();
     snapPreview->runAction(eng::act::easeBackOut(scaleTo(0.3f, kPreviewScale)));
     // One pulse at a time: the pulse of an earlier preview would otherwise keep running.
@@ -157,7 +201,7 @@ void SnapshotFlow::shareTapped() {
 
 void SnapshotFlow::closeTapped() {
     LevelFrame::playGuarded("closecamera.mp3");
-    for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(true);
+    showHeldBack();
     // Stopped first, so the parked button stays at 0 and grows back with the next preview.
     shareButton->stopAllActions();
     shareButton->runAction(sequence(scaleTo(0, 0), scaleTo(0.1f, 0)));
@@ -167,8 +211,13 @@ void SnapshotFlow::closeTapped() {
 }
 
 void SnapshotFlow::returnToNormal() {
-    for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(true);
+    showHeldBack();
     settings_.cameraButton->setOpacity(255);
+}
+
+void SnapshotFlow::showHeldBack() {
+    for (const auto& [node, visible] : heldBack_) node->setVisible(visible);
+    heldBack_.clear();
 }
 
 }  // namespace vn

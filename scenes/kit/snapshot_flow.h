@@ -5,10 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "scenes/kit/level_frame.h"
 #include "scenes/kit/settings_panel.h"
 #include "scenes/kit/side_panels.h"
@@ -26,7 +30,9 @@ class SnapshotFlow {
 
     // The frame and flash sprites, hidden until a snapshot.
     void makeSnapshotSprites();
-    // The two steps: the capture on the frame after the camera tap, the preview 0.5 s later.
+    // The two steps: the capture on the frame after the camera tap, and 0.5 s later the camera
+    // sound and the preview, which waits until the picture's file is complete and whole. A save
+    // that fails shows no preview and gives the controls back.
     void createScreenshot(float);
     void setFrame(float);
 
@@ -57,9 +63,14 @@ class SnapshotFlow {
         std::function<bool()> condition;
     };
 
+    enum class Save { None, Writing, Written, Failed };
+
+    void saveFinished(int number, bool ok);
+    void showPreviewWhenSaved();
     void shareTapped();
     void closeTapped();
     void returnToNormal();
+    void showHeldBack();
 
     LevelFrame& frame_;
     SettingsPanel& settings_;
@@ -67,6 +78,15 @@ class SnapshotFlow {
     std::vector<eng::Node*> snapshotHidden_;
     std::vector<eng::Node*> snapshotHiddenUntilClosed_;
     std::vector<ConditionalHide> snapshotHiddenWhen_;
+    // The until-closed controls with their visibility from before the capture.
+    std::vector<std::pair<eng::Node*, bool>> heldBack_;
+    eng::Ref<eng::Canvas> canvas_;
+    eng::Ref<eng::Texture> previewPicture_;
+    eng::Size pictureSize_;  // the window in whole points at the capture
+    Save save_ = Save::None;
+    bool previewDue_ = false;
+    // Expires with the flow, so a save that reports after the scene has gone touches nothing.
+    std::shared_ptr<SnapshotFlow*> alive_ = std::make_shared<SnapshotFlow*>(this);
 };
 
 }  // namespace vn

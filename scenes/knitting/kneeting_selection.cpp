@@ -38,7 +38,7 @@ void KneetingSelection::buildContent() {
     prevArrow->setFlipX(true);
     prevArrow->setVisible(false);
 
-    // The snapshot leaves the arrows out and shows both again; nextprevEnabled rights them later.
+    // The snapshot leaves the arrows out; each comes back as it was.
     hideForSnapshot(nextArrow);
     hideForSnapshot(prevArrow);
 }

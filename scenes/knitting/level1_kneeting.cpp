@@ -174,13 +174,16 @@ void Level1Kneeting::complete() {
 void Level1Kneeting::colourChosen(int colour, eng::Button::TouchEvent type) {
     if (type != eng::Button::TouchEvent::Ended) return;
     TapSound();
+    const bool completed = knitBar->opacity() == 254;
     knitBar->setOpacity(255);
     frontBar->setPercentage(0);
     for (eng::ProgressBar* piece : {knitBar, patternBar}) {
-        // A colour chosen while the finished piece is still flying in must not leave it mid-screen.
+        // A colour chosen while the finished piece is still flying in must leave it neither
+        // mid-screen nor at its mid-flight scale: it goes back as the finished flight would end.
         piece->stopAllActions();
         piece->setPercentage(0);
         piece->setPosition(at(kPieceStart));
+        if (completed) piece->setScale(sx, sy);
     }
     knitBar->sprite()->setPicture(
         numberedName("UseKnitting_%d_%d_%d.png", {ClothNo, PatternNo, colour}));

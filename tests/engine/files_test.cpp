@@ -78,6 +78,22 @@ TEST_F(FilesTest, ReadFileReadsWholeFiles) {
     EXPECT_FALSE(files::readFile(writable / "nothing.bin"));
 }
 
+TEST_F(FilesTest, ReadFileRefusesWhatIsNotARegularFileOfSaneSize) {
+    fs::create_directory(writable / "screenshot1.png");
+    EXPECT_FALSE(files::readFile(writable / "screenshot1.png")) << "a folder";
+    // Sparse, so the test costs no disk: one byte past the cap.
+    {
+        std::ofstream huge(writable / "huge.bin", std::ios::binary);
+        huge.seekp(std::streamoff(files::kMaxReadBytes));
+        huge.put('x');
+    }
+    EXPECT_FALSE(files::readFile(writable / "huge.bin")) << "over the cap";
+    write(writable / "empty.bin", "");
+    const auto empty = files::readFile(writable / "empty.bin");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+}
+
 TEST_F(FilesTest, RandomIntegersCoverTheClosedRangeAndRepeatUnderASeed) {
     std::set<int> seen;
     std::vector<int> firstRun;

@@ -2,6 +2,7 @@
 // its reuse, share and close, and a file that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,8 @@
 
 #include "app/build_constants.h"
 #include "app/game_state.h"
+#include "engine/background_saves.h"
+#include "engine/canvas.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/texture.h"
@@ -182,19 +185,23 @@ TEST_P(SnapshotTest, SavedPictureIsTheFramedSceneWithoutItsControls) {
     EXPECT_NE(screenAt(mustBeBackground.front().first), kBackground) << "the controls are back";
 }
 
-TEST_P(SnapshotTest, EveryHiddenControlShowsAfterTheCaptureWhateverItWasBefore) {
+TEST_P(SnapshotTest, EveryHiddenControlGetsBackItsOwnVisibilityAfterTheCapture) {
     TestLevel* l = startTest(d());
     l->settingsButton->setVisible(false);
     l->sceneControl->setVisible(false);
+    l->heldBack->setVisible(false);
     captureOnly();
-    EXPECT_TRUE(l->settingsButton->isVisible());
-    EXPECT_TRUE(l->sceneControl->isVisible());
+    EXPECT_FALSE(l->settingsButton->isVisible()) << "hidden before, hidden after";
+    EXPECT_FALSE(l->sceneControl->isVisible()) << "hidden before, hidden after";
     EXPECT_TRUE(l->cameraButton->isVisible());
-    EXPECT_FALSE(l->heldBack->isVisible()) << "held back until the preview closes";
+    EXPECT_TRUE(l->moreGamesButton->isVisible());
     if (d().sidePanels.count > 0) {
         EXPECT_TRUE(l->sidePanels[1]->isVisible());
         EXPECT_TRUE(l->itemLists[1]->isVisible());
     }
+    advance(0.6f);
+    closePreview();
+    EXPECT_FALSE(l->heldBack->isVisible()) << "held back, and hidden before the capture";
 }
 
 TEST_P(SnapshotTest, SecondPreviewReusesTheSpriteAtSeventyPercent) {
@@ -268,25 +275,30 @@ TEST_P(SnapshotTest, WhileThePreviewIsUpOnlyShareAndCloseWork) {
     EXPECT_TRUE(l->settingsOpen) << "the controls react again at once";
 }
 
-TEST_P(SnapshotTest, UnreadableFileShowsNoPreviewAndReturnsToNormal) {
+// A folder where the picture's file should go: the save fails with one log line, no preview shows
+// and the scene plays on.
+TEST_P(SnapshotTest, AFolderWhereTheFileGoesShowsNoPreviewAndTheScenePlaysOn) {
     TestLevel* l = startTest(d());
+    std::filesystem::create_directory(LevelScene::snapshotPath(1));
     captureOnly();
-    std::filesystem::remove(LevelScene::snapshotPath(1));
     advance(0.6f);
     EXPECT_EQ(l->snapPreview, nullptr);
     EXPECT_EQ(l->cameraButton->opacity(), 255);
     EXPECT_TRUE(l->heldBack->isVisible());
-    EXPECT_TRUE(logged("cannot read"));
+    EXPECT_EQ(std::count_if(logs().begin(), logs().end(),
+                            [](const std::string& line) { return line.starts_with("canvas:"); }),
+              1);
+    EXPECT_TRUE(logged("cannot save"));
     tapOn(l->settingsButton);
     EXPECT_TRUE(l->settingsOpen);
 }
 
-TEST_P(SnapshotTest, UnreadableFileLeavesAnEarlierPreviewParked) {
+TEST_P(SnapshotTest, AFailedSaveLeavesAnEarlierPreviewParked) {
     TestLevel* l = startTest(d());
     takeSnapshot();
     closePreview();
+    std::filesystem::create_directory(LevelScene::snapshotPath(2));
     captureOnly();
-    std::filesystem::remove(LevelScene::snapshotPath(2));
     advance(0.6f);
     ASSERT_NE(l->snapPreview, nullptr);
     EXPECT_NEAR(l->snapPreview->position().x, 1500 * l->sx, 0.5f);
@@ -355,6 +367,105 @@ TEST_F(SnapshotEdgeTest, PictureHasTheWindowSizeAtOtherVisibleSizes) {
     EXPECT_EQ(l->snapPreview->position(), l->at(384, 512));
     EXPECT_EQ(l->snapPreview->contentSize(), (eng::Size{720, 1280}));
 }
+
+// A slow disk: the worker is still busy with a large picture when the preview is due. The preview
+// waits for its own file, and shows the new picture, never the previous run's file of that number.
+TEST_F(SnapshotEdgeTest, ThePreviewWaitsForItsSaveAndShowsThePictureInMemory) {
+    eng::DirectorOptions options = eng::director().options();
+    options.finishSavesEachFrame = false;
+    eng::director().reset(options);
+    const eng::Vec2 mark{384, 700};
+    {
+        const auto old = solidTexture(768, 1024, kHeldBackColour);
+        ASSERT_TRUE(eng::writePng(LevelScene::snapshotPath(1), 768, 1024, old->pixels()));
+    }
+    TestLevel* l = startTest(levels::paternSelection);
+    advance(1.6f);  // the camera has popped in
+    {
+        // Noise encodes slowly: the save queued behind it finishes long after 0.5 s of frames.
+        eng::Ref<eng::Canvas> slow = eng::Canvas::create(2500, 2500);
+        std::uint32_t x = 12345;
+        for (int i = 0; i < 2500 * 2500; ++i) {
+            x = x * 1664525u + 1013904223u;
+            slow->surface().data()[i] = x | 0xFF000000u;
+        }
+        ASSERT_TRUE(slow->saveToFile("slow.png"));
+    }
+    tapOn(l->cameraButton);
+    advance(0.6f);
+    if (eng::saves::pending()) {
+        EXPECT_EQ(l->snapPreview, nullptr) << "no preview before its file is whole";
+        EXPECT_EQ(l->cameraButton->opacity(), 254);
+    }
+    eng::director().finishPendingSaves();
+    frame();
+    ASSERT_NE(l->snapPreview, nullptr);
+    EXPECT_EQ(pictureAt(*l->snapPreview->texture(), mark), kBackground);
+    const auto saved = savedPicture(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(pictureAt(*saved, mark), kBackground) << "the file is the new picture too";
+}
+
+TEST_F(SnapshotEdgeTest, TheSecondPreviewReusesThePreviewsPicture) {
+    TestLevel* l = startTest(levels::cardDecoration);
+    takeSnapshot();
+    const eng::Texture* first = l->snapPreview->texture();
+    closePreview();
+    l->sceneControl->setPosition(l->at(500, 300));
+    takeSnapshot();
+    EXPECT_EQ(l->snapPreview->texture(), first);
+    EXPECT_EQ(pictureAt(*first, {384, 300}), kBackground) << "the picture is the new one";
+}
+
+// Close gives the camera back at once while the old preview still slides off; a tap then must not
+// put the old preview into the new picture.
+TEST_F(SnapshotEdgeTest, ACameraTapDuringTheCloseLeavesTheOldPreviewOutOfThePicture) {
+    TestLevel* l = startTest(levels::makeupView);
+    takeSnapshot();
+    tapOn(l->closeButton);
+    frame();
+    ASSERT_EQ(l->cameraButton->opacity(), 255);
+    tapOn(l->cameraButton);
+    eng::director().finishPendingSaves();
+    const auto first = savedPicture(1), second = savedPicture(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int differing = 0;
+    for (int y = 0; y < first->height(); y += 4) {
+        for (int x = 0; x < first->width(); x += 4) {
+            if (first->pixel(x, y) != second->pixel(x, y)) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the same scene twice: the pictures match";
+    EXPECT_TRUE(l->snapPreview->isVisible());
+}
+
+class SnapshotDensityTest : public KitTest, public ::testing::WithParamInterface<float> {};
+
+// The canvas is in frame pixels, the preview in points: at any density it covers the window and its
+// close button is on screen and closes it.
+TEST_P(SnapshotDensityTest, ThePreviewIsTheWindowInPointsAndClosesAtAnyDensity) {
+    setVisibleSize({768, 1024}, GetParam());
+    TestLevel* l = startTest(levels::level1Kneeting);
+    takeSnapshot();
+    ASSERT_NE(l->snapPreview, nullptr);
+    EXPECT_EQ(l->snapPreview->contentSize(), (eng::Size{768, 1024}));
+    EXPECT_NEAR(l->snapPreview->worldBoundingBox().size.width, 0.7f * 768, 0.5f);
+    const eng::Rect close = l->closeButton->worldBoundingBox();
+    const eng::Rect screen{{0, 0}, {768, 1024}};
+    EXPECT_TRUE(screen.contains(close.center()));
+    closePreview();
+    EXPECT_EQ(l->cameraButton->opacity(), 255);
+    EXPECT_NEAR(l->snapPreview->position().x, 1500, 0.5f);
+    const auto saved = savedPicture(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->width(), eng::director().frameWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelsPerPoint, SnapshotDensityTest, ::testing::Values(2.0f, 0.7f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param > 1 ? std::string("Two") : std::string("PointSeven");
+                         });
 
 TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
     TestLevel* l = startTest(levels::makeupView);

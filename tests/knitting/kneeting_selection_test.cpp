@@ -165,21 +165,19 @@ TEST_F(KneetingSelectionTest, WithoutSoundTheChoiceStillWorks) {
     EXPECT_EQ(sceneName(), "PaternSelection");
 }
 
-TEST_F(KneetingSelectionTest, AfterASnapshotBothArrowsShowAndTheNeedlessOneHidesAfterItsTap) {
+TEST_F(KneetingSelectionTest, AfterASnapshotEachArrowKeepsItsOwnVisibility) {
     advance(1.0f);  // the camera has popped in
     tap(713, 740);
     advance(0.8f);
     EXPECT_TRUE(nextArrow()->isVisible());
-    EXPECT_TRUE(prevArrow()->isVisible());
+    EXPECT_FALSE(prevArrow()->isVisible()) << "the first page has nowhere to go back to";
     tapOn(nodeShowing("cancle.png"));
     advance(0.6f);
-    audio.clear();
-    tapAt(kPrevArrow);
-    EXPECT_EQ(audio.effects(), std::vector<std::string>{"tapbutton.mp3"});
-    EXPECT_EQ(choiceOnShow(), 1);
-    advance(1.1f);
     EXPECT_FALSE(prevArrow()->isVisible());
-    EXPECT_TRUE(nextArrow()->isVisible());
+    tapAt(kNextArrow);
+    advance(1.1f);
+    EXPECT_EQ(choiceOnShow(), 2);
+    EXPECT_TRUE(prevArrow()->isVisible());
 }
 
 TEST_F(KneetingSelectionTest, BackKeyLeadsToTheMainMenuAndKeepsTheRoutingCode) {

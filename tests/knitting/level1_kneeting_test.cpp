@@ -201,10 +201,15 @@ TEST_F(Level1KneetingTest, AColourWhileTheFinishedPieceFliesInStillPutsItBackAtT
     start();
     knit(100);
     sidewaysMove();
+    advance(0.1f);  // halfway to the middle, shrinking towards 0.8
     chooseColour(2);
     advance(1.5f);
     EXPECT_AT(knitted(), 345, kStartY);
     EXPECT_AT(pattern(), 345, kStartY);
+    for (const eng::ProgressBar* piece : {knitted(), pattern()}) {
+        EXPECT_NEAR(piece->scaleX(), 1.0f, 1e-4f) << "not frozen at its mid-flight scale";
+        EXPECT_NEAR(piece->scaleY(), 1.0f, 1e-4f);
+    }
     stroke();
     EXPECT_AT(knitted(), 345, kStartY - kStepDown);
 }
