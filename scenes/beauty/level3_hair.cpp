@@ -30,6 +30,8 @@ constexpr int kEarringZ = 11;
 constexpr int kBarZ = 15;
 constexpr int kHeldZ = 100;
 constexpr int kProgressZ = 100;
+constexpr int kStylePanel = 1;
+constexpr int kColourPanel = 2;
 constexpr int kRibbonPanel = 3;
 // Opacity 254 marks the ribbon as draggable; it looks the same as 255.
 constexpr std::uint8_t kRibbonDraggable = 254;
@@ -37,16 +39,12 @@ constexpr std::uint8_t kRibbonFixed = 255;
 
 }  // namespace
 
-const Level3Hair::ToolKind Level3Hair::kComb{
-    "Pnl_Comb.png", "Use_Comb.png", {129, 139}, {50, 70}, &ColorNo, 1, "Use_Hair_%d.png", &HairNo};
-const Level3Hair::ToolKind Level3Hair::kBrush{"Pnl_ColorBrush.png",
-                                              "Use_hairBrush.png",
-                                              {411, 154},
-                                              {-50, 70},
-                                              &HairNo,
-                                              2,
-                                              "Use_HairColor_%d.png",
-                                              &ColorNo};
+const Level3Hair::ToolKind Level3Hair::kComb{"Pnl_Comb.png",    "Use_Comb.png", {129, 139},
+                                             {50, 70},          &ColorNo,       kStylePanel,
+                                             "Use_Hair_%d.png", &HairNo};
+const Level3Hair::ToolKind Level3Hair::kBrush{
+    "Pnl_ColorBrush.png", "Use_hairBrush.png",    {411, 154}, {-50, 70}, &HairNo,
+    kColourPanel,         "Use_HairColor_%d.png", &ColorNo};
 
 eng::Ref<eng::Scene> Level3Hair::createScene() { return createLevelScene<Level3Hair>(); }
 
@@ -71,6 +69,7 @@ void Level3Hair::buildContent() {
     ribbonSprite = addChild(eng::Sprite::create(), kHairZ);
     ribbonSprite->setPosition(at(kRibbonStart));
     ribbonSprite->setScale(sx, sy);
+    setItemTarget(kRibbonPanel, ribbonSprite);
     addSprite(numberedName("use_earring_%d.png", {EARRINGNO}), kFace, kEarringZ);
 
     bottomBar = addSprite("HairView_BtmPanel.png", {384, 72}, kBarZ);
@@ -116,6 +115,8 @@ void Level3Hair::pickUp(Tool& tool, eng::Vec2 location) {
     ribbonSprite->setOpacity(kRibbonFixed);
     TapSound();
     *tool.kind->clearedOnPickUp = 0;
+    // A step the last pick-up left pending would otherwise fill the new bar without a pause.
+    unschedule(&Level3Hair::loadingProcess);
     progressBar->setPercentage(0);
     doneShown = false;
     progressBar->setPosition(at(kProgressShownX, kProgressY));
@@ -137,7 +138,7 @@ void Level3Hair::ribbonToolTapped() {
     scheduleOnce(&LevelScene::toolTouchEnabled, kToolLockSeconds);
     currentPanel = kRibbonPanel;
     outSidePanel();
-    nextLevelButton->runAction(eng::act::easeBackInOut(eng::act::moveTo(1.0f, at({710, 850}))));
+    bringInNextLevel();
 }
 
 void Level3Hair::onTouchMoved(const eng::Touch& touch) {
@@ -160,7 +161,8 @@ void Level3Hair::progressStep(const Tool& tool) {
     if (!doneShown) {
         doneShown = true;
         playGuarded("UseDress.mp3");
-        addBurst(*this, "KneetingComplete.plist", kDesignCentre, screenScale());
+        // The burst leaves the tree by itself once its particles are gone.
+        (void)addBurst(*this, "KneetingComplete.plist", kDesignCentre, screenScale());
     }
     hairSprite->setPicture(
         numberedName(tool.kind->hairPattern, {std::max(1, *tool.kind->hairNumber)}));
@@ -193,25 +195,12 @@ void Level3Hair::parkProgress() {
         node->setPosition(kProgressParkedX * sx, node->position().y);
 }
 
-void Level3Hair::sidePanelItem(int panel, int item) {
+void Level3Hair::sidePanelItem(int panel, int /*item*/) {
+    // The kit has written the item's global and, for a ribbon, its picture.
     tooltapSound();
-    switch (panel) {
-        case 1:
-            HairNo = item;
-            ColorNo = 0;
-            break;
-        case 2:
-            ColorNo = item;
-            HairNo = 0;
-            break;
-        case kRibbonPanel:
-            ribbonSprite->setOpacity(kRibbonDraggable);
-            ribbonSprite->setPicture(numberedName("Use_Ribin_%d.png", {item}));
-            RIBINNO = item;
-            break;
-        default:
-            break;
-    }
+    if (panel == kStylePanel) ColorNo = 0;
+    if (panel == kColourPanel) HairNo = 0;
+    if (panel == kRibbonPanel) ribbonSprite->setOpacity(kRibbonDraggable);
 }
 
 }  // namespace vn

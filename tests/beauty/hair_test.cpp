@@ -243,6 +243,21 @@ TEST_F(HairTest, ALastStepAfterTheLiftChangesNoHairAndTheNextPickUpStartsAgain) 
     lift();
 }
 
+TEST_F(HairTest, AStepStillPendingFromTheLastPickUpDoesNotCountForTheNext) {
+    start();
+    pickUp(kCombButton);
+    advance(1.1f);  // the tool lock is over while the comb is still held
+    move(300, 600);
+    lift();
+    pickUp(kBrushButton);  // within the pause that the comb's last move started
+    EXPECT_EQ(percent(), 0);
+    advance(0.3f);
+    EXPECT_EQ(percent(), 0);
+    strokeAndPause();
+    EXPECT_EQ(percent(), 5);
+    lift();
+}
+
 TEST_F(HairTest, TheBrushAfterAStyleShowsColourOne) {
     start();
     openPanelWith(kCombButton);

@@ -343,13 +343,8 @@ Picture combPicture(int w, int h, double tilt) {
     return pic;
 }
 
-// A flat tinting brush with dye on its bristles.
-Picture hairBrush(int w, int h, double tilt) {
-    Picture pic(w, h);
-    cairo_t* cr = pic.cr();
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_rotate(cr, tilt);
-    double s = std::max(w, h);
+// A flat tinting brush with dye on its bristles, `s` long, its middle at the origin, bristles up.
+void tintBrush(cairo_t* cr, double s) {
     roundedRectPath(cr, -s * 0.06, -s * 0.02, s * 0.12, s * 0.46, s * 0.06);
     fillOutlined(cr, pal::lilac, 3);
     cairo_arc(cr, 0, s * 0.38, s * 0.03, 0, 2 * M_PI);
@@ -370,12 +365,68 @@ Picture hairBrush(int w, int h, double tilt) {
     cairo_close_path(cr);
     fillFlat(cr, girl::hairColour(3));
     cairo_restore(cr);
+}
+
+Picture hairBrush(int w, int h, double tilt) {
+    Picture pic(w, h);
+    cairo_t* cr = pic.cr();
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_rotate(cr, tilt);
+    tintBrush(cr, std::max(w, h));
+    return pic;
+}
+
+// A small fist closed round a handle that runs up from the origin, with its sleeve below.
+void fistOnHandle(cairo_t* cr, double s) {
+    roundedRectPath(cr, -s * 0.5, s * 0.3, s, s * 0.42, s * 0.12);
+    fillOutlined(cr, pal::sky, s * 0.07);
+    roundedRectPath(cr, -s * 0.56, -s * 0.5, s * 1.12, s * 0.9, s * 0.34);
+    fillOutlined(cr, pal::skin, s * 0.07);
+    setColor(cr, darker(pal::skin, 0.45));
+    cairo_set_line_width(cr, s * 0.06);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, s * 0.08, -s * 0.26 + i * s * 0.22);
+        cairo_line_to(cr, s * 0.5, -s * 0.26 + i * s * 0.22);
+    }
+    cairo_stroke(cr);
+    ellipsePath(cr, -s * 0.2, -s * 0.48, s * 0.26, s * 0.16);
+    fillOutlined(cr, pal::skin, s * 0.06);
+}
+
+// The tools in the player's hand: the scene puts the picture's middle at the finger plus its offset
+// (comb up and to the right, brush up and to the left), so the fist sits under the finger and the
+// tool reaches out from it.
+enum class HeldTool { Comb, Brush };
+Picture heldTool(HeldTool tool) {
+    const bool comb = tool == HeldTool::Comb;
+    const int w = comb ? 170 : 150, h = 170;
+    const double offsetX = comb ? 50 : -50, offsetY = 70;  // the finger to the picture's middle
+    Picture pic(w, h);
+    cairo_t* cr = pic.cr();
+    cairo_translate(cr, w / 2.0 - offsetX, h / 2.0 + offsetY - 10);
+    cairo_rotate(cr, comb ? 0.75 : -0.61);
+    if (comb) {
+        roundedRectPath(cr, -7, -80, 14, 82, 7);
+        fillOutlined(cr, darker(pal::rose, 0.1), 3);
+        cairo_save(cr);
+        cairo_rotate(cr, -M_PI / 2);
+        artgen::comb(cr, 114, 11, 92, pal::rose);
+        cairo_restore(cr);
+    } else {
+        // The handle's end, 0.44 of the length below the brush's middle, in the fist.
+        cairo_translate(cr, 0, -0.44 * 150);
+        tintBrush(cr, 150);
+        cairo_translate(cr, 0, 0.44 * 150);
+    }
+    fistOnHandle(cr, 28);
     return pic;
 }
 
 Picture colourBowl() {
-    Picture pic(130, 96);
+    // The bowl stands on the bottom bar, which covers the lower part of its frame.
+    Picture pic(130, 240);
     cairo_t* cr = pic.cr();
+    cairo_translate(cr, 0, 4);
     ellipsePath(cr, 65, 36, 56, 16);
     fillFlat(cr, girl::hairColour(3));
     cairo_move_to(cr, 9, 36);
@@ -558,9 +609,9 @@ void addBeautyPictures(Registry& r) {
         r.picture(s.name, [&s](const Index&) { return shelfTool(s); });
 
     r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(140, 96, -0.2); });
-    r.picture("Use_Comb.png", [](const Index&) { return combPicture(150, 110, -0.6); });
+    r.picture("Use_Comb.png", [](const Index&) { return heldTool(HeldTool::Comb); });
     r.picture("Pnl_ColorBrush.png", [](const Index&) { return hairBrush(70, 130, 0.2); });
-    r.picture("Use_hairBrush.png", [](const Index&) { return hairBrush(110, 150, 0.5); });
+    r.picture("Use_hairBrush.png", [](const Index&) { return heldTool(HeldTool::Brush); });
     r.picture("Pnl_ColorBowl.png", [](const Index&) { return colourBowl(); });
     r.picture("Pnl_Ribin.png", [](const Index&) { return ribbonTool(); });
     r.picture("SidePanel_Hair_%d.png", [](const Index& i) { return hairSwatch(i[0], 1); });

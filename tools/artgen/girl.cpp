@@ -439,20 +439,23 @@ void strands(cairo_t* cr, Color c) {
 
 void hair(cairo_t* cr, int style, int colour) {
     Color c = hairColour(colour);
-    cairo_save(cr);
-    // The face and neck stay clear of the hair that lies behind them.
-    cairo_rectangle(cr, -200, -300, 1200, 1500);
-    headPath(cr);
-    neckPath(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_push_group(cr);
     hairMass(cr, style);
     fillOutlined(cr, c, 6);
+    cairo_save(cr);
     hairMass(cr, style);
     cairo_clip(cr);
     strands(cr, c);
     cairo_restore(cr);
+    // The face and neck stay clear of the hair that lies behind them, the chin where they overlap
+    // included; each is cut out on its own, as their outlines wind opposite ways.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    headPath(cr);
+    cairo_fill(cr);
+    neckPath(cr);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     // Hair ties on the pigtails and the ponytail.
     std::vector<Point> ties;
     if (style == 2) ties = {{170, 620}, {602, 620}};
