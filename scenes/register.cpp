@@ -1,6 +1,7 @@
 #include "scenes/register.h"
 
 #include "app/scene_registry.h"
+#include "scenes/beauty/dressup_view.h"
 #include "scenes/beauty/level3_hair.h"
 #include "scenes/beauty/makeup_view.h"
 #include "scenes/knitting/kneeting_selection.h"
@@ -28,6 +29,7 @@ void registerGameScenes() {
     registerScene("Level3Hair", &Level3Hair::createScene);
     registerScene("CardDecoration", &CardDecoration::createScene);
     registerScene("MailView", &MailView::createScene);
+    registerScene("DressupView", &DressupView::createScene);
 }
 
 }  // namespace vn

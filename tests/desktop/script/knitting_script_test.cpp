@@ -22,22 +22,11 @@ constexpr char kKnitting[] = "knitting.txt";
 
 class KnittingScriptTest : public vn::test::ScriptSuite<kKnitting> {
   protected:
-    // The trace lines of `type` from the moment `scene` was handed over until the next scene.
     static std::vector<std::string> during(const std::string& scene, const std::string& type) {
-        std::vector<std::string> lines;
-        bool inside = false;
-        for (const std::string& line : run->trace) {
-            if (field(line, "type") == "scene")
-                inside = field(line, "name") == scene;
-            else if (inside && field(line, "type") == type)
-                lines.push_back(line);
-        }
-        return lines;
+        return vn::test::linesDuring(*run, scene, type);
     }
     static std::vector<std::string> soundsDuring(const std::string& scene) {
-        std::vector<std::string> files;
-        for (const std::string& line : during(scene, "sound")) files.push_back(field(line, "file"));
-        return files;
+        return vn::test::soundsDuring(*run, scene);
     }
 };
 

@@ -33,6 +33,30 @@ namespace vn::test {
     return line.substr(start, line.find('"', start) - start);
 }
 
+// The trace lines of `type` from the moment `scene` was handed over until the next scene.
+[[nodiscard]] inline std::vector<std::string> linesDuring(const ScriptRun& run,
+                                                          const std::string& scene,
+                                                          const std::string& type) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (const std::string& line : run.trace) {
+        if (field(line, "type") == "scene")
+            inside = field(line, "name") == scene;
+        else if (inside && field(line, "type") == type)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The sound files played while `scene` ran, in order.
+[[nodiscard]] inline std::vector<std::string> soundsDuring(const ScriptRun& run,
+                                                           const std::string& scene) {
+    std::vector<std::string> files;
+    for (const std::string& line : linesDuring(run, scene, "sound"))
+        files.push_back(field(line, "file"));
+    return files;
+}
+
 // The files a script writes by its capture and dump lines, in order.
 [[nodiscard]] inline std::vector<std::string> scriptOutputs(const std::filesystem::path& script) {
     std::vector<std::string> files;

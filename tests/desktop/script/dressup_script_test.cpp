@@ -1,0 +1,90 @@
+// The dress-up script played by the real executable, headless: from the level map into the
+// dress-up level, a dress, then a top and skirt with socks, shoes, a necklace, earrings and a moved
+// ribbon, a snapshot shared and closed, and the next-level button on to the card level's routing
+// code. Its trace must show what a player and the host would see, in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/build_constants.h"
+#include "tests/desktop/script/script_suite.h"
+
+namespace {
+
+using vn::test::field;
+using vn::test::ScriptRun;
+
+constexpr char kDressup[] = "dressup.txt";
+
+class DressupScriptTest : public vn::test::ScriptSuite<kDressup> {};
+
+bool isCheer(const std::string& file) {
+    return file == "awesome_01.mp3" || file == "good.mp3" || file == "great.mp3" ||
+           file == "wow.mp3";
+}
+
+TEST_F(DressupScriptTest, PlaysToTheEndWithoutAFailedExpectation) {
+    EXPECT_EQ(run->exitCode, 0) << run->errors;
+}
+
+TEST_F(DressupScriptTest, TheLevelMapLeadsInAndTheNextButtonOnToTheCardLevel) {
+    std::vector<std::string> names;
+    for (const std::string& line : run->ofType("scene")) names.push_back(field(line, "name"));
+    ASSERT_EQ(names.size(), 8u);
+    const std::vector<std::string> expected = {"LevelScreen", "LoadingScreen", "DressupView",
+                                               "LoadingScreen"};
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end() - 1), expected);
+    // The loading screen routes by LevelNo 5: the card class, or its placeholder until it exists.
+    EXPECT_TRUE(names.back() == "CardDecoration" || names.back() == "Placeholder") << names.back();
+}
+
+TEST_F(DressupScriptTest, EveryItemIsHeardWithItsCheerInItsOrder) {
+    // Cheers are picked at random: any of the four stands for "cheer"; "" is the stop of all
+    // effects between the dress sound and the cheer.
+    std::vector<std::string> sounds = vn::test::soundsDuring(*run, "DressupView");
+    for (std::string& s : sounds) {
+        if (isCheer(s)) s = "cheer";
+    }
+    const std::vector<std::string> cheerAfter = {"dressupclick.mp3", "panelitemselect.mp3",
+                                                 "UseDress.mp3", "", "cheer"};
+    const std::vector<std::string> cheerFirst = {"dressupclick.mp3", "UseDress.mp3", "", "cheer",
+                                                 "panelitemselect.mp3"};
+    std::vector<std::string> expected;
+    // Dress, top, skirt, socks, shoes, necklace; then earrings and ribbon.
+    for (int i = 0; i < 6; ++i) expected.insert(expected.end(), cheerAfter.begin(), cheerAfter.end());
+    for (int i = 0; i < 2; ++i) expected.insert(expected.end(), cheerFirst.begin(), cheerFirst.end());
+    for (const char* s :
+         {"tapbutton.mp3", "camera_sound.mp3", "camera_sound.mp3", "closecamera.mp3", "tapbutton.mp3"})
+        expected.emplace_back(s);
+    EXPECT_EQ(sounds, expected);
+}
+
+TEST_F(DressupScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheAdvert) {
+    const auto files = run->ofType("file");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string path = field(files[0], "path");
+    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+    const auto host = vn::test::linesDuring(*run, "DressupView", "host");
+    ASSERT_EQ(host.size(), 2u);
+    EXPECT_EQ(ScriptRun::withoutTime(host[0]),
+              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) +
+                  R"(",")" + std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
+    EXPECT_EQ(ScriptRun::withoutTime(host[1]), R"({"type":"host","call":"openURL","args":[")" +
+                                                   std::string(vn::build::kAdUnitId) + R"("]})");
+}
+
+TEST_F(DressupScriptTest, NothingWasMissingOrBroken) {
+    // Only the start-up line and, until the card level exists, its placeholder's line.
+    for (const std::string& line : run->ofType("log")) {
+        const bool expected = line.find("nativeInit") != std::string::npos ||
+                              line.find("CardDecoration") != std::string::npos;
+        EXPECT_TRUE(expected) << line;
+    }
+}
+
+}  // namespace
