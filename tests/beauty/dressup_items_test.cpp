@@ -167,7 +167,7 @@ TEST_F(DressupTest, TwoNecklacesLeaveOneEffectTheSecond) {
     EXPECT_NE(v->dressEffect.get(), first);
     EXPECT_EQ(v->dressEffect->parent(), v);
     EXPECT_EQ(v->dressEffect->zOrder(), 150);
-    EXPECT_AT(v->dressEffect, 373, 737);
+    EXPECT_AT(v->dressEffect.get(), 373, 737);
     EXPECT_FLOAT_EQ(v->dressEffect->scaleX(), 2);
 }
 

@@ -194,8 +194,9 @@ TEST_F(DressupTest, TheSettingsPanelHidesTheMainButtonsUntilItCloses) {
     EXPECT_AT(v->categoryMarker, 1396, 504);
     advance(1.0f);
     EXPECT_NEAR(v->sidePanels[4]->position().x, 1000, 0.01f);
-    tapMainButton(4);
+    // Where buttons 1 to 4 stood, the folded-out sound, level and restart buttons now answer.
     tapMainButton(6);
+    tapMainButton(7);
     EXPECT_EQ(v->currentPanel, 12);
 
     tap(80, 860);  // closes; the buttons come back half a second later, no panel with them
@@ -215,7 +216,7 @@ TEST_F(DressupTest, OpeningTheSettingsWhileTheButtonsPopInKeepsThemAway) {
     tap(80, 860);
     advance(2.0f);
     for (const eng::Sprite* b : v->mainButtons) EXPECT_EQ(b->scaleX(), 0);
-    tapMainButton(1);
+    tapMainButton(8);
     EXPECT_EQ(v->currentPanel, 12);
 }
 
@@ -229,7 +230,7 @@ TEST_F(DressupTest, TheShoesButtonBringsInTheNextLevelButtonToTheCardLevel) {
     tap(710, 790);
     EXPECT_EQ(LevelNo, 5);
     ASSERT_FALSE(hostCalls.calls.empty());
-    EXPECT_EQ(hostCalls.calls.back().args, (std::vector<std::string>{build::kAdUnitId}));
+    EXPECT_EQ(hostCalls.calls.back().args, (std::vector<std::string>{std::string(build::kAdUnitId)}));
     EXPECT_EQ(sceneName(), "LoadingScreen");
 }
 
@@ -291,7 +292,7 @@ TEST_F(DressupTest, TheSnapshotLeavesOutTheButtonsAndPanelsButKeepsTheNextLevelB
         return t.pixel(int(p.x), t.height() - 1 - int(p.y));
     };
     // Main buttons 1 and 8, the shoes panel (still in when the picture was drawn).
-    for (eng::Vec2 p : {eng::Vec2{80, 755}, eng::Vec2{80, 55}, eng::Vec2{740, 400}})
+    for (eng::Vec2 p : {eng::Vec2{80, 755}, eng::Vec2{80, 55}, eng::Vec2{700, 300}})
         EXPECT_TRUE(samePixel(pixel(*saved, p), pixel(*background, p))) << p.x << ", " << p.y;
     EXPECT_FALSE(samePixel(pixel(*saved, {710, 790}), pixel(*background, {710, 790})));
     // Everything is back on screen for the player.
