@@ -42,8 +42,12 @@ void startDressedGirl(float pixelsPerPoint) {
     eng::director().runWithScene(vn::DressupView::createScene());
     auto* view = dynamic_cast<vn::DressupView*>(eng::director().runningScene()->layer());
     using P = vn::DressupView::Panel;
-    for (auto [panel, item] : {std::pair{P::kTop, 3}, {P::kSkirt, 2}, {P::kSocks, 4},
-                               {P::kShoes, 1}, {P::kNecklace, 3}, {P::kEarring, 5}}) {
+    for (auto [panel, item] : {std::pair{P::kTop, 3},
+                               {P::kSkirt, 2},
+                               {P::kSocks, 4},
+                               {P::kShoes, 1},
+                               {P::kNecklace, 3},
+                               {P::kEarring, 5}}) {
         view->event(*view->itemButtons[std::size_t(panel)][std::size_t(item - 1)],
                     eng::Button::TouchEvent::Ended);
     }

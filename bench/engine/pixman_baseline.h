@@ -25,8 +25,8 @@ class PixmanBaseline {
         width_ = eng::director().frameWidth();
         height_ = eng::director().frameHeight();
         pixels_.resize(std::size_t(width_) * std::size_t(height_));
-        target_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(),
-                                           width_ * 4);
+        target_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
         const eng::Affine toPixels{ppp, 0, 0, -ppp, 0, float(height_)};
         for (const DrawItem& item : items) draws_.push_back(prepare(item, toPixels, opaqueOnly));
     }

@@ -144,7 +144,7 @@ void DressupView::buildMainButtons() {
         // They pop in one after another from the top; at scale 0 a button cannot be hit.
         button->setScale(0);
         button->runAction(eng::act::sequence(eng::act::delay(0.5f + 0.2f * float(k - 1)),
-                                              eng::act::scaleTo(0.5f, avg())));
+                                             eng::act::scaleTo(0.5f, avg())));
         hideWhileSettingsOpen(button);
         hideForSnapshot(button);
         mainButtons[std::size_t(k - 1)] = button;

@@ -63,7 +63,6 @@ class DressupView : public LevelScene {
     // The clothing rule: a dress takes off the top and skirt; a top or skirt takes off the dress
     // and brings in its partner's first item unless the partner was chosen since the last dress.
     void wearTogether(int panel, int item);
-
 };
 
 }  // namespace vn

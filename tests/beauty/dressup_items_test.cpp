@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "use_Top_2.png",
                      "use_Skirt_4.png",
                      kBlank},
-        ClothingCase{"ATopAloneWearsSkirtOne", {{P::kTop, 6}}, "use_Top_6.png", "use_Skirt_1.png",
-                     kBlank},
+        ClothingCase{
+            "ATopAloneWearsSkirtOne", {{P::kTop, 6}}, "use_Top_6.png", "use_Skirt_1.png", kBlank},
         ClothingCase{"ANewTopKeepsTheSkirt",
                      {{P::kTop, 2}, {P::kSkirt, 3}, {P::kTop, 4}},
                      "use_Top_4.png",
@@ -93,15 +93,15 @@ TEST_P(DressupPanels, AnItemPutsOnItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, DressupPanels,
-    ::testing::Values(PanelCase{"Ribbon", P::kRibbon, "Use_Ribin_5.png", &DressupView::ribbonSprite},
-                      PanelCase{"Earring", P::kEarring, "use_earring_5.png", &DressupView::earring},
-                      PanelCase{"Necklace", P::kNecklace, "use_necklash_5.png",
-                                &DressupView::necklace},
-                      PanelCase{"Top", P::kTop, "use_Top_5.png", &DressupView::top},
-                      PanelCase{"Skirt", P::kSkirt, "use_Skirt_5.png", &DressupView::skirt},
-                      PanelCase{"Dress", P::kDress, "use_dress_5.png", &DressupView::dress},
-                      PanelCase{"Socks", P::kSocks, "Use_Soacks_5.png", &DressupView::socks},
-                      PanelCase{"Shoes", P::kShoes, "use_shoes_5.png", &DressupView::shoes}),
+    ::testing::Values(
+        PanelCase{"Ribbon", P::kRibbon, "Use_Ribin_5.png", &DressupView::ribbonSprite},
+        PanelCase{"Earring", P::kEarring, "use_earring_5.png", &DressupView::earring},
+        PanelCase{"Necklace", P::kNecklace, "use_necklash_5.png", &DressupView::necklace},
+        PanelCase{"Top", P::kTop, "use_Top_5.png", &DressupView::top},
+        PanelCase{"Skirt", P::kSkirt, "use_Skirt_5.png", &DressupView::skirt},
+        PanelCase{"Dress", P::kDress, "use_dress_5.png", &DressupView::dress},
+        PanelCase{"Socks", P::kSocks, "Use_Soacks_5.png", &DressupView::socks},
+        PanelCase{"Shoes", P::kShoes, "use_shoes_5.png", &DressupView::shoes}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DressupTest, ATappedItemInTheSlidInListIsPutOn) {
@@ -180,9 +180,9 @@ TEST_F(DressupTest, TheClothesShareTheOneEffectAtTheirOwnPlacesAndScales) {
         eng::Vec2 at;
         float scale;
     };
-    for (const Expected& e : {Expected{P::kTop, {389, 664}, 4}, Expected{P::kSkirt, {369, 520}, 4},
-                              Expected{P::kDress, {375, 461}, 1},
-                              Expected{P::kNecklace, {373, 737}, 2}}) {
+    for (const Expected& e :
+         {Expected{P::kTop, {389, 664}, 4}, Expected{P::kSkirt, {369, 520}, 4},
+          Expected{P::kDress, {375, 461}, 1}, Expected{P::kNecklace, {373, 737}, 2}}) {
         choose(e.panel, 3);
         EXPECT_EQ(particleSystems(), 1) << e.panel;
         EXPECT_NEAR(v->dressEffect->position().x, e.at.x * sx, 0.01f) << e.panel;

@@ -76,8 +76,8 @@ TEST_F(DressupTest, TheBodyHairJewelleryAndClothesStandInTheirPlaces) {
     EXPECT_AT(v->background, 384, 512);
     EXPECT_EQ(v->whiteEye->picture(), "Dressup_whiteeye.png");
     EXPECT_EQ(v->character->picture(), "dressup_character.png");
-    for (const eng::Sprite* s : {v->whiteEye, v->character, v->top, v->skirt, v->socks, v->shoes,
-                                 v->dress, v->necklace}) {
+    for (const eng::Sprite* s :
+         {v->whiteEye, v->character, v->top, v->skirt, v->socks, v->shoes, v->dress, v->necklace}) {
         EXPECT_AT(s, 384, 461);
         EXPECT_EQ(s->zOrder(), 0);
     }
@@ -161,8 +161,7 @@ TEST_F(DressupTest, AMainButtonSlidesItsPanelInAndMarksItself) {
     EXPECT_EQ(v->categoryMarker->position(), v->mainButtons[P::kSkirt - 1]->position());
     advance(1.1f);
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_NEAR(v->sidePanels[std::size_t(k)]->position().x, k == P::kSkirt ? 695 : 1000,
-                    0.01f)
+        EXPECT_NEAR(v->sidePanels[std::size_t(k)]->position().x, k == P::kSkirt ? 695 : 1000, 0.01f)
             << k;
     }
     EXPECT_NEAR(v->mainButtons[P::kSkirt - 1]->scaleX(), 1, 1e-4f);  // the pulse is over
@@ -230,7 +229,8 @@ TEST_F(DressupTest, TheShoesButtonBringsInTheNextLevelButtonToTheCardLevel) {
     tap(710, 790);
     EXPECT_EQ(LevelNo, 5);
     ASSERT_FALSE(hostCalls.calls.empty());
-    EXPECT_EQ(hostCalls.calls.back().args, (std::vector<std::string>{std::string(build::kAdUnitId)}));
+    EXPECT_EQ(hostCalls.calls.back().args,
+              (std::vector<std::string>{std::string(build::kAdUnitId)}));
     EXPECT_EQ(sceneName(), "LoadingScreen");
 }
 

@@ -54,10 +54,12 @@ TEST_F(DressupScriptTest, EveryItemIsHeardWithItsCheerInItsOrder) {
                                                  "panelitemselect.mp3"};
     std::vector<std::string> expected;
     // Dress, top, skirt, socks, shoes, necklace; then earrings and ribbon.
-    for (int i = 0; i < 6; ++i) expected.insert(expected.end(), cheerAfter.begin(), cheerAfter.end());
-    for (int i = 0; i < 2; ++i) expected.insert(expected.end(), cheerFirst.begin(), cheerFirst.end());
-    for (const char* s :
-         {"tapbutton.mp3", "camera_sound.mp3", "camera_sound.mp3", "closecamera.mp3", "tapbutton.mp3"})
+    for (int i = 0; i < 6; ++i)
+        expected.insert(expected.end(), cheerAfter.begin(), cheerAfter.end());
+    for (int i = 0; i < 2; ++i)
+        expected.insert(expected.end(), cheerFirst.begin(), cheerFirst.end());
+    for (const char* s : {"tapbutton.mp3", "camera_sound.mp3", "camera_sound.mp3",
+                          "closecamera.mp3", "tapbutton.mp3"})
         expected.emplace_back(s);
     EXPECT_EQ(sounds, expected);
 }
