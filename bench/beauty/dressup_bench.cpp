@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/game_state.h"
-#include "bench/engine/pixman_baseline.h"
+#include "bench/support/pixman_baseline.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/files.h"

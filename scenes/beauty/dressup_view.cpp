@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "engine/action.h"
+#include "scenes/beauty/made_up_face.h"
 
 namespace vn {
 
@@ -30,21 +31,9 @@ constexpr std::string_view kBlank = "BlankDress.png";
 constexpr std::string_view kFirstTop = "use_Top_1.png";
 constexpr std::string_view kFirstSkirt = "use_Skirt_1.png";
 
-// The made-up face, in the order the group draws it at equal z.
-struct FaceLayer {
-    std::string_view pattern;
-    const std::int32_t* item;
-    int z;
-};
-const std::array<FaceLayer, 7> kFace{{
-    {"use_eyeshadow_%d.png", &EYESHADOWNO, 0},
-    {"use_eyeball_%d.png", &EYEBALLNO, 5},
-    {"use_eyeliner_%d.png", &EYELINERNO, 10},
-    {"use_maskara_%d.png", &MASKARANO, 6},
-    {"use_eyebrow_%d.png", &EYEBROWNO, 0},
-    {"use_blusher_%d.png", &BLUSHERNO, 0},
-    {"use_lips_%d.png", &LIPSNO, 0},
-}};
+// The made-up face's z-orders in the group, in the order of kMadeUpFace: eye shadow, eyeball,
+// eyeliner, mascara, eyebrow, blusher, lips.
+constexpr std::array<int, kMadeUpLayerCount> kFaceZ = {0, 5, 10, 6, 0, 0, 0};
 
 // A particle burst of an item, in design points.
 struct Burst {
@@ -110,9 +99,8 @@ void DressupView::buildGirl() {
     faceGroup->setContentSize(kFaceGroupSize);
     faceGroup->setAnchorPoint({0.5f, 0.5f});
     faceGroup->setPosition(at(kFaceGroupAt));
-    for (const FaceLayer& layer : kFace)
-        faceGroup->addChild(eng::Sprite::create(numberedName(layer.pattern, {*layer.item})),
-                            layer.z);
+    // At the group's origin, in the group's own unscaled points.
+    addMadeUpFace(*faceGroup, {0, 0}, ScreenScale{1, 1}, kFaceZ);
     faceGroup->setScale(kHeadScale * sx, kHeadScale * sy);
 
     hair = addSprite(hairPicture(), kHairAt, kHairZ);

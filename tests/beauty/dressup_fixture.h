@@ -47,14 +47,6 @@ class DressupTest : public GameTest {
             n += texture.empty() || node->picture() == texture;
         return n;
     }
-    [[nodiscard]] int effectCount(std::string_view file) const {
-        int n = 0;
-        for (const auto& e : audio.effects()) n += e == file;
-        return n;
-    }
 };
-
-// Positions compared to a tenth of a point: actions land exactly, scaled layouts round a little.
-#define EXPECT_AT(node, px, py) vn::test::expectAt((node), {(px), (py)}, #node, 0.1f)
 
 }  // namespace vn::test

@@ -569,8 +569,10 @@ void skirtPath(cairo_t* cr, double hemY, double flare) {
     cairo_move_to(cr, 344, 604);
     cairo_line_to(cr, 414, 604);
     cairo_curve_to(cr, 430 + flare * 0.3, 540, 440 + flare, 480, 446 + flare, hemY);
+    // Six scallops across the hem, from its right end to its left, centred on the girl (x 379).
+    const double scallop = (134 + 2 * flare) / 6;
     for (int i = 0; i < 6; ++i) {
-        double x0 = 446 + flare - i * (92 + 2 * flare) / 6, x1 = x0 - (92 + 2 * flare) / 6;
+        double x0 = 446 + flare - i * scallop, x1 = x0 - scallop;
         cairo_curve_to(cr, x0 - 4, hemY - 10, x1 + 4, hemY - 10, x1, hemY);
     }
     cairo_curve_to(cr, 318 - flare, 480, 328 - flare * 0.3, 540, 344, 604);

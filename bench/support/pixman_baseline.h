@@ -10,10 +10,29 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/engine/bench_scene.h"
 #include "engine/director.h"
+#include "engine/sprite.h"
 
 namespace vn::bench {
+
+// One sprite of the scene as the frame would draw it.
+struct DrawItem {
+    const eng::Texture* texture;
+    eng::Affine world;
+    eng::Size size;
+    std::uint8_t opacity;
+    bool flipX;
+};
+
+inline void collectDrawList(const eng::Node& node, const eng::Affine& parentWorld,
+                            std::vector<DrawItem>& out) {
+    if (!node.isVisible()) return;
+    const eng::Affine world = parentWorld * node.nodeToParent();
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node); sprite && sprite->texture())
+        out.push_back(
+            {sprite->texture(), world, sprite->contentSize(), sprite->opacity(), sprite->flipX()});
+    for (const eng::Node* child : node.childrenInDrawOrder()) collectDrawList(*child, world, out);
+}
 
 class PixmanBaseline {
   public:
