@@ -79,5 +79,3 @@ BENCHMARK(DressupPixmanBaseline)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

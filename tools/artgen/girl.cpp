@@ -784,8 +784,8 @@ void dressupBody(cairo_t* cr) {
         double dir = side ? 1 : -1;
         // The arm leaves the shoulder heading down, so its end stays under the slip's shoulder and
         // never shows above a sleeveless dress.
-        cairo_move_to(cr, 379 + dir * 46, 728);
-        cairo_curve_to(cr, 379 + dir * 68, 706, 379 + dir * 78, 600, 379 + dir * 80, 522);
+        cairo_move_to(cr, 379 + dir * 46, 720);
+        cairo_curve_to(cr, 379 + dir * 60, 700, 379 + dir * 78, 600, 379 + dir * 80, 522);
         rod(cr, sk, 23, darker(sk, 0.45), 30);
         ellipsePath(cr, 379 + dir * 80, 512, 15, 17);
         fillOutlined(cr, sk, 3);

@@ -1,7 +1,8 @@
-// The dress-up script played by the real executable, headless: from the level map into the
-// dress-up level, a dress, then a top and skirt with socks, shoes, a necklace, earrings and a moved
-// ribbon, a snapshot shared and closed, and the next-level button on to the card level's routing
-// code. Its trace must show what a player and the host would see, in order.
+// The dress-up script played by the real executable, headless: a makeup and a hair play, then the
+// dress-up level: the girl arrives with their face, hair and ribbon, is put in a dress, then a top
+// and skirt with socks, shoes, a necklace, earrings and a moved ribbon; a snapshot is shared and
+// closed, and the next-level button leads on to the card level's routing code. Its trace and its
+// node dump must show what a player and the host would see, in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,15 +31,29 @@ TEST_F(DressupScriptTest, PlaysToTheEndWithoutAFailedExpectation) {
     EXPECT_EQ(run->exitCode, 0) << run->errors;
 }
 
-TEST_F(DressupScriptTest, TheLevelMapLeadsInAndTheNextButtonOnToTheCardLevel) {
+TEST_F(DressupScriptTest, MakeupAndHairLeadInAndTheNextButtonOnToTheCardLevel) {
     std::vector<std::string> names;
     for (const std::string& line : run->ofType("scene")) names.push_back(field(line, "name"));
-    ASSERT_EQ(names.size(), 8u);
-    const std::vector<std::string> expected = {"LevelScreen", "LoadingScreen", "DressupView",
-                                               "LoadingScreen"};
+    ASSERT_EQ(names.size(), 12u);
+    const std::vector<std::string> expected = {"LevelScreen",   "LoadingScreen", "MakeupView",
+                                               "LoadingScreen", "Level3Hair",    "LoadingScreen",
+                                               "DressupView",   "LoadingScreen"};
     EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end() - 1), expected);
     // The loading screen routes by LevelNo 5: the card class, or its placeholder until it exists.
     EXPECT_TRUE(names.back() == "CardDecoration" || names.back() == "Placeholder") << names.back();
+}
+
+TEST_F(DressupScriptTest, SheArrivesWithTheMakeupTheHairColourAndTheRibbonOfTheEarlierLevels) {
+    const std::string dump = vn::test::readText(run->folder / "dressup-arrival.json");
+    ASSERT_FALSE(dump.empty());
+    EXPECT_NE(dump.find(R"("scene":"DressupView")"), std::string::npos);
+    for (const char* picture :
+         {"use_eyebrow_3.png", "use_blusher_2.png", "use_eyeshadow_1.png", "use_eyeliner_2.png",
+          "use_maskara_1.png", "use_lips_2.png", "use_eyeball_3.png", "use_earring_2.png",
+          "use_Dressup_Colorhair_3.png", "Use_Ribin_3.png", "use_Top_1.png", "use_Skirt_1.png"}) {
+        EXPECT_NE(dump.find(std::string(R"("picture":")") + picture + '"'), std::string::npos)
+            << picture;
+    }
 }
 
 TEST_F(DressupScriptTest, EveryItemIsHeardWithItsCheerInItsOrder) {
