@@ -126,23 +126,31 @@ class TimerTest : public KitTest {};
 
 TEST_F(TimerTest, EachReEnableTimerUndoesItsLockAfterItsDelay) {
     LevelScene* l = start(levels::cardDecoration);
+    // Each timer is scheduled through the part of the kit that declares it, as the kit does.
     struct Case {
-        void (LevelScene::*timer)(float);
-        bool LevelScene::*flag;
+        void (*schedule)(LevelScene&);
+        bool* flag;
         bool lockedValue;
     };
     const std::vector<Case> cases = {
-        {&LevelScene::moreEnable, &LevelScene::moreReady, false},
-        {&LevelScene::toolTouchEnabled, &LevelScene::toolLock, true},
-        {&LevelScene::nextprevEnabled, &LevelScene::nextPrevLock, true},
-        {&LevelScene::settingTouchEnabled, &LevelScene::settingsLock, true}};
+        {[](LevelScene& s) { s.scheduleOnce(&LevelFrame::moreEnable, 1.0f); }, &l->moreReady,
+         false},
+        {[](LevelScene& s) { s.scheduleOnce(&LevelFrame::toolTouchEnabled, 1.0f); }, &l->toolLock,
+         true},
+        {[](LevelScene& s) { s.scheduleOnce(&LevelFrame::nextprevEnabled, 1.0f); },
+         &l->nextPrevLock, true},
+        {[](LevelScene& s) {
+             s.scheduleOnce("settingTouchEnabled", 1.0f,
+                            [&s](float e) { s.settingTouchEnabled(e); });
+         },
+         &l->settingsLock, true}};
     for (const Case& c : cases) {
-        l->*c.flag = c.lockedValue;
-        l->scheduleOnce(c.timer, 1.0f);
+        *c.flag = c.lockedValue;
+        c.schedule(*l);
         advance(0.9f);
-        EXPECT_EQ(l->*c.flag, c.lockedValue);
+        EXPECT_EQ(*c.flag, c.lockedValue);
         advance(0.2f);
-        EXPECT_EQ(l->*c.flag, !c.lockedValue);
+        EXPECT_EQ(*c.flag, !c.lockedValue);
     }
 }
 
