@@ -5,6 +5,7 @@
 // the current traversal over a snapshot, and removed nodes get no further events.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -102,26 +103,7 @@ class Node : public RefCounted {
     // --- timers (see the director's frame order). Scheduling a key that is still pending replaces
     // it and starts the wait again. Timers fire only while the node is in the active scene.
     // A call-back is handed its interval (a one-shot its delay), or the frame's time when the
-    // interval is 0.
-    template <class T>
-    void scheduleOnce(void (T::*fn)(float), float delay) {
-        scheduleTimer(keyOf(fn), delay, 0, false,
-                      [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
-    }
-    template <class T>
-    void schedule(void (T::*fn)(float), float interval) {
-        scheduleTimer(keyOf(fn), interval, interval, true,
-                      [self = static_cast<T*>(this), fn](float e) { (self->*fn)(e); });
-    }
-    template <class T>
-    void unschedule(void (T::*fn)(float)) {
-        unscheduleTimer(keyOf(fn));
-    }
-    template <class T>
-    [[nodiscard]] bool isScheduled(void (T::*fn)(float)) const {
-        return hasTimer(keyOf(fn));
-    }
-    // The same with a named call-back.
+    // interval is 0. Timers of member functions are the free functions below this class.
     void scheduleOnce(std::string_view key, float delay, TimerFn fn) {
         scheduleTimer(std::string(key), delay, 0, false, std::move(fn));
     }
@@ -163,13 +145,6 @@ class Node : public RefCounted {
     void scheduleTimer(std::string key, float delay, float interval, bool repeat, TimerFn fn);
     void unscheduleTimer(const std::string& key);
     [[nodiscard]] bool hasTimer(const std::string& key) const;
-    template <class F>
-    static std::string keyOf(F fn) {
-        static_assert(sizeof(F) <= 32);
-        std::string key(1 + sizeof(F), '\0');  // a leading NUL keeps these apart from named keys
-        std::memcpy(key.data() + 1, &fn, sizeof(F));
-        return key;
-    }
 
     Node* parent_ = nullptr;
     std::vector<Ref<Node>> children_;
@@ -199,5 +174,45 @@ class Node : public RefCounted {
     std::vector<ActionRef> actions_;
     friend class Director;
 };
+
+// Timers that call a member function of the node they belong to: `eng::schedule(*this,
+// &MyScene::tick, 0.5f)`. The node's own type must have the function, so a scene's method cannot
+// be scheduled on a sprite (`eng::scheduleOnce(*sprite, &MyScene::tick, 1)` does not compile).
+template <class Owner, class T>
+concept TimerOwner = std::derived_from<Owner, Node> && std::derived_from<Owner, T>;
+
+namespace detail {
+// The timer key of a member function; a leading NUL keeps these apart from named keys.
+template <class F>
+[[nodiscard]] std::string memberTimerKey(F fn) {
+    static_assert(sizeof(F) <= 32);
+    std::string key(1 + sizeof(F), '\0');
+    std::memcpy(key.data() + 1, &fn, sizeof(F));
+    return key;
+}
+}  // namespace detail
+
+template <class Owner, class T>
+requires TimerOwner<Owner, T>
+void scheduleOnce(Owner& owner, void (T::*fn)(float), float delay) {
+    owner.scheduleOnce(detail::memberTimerKey(fn), delay,
+                       [self = &owner, fn](float e) { (self->*fn)(e); });
+}
+template <class Owner, class T>
+requires TimerOwner<Owner, T>
+void schedule(Owner& owner, void (T::*fn)(float), float interval) {
+    owner.schedule(detail::memberTimerKey(fn), interval,
+                   [self = &owner, fn](float e) { (self->*fn)(e); });
+}
+template <class Owner, class T>
+requires TimerOwner<Owner, T>
+void unschedule(Owner& owner, void (T::*fn)(float)) {
+    owner.unschedule(detail::memberTimerKey(fn));
+}
+template <class Owner, class T>
+requires TimerOwner<Owner, T>
+[[nodiscard]] bool isScheduled(const Owner& owner, void (T::*fn)(float)) {
+    return owner.isScheduled(detail::memberTimerKey(fn));
+}
 
 }  // namespace eng

@@ -62,7 +62,7 @@ struct Stage {
     }
     // Back to the normal state without the preview, so that the next tap snapshots again.
     void rearm() {
-        level->unschedule(&vn::LevelScene::setFrame);
+        eng::unschedule(*level, &vn::LevelScene::setFrame);
         level->cameraButton->setOpacity(255);
         SNAP = 0;
     }

@@ -122,7 +122,7 @@ void Level3Hair::pickUp(Tool& tool, eng::Vec2 location) {
     progressBar->setPosition(at(kProgressShownX, kProgressY));
     progressBack->setPosition(at(kProgressShownX, kProgressY));
     toolLock = true;
-    scheduleOnce(&LevelScene::toolTouchEnabled, kToolLockSeconds);
+    eng::scheduleOnce(*this, &LevelScene::toolTouchEnabled, kToolLockSeconds);
     tool.active = true;
     tool.button->setScale(0);
     tool.inHand->setPosition(location);
@@ -135,7 +135,7 @@ void Level3Hair::ribbonToolTapped() {
     ribbonSprite->setOpacity(kRibbonFixed);
     TapSound();
     toolLock = true;
-    scheduleOnce(&LevelScene::toolTouchEnabled, kToolLockSeconds);
+    eng::scheduleOnce(*this, &LevelScene::toolTouchEnabled, kToolLockSeconds);
     currentPanel = kRibbonPanel;
     outSidePanel();
     bringInNextLevel();
@@ -155,7 +155,7 @@ void Level3Hair::progressStep(const Tool& tool) {
     if (progressBar->percentage() < 100) {
         // Scheduling again while a step is pending restarts its wait: the bar grows only once
         // the finger has paused, or has been lifted.
-        scheduleOnce(&Level3Hair::loadingProcess, kProgressPause);
+        eng::scheduleOnce(*this, &Level3Hair::loadingProcess, kProgressPause);
         return;
     }
     if (!doneShown) {

@@ -68,7 +68,7 @@ void SettingsPanel::settingsChecks(eng::Vec2 p) {
     if (hits(moreGamesButton, p) && (more.lockSeconds == 0 || frame_.moreReady)) {
         if (more.lockSeconds > 0) {
             frame_.moreReady = false;
-            frame_.scheduleOnce(&LevelFrame::moreEnable, more.lockSeconds);
+            eng::scheduleOnce(frame_, &LevelFrame::moreEnable, more.lockSeconds);
         }
         moreGamesTapped(moreGamesButton, more.pressFactor, more.spin, frame_.screenScale());
     }

@@ -54,7 +54,7 @@ void KneetingSelection::sceneTouchBegan(eng::Vec2 location) {
 void KneetingSelection::lockArrows() {
     nextPrevLock = true;
     TapSound();
-    scheduleOnce(&KneetingSelection::nextprevEnabled, kArrowLockSeconds);
+    eng::scheduleOnce(*this, &KneetingSelection::nextprevEnabled, kArrowLockSeconds);
 }
 
 void KneetingSelection::slide(int choice, eng::Vec2 to) {
@@ -97,7 +97,7 @@ void KneetingSelection::choose(int choice) {
     const int cheers = choice == 1 ? 2 : 1;
     for (int i = 0; i < cheers; ++i) playGuarded("UseDress.mp3");
     addBurst(*this, "PatternChange.plist", kDesignCentre, screenScale());
-    scheduleOnce(&KneetingSelection::replaceScreen, 0.5f);
+    eng::scheduleOnce(*this, &KneetingSelection::replaceScreen, 0.5f);
 }
 
 void KneetingSelection::nextprevEnabled(float /*elapsed*/) {

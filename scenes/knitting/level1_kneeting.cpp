@@ -121,7 +121,7 @@ void Level1Kneeting::onTouchMoved(const eng::Touch& touch) {
         if (frontBar->percentage() < 100) {
             // Scheduling again while a step is pending restarts its wait: a step comes only
             // once the finger has stopped moving sideways for the pause.
-            scheduleOnce(&Level1Kneeting::loadingProcess, kStrokePause);
+            eng::scheduleOnce(*this, &Level1Kneeting::loadingProcess, kStrokePause);
         } else if (knitBar->opacity() == 255) {
             complete();
         }

@@ -48,9 +48,9 @@ void WrittingPage::buildContent() {
     pen_->setRotation(30);
     skip_ = addSprite("skip.png", {685, 870}, kFrontZ);
 
-    schedule(&WrittingPage::MoveBackBrush, kEraserStepSeconds);
+    eng::schedule(*this, &WrittingPage::MoveBackBrush, kEraserStepSeconds);
     startPenLine();
-    schedule(&WrittingPage::MovePen, kPenLineInterval);
+    eng::schedule(*this, &WrittingPage::MovePen, kPenLineInterval);
 }
 
 void WrittingPage::clearTexture() {
@@ -84,7 +84,7 @@ void WrittingPage::MovePen(float) {
     startPenLine();
     if (pen_->position().y < 0) {
         pen_->stopAllActions();
-        unschedule(&WrittingPage::MovePen);
+        eng::unschedule(*this, &WrittingPage::MovePen);
     }
 }
 
@@ -93,7 +93,7 @@ void WrittingPage::MoveBackBrush(float) {
     eraser_->runAction(eng::act::moveBy(0, {0, -kEraserStep * sy}));
     drawTexture();
     if (eraser_->position().y < kEraserEnd * sy) {
-        unschedule(&WrittingPage::MoveBackBrush);
+        eng::unschedule(*this, &WrittingPage::MoveBackBrush);
         eng::director().replaceScene(createSceneNamed("LevelScreen"));
     }
 }

@@ -102,7 +102,7 @@ void HelloWorld::onTouchMoved(const eng::Touch& touch) {
     lockTurn_->runAction(eng::act::sequence(
         eng::act::delay(0.5f), eng::act::show(), eng::act::delay(1.5f), eng::act::rotateTo(0, 90),
         eng::act::call([this] { LockChange(); }), eng::act::delay(1.5f), eng::act::hide()));
-    scheduleOnce(&HelloWorld::ReplaceScene, kUnlockToPageSeconds);
+    eng::scheduleOnce(*this, &HelloWorld::ReplaceScene, kUnlockToPageSeconds);
 }
 
 void HelloWorld::onTouchEnded(const eng::Touch&) { draggingKey_ = false; }

@@ -91,7 +91,7 @@ bool LevelScreen::onTouchBegan(const eng::Touch& touch) {
             sequence(scaleTo(0.2f, 1.1f * s.sx, 1.1f * s.sy), scaleTo(0.2f, s.sx, s.sy)));
         addBurst(*this, "Earrings.plist", kLevelButtons[std::size_t(i - 1)].burst, s);
         host().openURL(build::kAdUnitId);
-        scheduleOnce(&LevelScreen::replaceScreen, kToLoadingSeconds);
+        eng::scheduleOnce(*this, &LevelScreen::replaceScreen, kToLoadingSeconds);
     }
     return true;
 }

@@ -62,7 +62,7 @@ bool LoadingScreen::init() {
     bar_->setPosition(s.at(384, 329));
     bar_->setScale(s.sx, s.sy);
 
-    schedule(&LoadingScreen::loadingProcess, kStepSeconds);
+    eng::schedule(*this, &LoadingScreen::loadingProcess, kStepSeconds);
     enableTouch();
     return true;
 }
@@ -75,8 +75,8 @@ void LoadingScreen::loadingProcess(float) {
         bar_->setPercentage(percent + 1);
         return;
     }
-    unschedule(&LoadingScreen::loadingProcess);
-    scheduleOnce(&LoadingScreen::replaceScreen, 0);
+    eng::unschedule(*this, &LoadingScreen::loadingProcess);
+    eng::scheduleOnce(*this, &LoadingScreen::replaceScreen, 0);
 }
 
 void LoadingScreen::replaceScreen(float) { routeToLevel(LevelNo); }

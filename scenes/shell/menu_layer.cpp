@@ -15,7 +15,7 @@ void MenuLayer::moreEnable(float) { moreGamesEnabled_ = true; }
 void MenuLayer::moreGamesCheck(eng::Vec2 p) {
     if (!moreGames_->boundingBox().contains(p) || !moreGamesEnabled_) return;
     moreGamesEnabled_ = false;
-    scheduleOnce(&MenuLayer::moreEnable, kMoreGamesLockSeconds);
+    eng::scheduleOnce(*this, &MenuLayer::moreEnable, kMoreGamesLockSeconds);
     moreGamesTapped(moreGames_, kMoreGamesPress, false, scale_);
 }
 

@@ -53,7 +53,7 @@ class DirectorTest : public EngineTest {
         layer->journal = &journal;
         layer->enableTouch();
         layer->enableKeys();
-        layer->schedule(&Probe::tickOnce, 0.1f);
+        eng::schedule(*layer, &Probe::tickOnce, 0.1f);
         const eng::Size size = eng::director().visibleSize();
         layer->addChild(cornerSprite(int(size.width), int(size.height), colour));
         layer->addChild(eng::make<Counted>())->addChild(eng::make<Counted>());

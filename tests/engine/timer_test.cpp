@@ -114,18 +114,18 @@ struct Counter : Layer {
 TEST_F(TimerTest, MemberFunctionTimersUseTheFunctionAsKey) {
     auto counter = eng::make<Counter>();
     Counter* c = layer->addChild(counter);
-    c->scheduleOnce(&Counter::count, 0.5f);
-    EXPECT_TRUE(c->isScheduled(&Counter::count));
+    eng::scheduleOnce(*c, &Counter::count, 0.5f);
+    EXPECT_TRUE(eng::isScheduled(*c, &Counter::count));
     advance(0.3f);
-    c->scheduleOnce(&Counter::count, 0.5f);
+    eng::scheduleOnce(*c, &Counter::count, 0.5f);
     advance(0.3f);
     EXPECT_EQ(c->calls, 0);
     advance(0.2f);
     EXPECT_EQ(c->calls, 1);
-    c->schedule(&Counter::count, 0.25f);
+    eng::schedule(*c, &Counter::count, 0.25f);
     advance(1);
     EXPECT_EQ(c->calls, 5);
-    c->unschedule(&Counter::count);
+    eng::unschedule(*c, &Counter::count);
     advance(1);
     EXPECT_EQ(c->calls, 5);
 }

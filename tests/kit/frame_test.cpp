@@ -133,11 +133,11 @@ TEST_F(TimerTest, EachReEnableTimerUndoesItsLockAfterItsDelay) {
         bool lockedValue;
     };
     const std::vector<Case> cases = {
-        {[](LevelScene& s) { s.scheduleOnce(&LevelFrame::moreEnable, 1.0f); }, &l->moreReady,
+        {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::moreEnable, 1.0f); }, &l->moreReady,
          false},
-        {[](LevelScene& s) { s.scheduleOnce(&LevelFrame::toolTouchEnabled, 1.0f); }, &l->toolLock,
+        {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::toolTouchEnabled, 1.0f); }, &l->toolLock,
          true},
-        {[](LevelScene& s) { s.scheduleOnce(&LevelFrame::nextprevEnabled, 1.0f); },
+        {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::nextprevEnabled, 1.0f); },
          &l->nextPrevLock, true},
         {[](LevelScene& s) {
              s.scheduleOnce("settingTouchEnabled", 1.0f,

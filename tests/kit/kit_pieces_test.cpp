@@ -303,7 +303,7 @@ TEST_F(KitPiecesTest, RestartScrollIsOneHookThatSlideInsAndTimersBothCall) {
     layer->outSidePanel();
     advance(0.1f);
     EXPECT_EQ(layer->restarts, 1) << "the slide-in";
-    layer->scheduleOnce(&CountingRestarts::restartScroll, 0.3f);
+    eng::scheduleOnce(*layer, &CountingRestarts::restartScroll, 0.3f);
     advance(0.4f);
     EXPECT_EQ(layer->restarts, 2) << "the timer";
 }

@@ -189,7 +189,7 @@ TEST_P(SidePanelTest, RestartScrollTimerJumpsEveryListToItsTop) {
     drag(from, {from.x, from.y + 150}, 0.3f);
     advance(3.0f);
     ASSERT_GT(l->itemLists[1]->scrollOffset(), 0);
-    l->scheduleOnce(&LevelScene::restartScroll, 0.3f);  // as the makeup scene's arrows do
+    eng::scheduleOnce(*l, &LevelScene::restartScroll, 0.3f);  // as the makeup scene's arrows do
     advance(0.2f);
     EXPECT_GT(l->itemLists[1]->scrollOffset(), 0);
     advance(0.2f);
