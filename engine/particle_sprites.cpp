@@ -175,7 +175,6 @@ Wide8 times(Wide8 value, Wide8 factor) {
 void blendRow(std::uint32_t* to, const std::uint32_t* from, int count, const Wide8& factors,
               Blend blend) {
     const Wide8 full = Wide8{} + 255;
-    const Wide8 alphaOfEach = {3, 3, 3, 3, 7, 7, 7, 7};
     int x = 0;
     const auto blend4 = [&](const Bytes8& source, Bytes8& target) {
         const Wide8 s = times(__builtin_convertvector(source, Wide8), factors);
@@ -184,7 +183,9 @@ void blendRow(std::uint32_t* to, const std::uint32_t* from, int count, const Wid
         if (blend == Blend::Additive) {
             result = d + s;
         } else {
-            const Wide8 keep = full - __builtin_shuffle(s, alphaOfEach);
+            // Each pixel's alpha (lanes 3 and 7) over its four channels; GCC and clang both know
+            // this form.
+            const Wide8 keep = full - __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
             result = times(d, keep) + s;
         }
         result = result > full ? full : result;
