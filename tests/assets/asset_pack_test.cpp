@@ -25,8 +25,8 @@
 
 namespace fs = std::filesystem;
 using vn::assets::Entry;
-using vn::assets::expand;
 using vn::assets::list;
+using vn::assets::namesOf;
 
 namespace {
 
@@ -140,7 +140,7 @@ std::string checkDecodes(const std::string& name) {
 TEST(AssetPack, EveryListedFileAndNumberIsThereAndDecodes) {
     ASSERT_FALSE(list().empty()) << "cannot read " << VN_ASSET_LIST;
     for (const Entry& e : list()) {
-        for (const std::string& name : expand(e)) {
+        for (const std::string& name : namesOf(e)) {
             std::string fault = checkDecodes(name);
             EXPECT_EQ(fault, "") << name;
         }
@@ -192,7 +192,7 @@ TEST(AssetPack, SidePanelItemsFitTheirCell) {
     const std::regex item(R"((Panel_|Makeup_Pnl_|SidePanel_|sidepanel_).*|none\.png|SideColor_.*)");
     int checked = 0;
     for (const Entry& e : list())
-        for (const std::string& name : expand(e)) {
+        for (const std::string& name : namesOf(e)) {
             if (!std::regex_match(name, item)) continue;
             auto img = readPng(pack(name));
             ASSERT_TRUE(img) << name;

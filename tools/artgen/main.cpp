@@ -1,9 +1,13 @@
 // artgen: draws every picture and makes every sound of the asset pack from the asset list, and
 // copies the hand-written files into it.
-//   artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N]
+//   artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N] [--only PATTERN]
+//     (--only makes just the files whose name matches the shell pattern, "use_Top_*.png", and
+//     keeps the rest of the pack)
 //   artgen --contact-sheet FILE [--list FILE] [--out DIR] [--filter TEXT]
 //     (one PNG of every listed picture in the pack, each with its name)
 // Pictures are drawn on --jobs threads, each into its own surface and context.
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,14 +19,13 @@
 #include <functional>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tools/artgen/asset_list.h"
 #include "tools/artgen/audio.h"
 #include "tools/artgen/registry.h"
+#include "tools/asset_list/asset_list.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -35,9 +38,26 @@ struct Options {
     fs::path out = ARTGEN_DEFAULT_OUT;
     fs::path sheet;
     std::string filter;
+    std::string only;
     unsigned jobs = 2;
     bool generate = false;
 };
+
+using assetlist::Entry;
+
+// A file to make: its name, the numbers it is made from and the list entry that names it.
+struct ListedFile {
+    std::string name;
+    Index index{};
+    const Entry* entry = nullptr;
+};
+
+std::vector<ListedFile> filesOf(const Entry& entry) {
+    std::vector<ListedFile> files;
+    for (assetlist::ListedName& n : assetlist::expand(entry))
+        files.push_back({std::move(n.name), n.index, &entry});
+    return files;
+}
 
 bool endsWith(const std::string& s, const char* tail) {
     std::size_t n = std::strlen(tail);
@@ -68,7 +88,7 @@ bool writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 
 std::string makeOne(const Registry& registry, const Options& opt, const ListedFile& f) {
     fs::path target = opt.out / f.name;
-    const ListEntry& e = *f.entry;
+    const Entry& e = *f.entry;
     if (!e.copyFrom.empty()) {
         fs::path from =
             fs::path(e.copyFrom).is_absolute() ? fs::path(e.copyFrom) : opt.sources / e.copyFrom;
@@ -120,7 +140,7 @@ void removeStale(const fs::path& out, const std::vector<ListedFile>& files) {
     }
 }
 
-int generate(const Options& opt, const std::vector<ListEntry>& entries) {
+int generate(const Options& opt, const std::vector<Entry>& entries) {
     Registry registry;
     addShellPictures(registry);
     addKitPictures(registry);
@@ -131,9 +151,15 @@ int generate(const Options& opt, const std::vector<ListEntry>& entries) {
     addSounds(registry);
 
     std::vector<ListedFile> files;
-    for (const ListEntry& e : entries)
+    for (const Entry& e : entries)
         if (!e.writtenByGame)
-            for (ListedFile& f : expand(e)) files.push_back(std::move(f));
+            for (ListedFile& f : filesOf(e))
+                if (opt.only.empty() || fnmatch(opt.only.c_str(), f.name.c_str(), 0) == 0)
+                    files.push_back(std::move(f));
+    if (files.empty()) {
+        std::fprintf(stderr, "artgen: --only %s matches no listed file\n", opt.only.c_str());
+        return 2;
+    }
     // The slow ones first, so the threads finish together.
     std::stable_partition(files.begin(), files.end(),
                           [](const ListedFile& f) { return endsWith(f.name, ".mp3"); });
@@ -154,16 +180,17 @@ int generate(const Options& opt, const std::vector<ListEntry>& entries) {
     for (unsigned t = 0; t < std::max(1u, opt.jobs); ++t) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
     for (const std::string& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
-    removeStale(opt.out, files);
+    // A subset leaves the rest of the pack as it was.
+    if (opt.only.empty()) removeStale(opt.out, files);
     std::printf("artgen: %zu files into %s\n", files.size(), opt.out.c_str());
     return errors.empty() ? 0 : 1;
 }
 
-int contactSheet(const Options& opt, const std::vector<ListEntry>& entries) {
+int contactSheet(const Options& opt, const std::vector<Entry>& entries) {
     std::vector<std::string> names;
-    for (const ListEntry& e : entries)
+    for (const Entry& e : entries)
         if (!e.writtenByGame && endsWith(e.pattern, ".png"))
-            for (const ListedFile& f : expand(e))
+            for (const assetlist::ListedName& f : assetlist::expand(e))
                 if (opt.filter.empty() || f.name.find(opt.filter) != std::string::npos)
                     names.push_back(f.name);
     constexpr int cell = 150, label = 26, columns = 12;
@@ -245,10 +272,13 @@ int main(int argc, char** argv) {
             opt.sheet = value();
         else if (a == "--filter")
             opt.filter = value();
+        else if (a == "--only")
+            opt.only = value();
         else {
             std::fprintf(
                 stderr,
                 "usage: artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N]\n"
+                "                       [--only PATTERN]\n"
                 "       artgen --contact-sheet FILE [--list FILE] [--out DIR] [--filter TEXT]\n");
             return 2;
         }
@@ -257,17 +287,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: nothing to do (--generate or --contact-sheet FILE)\n");
         return 2;
     }
-    std::ifstream in(opt.list);
-    if (!in) {
-        std::fprintf(stderr, "artgen: cannot read %s\n", opt.list.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto entries = parseAssetList(text.str(), error);
+    auto entries = assetlist::read(opt.list.string(), error);
     if (!entries) {
-        std::fprintf(stderr, "artgen: %s: %s\n", opt.list.c_str(), error.c_str());
+        std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 2;
     }
     auto started = std::chrono::steady_clock::now();
