@@ -1,11 +1,8 @@
-// A button widget from a normal picture, with optional pressed and disabled pictures. Without a
-// pressed picture it shows a pressed look of its own (drawn slightly scaled up about its centre;
-// the node's own scale and hit area stay as they are). It claims touches on its rectangle (and,
-// inside a scroll view, only where the view's window shows it) and reports them to its call-back:
-// Began, Moved for every move, then Ended only when the finger lifts on the button without the
-// press having become a scroll; Cancelled otherwise. The pressed look follows the finger on and off
-// the button. Inside a scroll view it passes its touch on to the view (see scroll_view.h). The
-// call-back may remove the button or replace the scene.
+// A button widget from a normal picture, with optional pressed and disabled pictures (without a
+// pressed picture it draws itself slightly scaled up, hit area unchanged). It claims touches on
+// its rectangle, inside a scroll view only where the view's window shows it, and reports Began,
+// Moved, then Ended when the finger lifts on it without the press becoming a scroll, Cancelled
+// otherwise. The call-back may remove the button or replace the scene.
 #pragma once
 
 #include <functional>
@@ -19,6 +16,8 @@ namespace eng {
 class Button : public Sprite {
   public:
     enum class TouchEvent { Began, Moved, Ended, Cancelled };
+    // The pressed look follows the finger on and off the button; inside a scroll view the button
+    // passes its touch on to the view (see ScrollView's press functions).
     using Callback = std::function<void(Button& sender, TouchEvent event)>;
 
     [[nodiscard]] static Ref<Button> create(std::string_view normal, std::string_view pressed = {},

@@ -1,4 +1,5 @@
 // The node dump: the running scene's tree as JSON, in drawing order, for scripted runs and tests.
+// Read-only over the tree; the runners call it between frames.
 #pragma once
 
 #include <string>

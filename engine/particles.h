@@ -1,12 +1,8 @@
-// Particle systems read from Particle Designer property lists (XML plist): gravity and radius
-// emitters, colours, sizes and spins with variances (drawn from the engine's seedable random),
-// blend functions, position types (free by default: particles stay where they were emitted when
-// the system moves), and a texture from the named file (beside the description or on the search
-// path) or else the embedded one (base64, optionally gzip, PNG or TIFF). The system steps itself
-// from a per-frame timer while it is in the running scene. A finite system stops emitting after its
-// duration and removes itself from its parent once its last particle has died; an endless one goes
-// on. Bad files log one line and give a system with sane defaults, capped in count and texture
-// size, or an empty system when nothing can be read.
+// Particle systems read from Particle Designer property lists: gravity and radius emitters with
+// variances drawn from the engine's seedable random, blend functions, free or relative positions,
+// a texture file or the embedded one (base64, optionally gzip; PNG or TIFF). A system steps itself
+// while in the running scene; a finite one removes itself once its last particle has died. Bad
+// files log one line and give capped sane defaults, or an empty system when nothing is readable.
 #pragma once
 
 #include <memory>

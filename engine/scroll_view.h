@@ -1,16 +1,8 @@
-// A vertical scroll view: a window of a given size that clips an inner container, scrolled by
-// dragging with a natural deceleration and firm limits at both ends (optionally bouncing). It
-// starts scrolled to its top. Its anchor is its bottom-left corner. Children added with addItem
-// live in the container, which the view owns.
-//
-// Touches: the view claims touches only inside its visible window, before the nodes beneath it.
-// A button inside shares its touch with the view: the button is drawn above the view, so it is
-// asked first, claims the touch (it gets Began) and passes every event of that touch on to the
-// view's press functions below. The view alone decides when the press has moved vertically further
-// than cancelDistance(); it then scrolls and calls cancelPress() on the button, which reports
-// Cancelled instead of Ended when the finger lifts. Touches on the window outside any button reach
-// the same functions through the view's own listener. Hidden views and views with touch off take no
-// part.
+// A vertical scroll view: a window that clips an inner container (owned by the view, filled with
+// addItem), dragged with deceleration and firm or bouncing limits, starting at its top; its anchor
+// is its bottom-left corner. It claims touches inside its window only, before the nodes beneath.
+// Hidden views and views with touch off take no part. Buttons inside share their touches with it
+// (see the press functions).
 #pragma once
 
 #include "engine/node.h"
@@ -51,7 +43,10 @@ class ScrollView : public Node {
     [[nodiscard]] float cancelDistance() const;
 
     // The press of one touch, as the view's own listener or a button inside feeds it. The view
-    // follows one touch at a time: a new press takes over from the one before.
+    // follows one touch at a time: a new press takes over from the one before. A button, drawn
+    // above the view, is asked first, claims the touch and passes each event on here; once the
+    // press moves vertically further than cancelDistance() the view scrolls and calls the button's
+    // cancelPress(), so the button reports Cancelled instead of Ended when the finger lifts.
     void pressBegan(const Touch& touch, Button* pressed);
     void pressMoved(const Touch& touch);
     void pressEnded(const Touch& touch);
