@@ -360,12 +360,12 @@ void MakeupView::sceneTouchBegan(eng::Vec2 p) {
 void MakeupView::arrowTapped(eng::Sprite* arrow, int stepChange) {
     playGuarded("button_tap.mp3");
     nextPrevLock = true;
-    scheduleOnce(&LevelScene::nextprevEnabled, kLockSeconds);
+    eng::scheduleOnce(*this, &LevelScene::nextprevEnabled, kLockSeconds);
     stepNo += stepChange;
     currentPanel = kArrowPanelNumber;
     outUseTool();
     outSidePanel();
-    scheduleOnce(&MakeupView::restartScroll, kListResetSeconds);
+    eng::scheduleOnce(*this, &MakeupView::restartScroll, kListResetSeconds);
     pressPulse(arrow, uniform(0.9f), scaleXY(kArrowScale));
     nexttapSound();
     runStep(stepNo, stepChange > 0);
@@ -390,12 +390,12 @@ void MakeupView::toolButtonChecks(eng::Vec2 p) {
         eng::Sprite* button = bottomTools[std::size_t(n)];
         if (!button->boundingBox().contains(p) || toolLock || nextPrevLock) continue;
         nextPrevLock = true;
-        scheduleOnce(&LevelScene::nextprevEnabled, kLockSeconds);
+        eng::scheduleOnce(*this, &LevelScene::nextprevEnabled, kLockSeconds);
         pressPulse(button, 1.1f, scaleXY());
         toolLock = true;
         currentPanel = n;
         tooltapSound();
-        scheduleOnce(&LevelScene::toolTouchEnabled, kLockSeconds);
+        eng::scheduleOnce(*this, &LevelScene::toolTouchEnabled, kLockSeconds);
         outSidePanel();
     }
 }
@@ -446,7 +446,7 @@ void MakeupView::onTouchEnded(const eng::Touch& /*touch*/) {
     toolState = 100 * k;
     useTools[std::size_t(k)]->runAction(
         moveTo(kFlightHomeSeconds, at(kKinds[std::size_t(k)].home)));
-    scheduleOnce(&MakeupView::allToolTouchEnabled, kFlightHomeSeconds);
+    eng::scheduleOnce(*this, &MakeupView::allToolTouchEnabled, kFlightHomeSeconds);
 }
 
 void MakeupView::allToolTouchEnabled(float) {
