@@ -129,7 +129,7 @@ void CardDecoration::sceneTouchBegan(eng::Vec2 location) {
 
 void CardDecoration::turnToPage(int page, eng::Sprite* pressed) {
     nextPrevLock = true;
-    scheduleOnce(&LevelScene::nextprevEnabled, kLockSeconds);
+    eng::scheduleOnce(*this, &LevelScene::nextprevEnabled, kLockSeconds);
     // A press towards the page on show turns nothing.
     if (toolPage_ == page) return;
     toolPage_ = page;
@@ -156,7 +156,7 @@ void CardDecoration::chooseTool(int tool) {
     toolLock = true;
     currentPanel = tool;
     tooltapSound();
-    scheduleOnce(&LevelScene::toolTouchEnabled, kLockSeconds);
+    eng::scheduleOnce(*this, &LevelScene::toolTouchEnabled, kLockSeconds);
     outSidePanel();
     showFace(kToolPlaces[std::size_t(tool - 1)].face);
     if (tool == kTools) bringInNextLevel();

@@ -118,7 +118,7 @@ void MailView::post() {
                                     moveTo(kShrinkSeconds, at(kSlotAt)),
                                     scaleTo(kShrinkSeconds, 0)));
     park(hintHand);
-    scheduleOnce(&MailView::MailPosted, kPostedDelay);
+    eng::scheduleOnce(*this, &MailView::MailPosted, kPostedDelay);
 }
 
 void MailView::MailPosted(float /*elapsed*/) {
