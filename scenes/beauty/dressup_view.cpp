@@ -161,7 +161,7 @@ void DressupView::mainButtonTapped(int k) {
     toolLock = true;
     currentPanel = k;
     tooltapSound();
-    scheduleOnce(&LevelScene::toolTouchEnabled, kMainButtonLock);
+    eng::scheduleOnce(*this, &LevelScene::toolTouchEnabled, kMainButtonLock);
     outSidePanel();
     if (k == kShoes) bringInNextLevel();
 }

@@ -116,7 +116,7 @@ void Level3Hair::pickUp(Tool& tool, eng::Vec2 location) {
     TapSound();
     *tool.kind->clearedOnPickUp = 0;
     // A step the last pick-up left pending would otherwise fill the new bar without a pause.
-    unschedule(&Level3Hair::loadingProcess);
+    eng::unschedule(*this, &Level3Hair::loadingProcess);
     progressBar->setPercentage(0);
     doneShown = false;
     progressBar->setPosition(at(kProgressShownX, kProgressY));

@@ -135,8 +135,8 @@ TEST_F(TimerTest, EachReEnableTimerUndoesItsLockAfterItsDelay) {
     const std::vector<Case> cases = {
         {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::moreEnable, 1.0f); }, &l->moreReady,
          false},
-        {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::toolTouchEnabled, 1.0f); }, &l->toolLock,
-         true},
+        {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::toolTouchEnabled, 1.0f); },
+         &l->toolLock, true},
         {[](LevelScene& s) { eng::scheduleOnce(s, &LevelFrame::nextprevEnabled, 1.0f); },
          &l->nextPrevLock, true},
         {[](LevelScene& s) {
