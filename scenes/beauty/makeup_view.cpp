@@ -503,19 +503,19 @@ void MakeupView::sidePanelItem(int panel, int item) {
     if (panel == kEarringsPanel) earringsChosen(item);
 }
 
-void MakeupView::paintedItemChosen(int k, int item) {
+void MakeupView::paintedItemChosen(int category, int item) {
     playCheer();
-    layerApplied[std::size_t(k)] = false;
-    wiggle(k, item);
-    if (k == kMascara && item == 0) baseMascara->setVisible(true);
-    if (k == kLips) {
+    layerApplied[std::size_t(category)] = false;
+    wiggle(category, item);
+    if (category == kMascara && item == 0) baseMascara->setVisible(true);
+    if (category == kLips) {
         useTools[std::size_t(kLips)]->setPicture(
             numberedName("usetool6_lips_%d.png", {item == 0 ? 1 : item}));
     }
-    pickUpSprite(k)->stopAllActions();
-    toolLoaded[std::size_t(k)] = true;
+    pickUpSprite(category)->stopAllActions();
+    toolLoaded[std::size_t(category)] = true;
     panelItemTapSound();
-    bakeWithout(k);
+    bakeWithout(category);
 }
 
 void MakeupView::eyeColourChosen(int item) {

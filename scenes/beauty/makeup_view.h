@@ -81,7 +81,7 @@ class MakeupView : public LevelScene {
 
   protected:
     void buildContent() override;
-    void sceneTouchBegan(eng::Vec2 location) override;
+    void sceneTouchBegan(eng::Vec2 p) override;
     void sidePanelItem(int panel, int item) override;
 
   private:

@@ -119,7 +119,8 @@ void SnapshotFlow::createScreenshot(float) {
     if (!started) save_ = Save::Failed;
 
     snapFrame->setVisible(false);
-    for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->setVisible(it->second);
+    // Last hidden first, so a node listed twice ends as it was before the first hide.
+    for (std::size_t i = before.size(); i-- > 0;) before[i].first->setVisible(before[i].second);
     flashSprite->setVisible(true);
     flashSprite->setOpacity(250);
     flashSprite->runAction(eng::act::fadeTo(0.3f, 0));

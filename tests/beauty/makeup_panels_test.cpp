@@ -42,7 +42,9 @@ TEST_P(MakeupItemTest, ChoosingAnItemWritesItsGlobalsAtOnceWithTheCheer) {
     EXPECT_TRUE(isCheer(effects[1])) << effects[1];
     const bool painted = c.panel <= MakeupView::kCategories;
     EXPECT_EQ(effects[2], painted ? "panelitemselect.mp3" : "UseDress.mp3");
-    if (painted) EXPECT_TRUE(view()->loaded(c.panel));
+    if (painted) {
+        EXPECT_TRUE(view()->loaded(c.panel));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +135,9 @@ TEST_F(MakeupTest, WithoutSoundEveryItemAppliesSilently) {
     for (int panel = 1; panel <= 8; ++panel) {
         stepTo(panel - 1);
         choose(panel, 2);
-        if (panel <= MakeupView::kCategories) EXPECT_TRUE(v->loaded(panel)) << panel;
+        if (panel <= MakeupView::kCategories) {
+            EXPECT_TRUE(v->loaded(panel)) << panel;
+        }
     }
     EXPECT_EQ(EYEBROWNO, 2);
     EXPECT_EQ(MASKARANO, 2);

@@ -45,13 +45,15 @@ class MakeupStepsTest : public MakeupTest {
         }
         for (int n = 1; n <= 8; ++n) {
             const eng::Node* node = toolButton(n);
-            if (std::find(shown.begin(), shown.end(), node) == shown.end())
+            if (std::find(shown.begin(), shown.end(), node) == shown.end()) {
                 EXPECT_EQ(node->position().y, -500) << where << " tool " << n;
+            }
         }
         for (int n = 1; n <= 4; ++n) {
             const eng::Node* node = brush(n);
-            if (std::find(shown.begin(), shown.end(), node) == shown.end())
+            if (std::find(shown.begin(), shown.end(), node) == shown.end()) {
                 EXPECT_EQ(node->position().y, -500) << where << " brush " << n;
+            }
         }
         const auto arrows = nodesShowing("nextprev.png");
         ASSERT_EQ(arrows.size(), 2u);
