@@ -1,14 +1,18 @@
-// The makeup benchmarks' baselines: one picture drawn by pixman directly, its transform set up
+// The beauty benchmarks' baselines: one picture drawn by pixman directly, its transform set up
 // front and nothing else per draw, so that an engine figure reads as a ratio to what pixman costs
-// for the same pixels.
+// for the same pixels; and a whole frame of a scene's visible pictures drawn that way.
 #pragma once
 
 #include <pixman.h>
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "engine/canvas.h"
+#include "engine/director.h"
 #include "engine/math.h"
+#include "engine/sprite.h"
 #include "engine/texture.h"
 
 namespace vn::bench {
@@ -85,5 +89,67 @@ inline void release(BaselineDraw& d) {
     if (d.mask) pixman_image_unref(d.mask);
     d = {};
 }
+
+// Every node of the tree under `node` that is shown, in drawing order.
+inline void collectVisible(const eng::Node& node, std::vector<const eng::Node*>& out) {
+    if (!node.isVisible()) return;
+    out.push_back(&node);
+    for (const eng::Node* child : node.childrenInDrawOrder()) collectVisible(*child, out);
+}
+
+// The frame's draw list composited by pixman into a frame-sized target: every visible picture of
+// the tree under `root` as it stands when this is made (sprites by their opaque bounds, as the
+// engine draws them, canvases whole). Owns its pixman images.
+class FrameBaseline {
+  public:
+    FrameBaseline(const eng::Node& root, float pixelsPerPoint)
+        : width_(eng::director().frameWidth()),
+          height_(eng::director().frameHeight()),
+          pixels_(std::size_t(width_) * std::size_t(height_)),
+          target_(pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(),
+                                           width_ * 4)) {
+        const eng::Affine toPixels{pixelsPerPoint, 0, 0, -pixelsPerPoint, 0, float(height_)};
+        std::vector<const eng::Node*> nodes;
+        collectVisible(root, nodes);
+        for (const eng::Node* node : nodes) {
+            const eng::Affine world = node->nodeToWorld();
+            if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+                sprite && sprite->texture()) {
+                const eng::Texture& t = *sprite->texture();
+                draws_.push_back(
+                    prepareDraw(t.pixels(), t.width(), t.height(), t.opaqueBounds(),
+                                pictureToTarget(t.width(), t.height(), sprite->contentSize(),
+                                                sprite->flipX(), world, toPixels),
+                                sprite->opacity()));
+            } else if (const auto* canvas = dynamic_cast<const eng::Canvas*>(node)) {
+                const eng::Surface& s = canvas->surface();
+                draws_.push_back(
+                    prepareDraw(s.data(), s.width(), s.height(), {0, 0, s.width(), s.height()},
+                                pictureToTarget(s.width(), s.height(), canvas->contentSize(), false,
+                                                world, toPixels)));
+            }
+        }
+    }
+    FrameBaseline(const FrameBaseline&) = delete;
+    FrameBaseline& operator=(const FrameBaseline&) = delete;
+    ~FrameBaseline() {
+        for (BaselineDraw& d : draws_) release(d);
+        pixman_image_unref(target_);
+    }
+
+    // One frame: the target cleared to opaque black, then every picture over it.
+    void compositeFrame() {
+        pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, 0xff000000);
+        for (const BaselineDraw& d : draws_) composite(d, PIXMAN_OP_OVER, target_);
+    }
+    [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
+    [[nodiscard]] std::size_t pictures() const { return draws_.size(); }
+
+  private:
+    int width_, height_;
+    std::vector<std::uint32_t> pixels_;
+    pixman_image_t* target_;
+    std::vector<BaselineDraw> draws_;
+};
 
 }  // namespace vn::bench

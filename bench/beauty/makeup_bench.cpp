@@ -40,11 +40,7 @@ const Kind kKinds[] = {
     {"btmtool6_lips.png", {388, 257}},
 };
 
-void collectVisible(const eng::Node& node, std::vector<const eng::Node*>& out) {
-    if (!node.isVisible()) return;
-    out.push_back(&node);
-    for (const eng::Node* child : node.childrenInDrawOrder()) collectVisible(*child, out);
-}
+using vn::bench::collectVisible;
 
 const eng::Node* firstShowing(const eng::Node& root, std::string_view picture) {
     std::vector<const eng::Node*> all;
@@ -248,41 +244,12 @@ BENCHMARK(MakeupFrame)
 void PixmanFrame(benchmark::State& state) {
     const float ppp = float(state.range(0));
     Stage stage(ppp);
-    const int width = eng::director().frameWidth(), height = eng::director().frameHeight();
-    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-    pixman_image_t* target =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
-    const eng::Affine toPixels{ppp, 0, 0, -ppp, 0, float(height)};
-    std::vector<vn::bench::BaselineDraw> draws;
-    std::vector<const eng::Node*> nodes;
-    collectVisible(*eng::director().runningScene(), nodes);
-    for (const eng::Node* node : nodes) {
-        const eng::Affine world = node->nodeToWorld();
-        if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node);
-            sprite && sprite->texture()) {
-            const eng::Texture& t = *sprite->texture();
-            draws.push_back(vn::bench::prepareDraw(
-                t.pixels(), t.width(), t.height(), t.opaqueBounds(),
-                vn::bench::pictureToTarget(t.width(), t.height(), sprite->contentSize(),
-                                           sprite->flipX(), world, toPixels),
-                sprite->opacity()));
-        } else if (const auto* canvas = dynamic_cast<const eng::Canvas*>(node)) {
-            const eng::Surface& s = canvas->surface();
-            draws.push_back(vn::bench::prepareDraw(
-                s.data(), s.width(), s.height(), {0, 0, s.width(), s.height()},
-                vn::bench::pictureToTarget(s.width(), s.height(), canvas->contentSize(), false,
-                                           world, toPixels)));
-        }
-    }
+    vn::bench::FrameBaseline frame(*eng::director().runningScene(), ppp);
     for (auto _ : state) {
-        pixman_fill(pixels.data(), width, 32, 0, 0, width, height, 0xff000000);
-        for (const vn::bench::BaselineDraw& d : draws)
-            vn::bench::composite(d, PIXMAN_OP_OVER, target);
-        benchmark::DoNotOptimize(pixels.data());
+        frame.compositeFrame();
+        benchmark::DoNotOptimize(frame.pixels());
     }
-    for (vn::bench::BaselineDraw& d : draws) vn::bench::release(d);
-    pixman_image_unref(target);
-    state.counters["pictures"] = double(draws.size());
+    state.counters["pictures"] = double(frame.pictures());
 }
 BENCHMARK(PixmanFrame)->ArgName("ppp")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
