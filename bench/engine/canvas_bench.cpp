@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "bench/engine/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 #include "bench/engine/bench_scene.h"
 #include "engine/background_saves.h"
 #include "engine/canvas.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include "bench/engine/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 #include "bench/engine/bench_scene.h"
 #include "engine/action.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/engine/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/layer.h"

@@ -1,7 +1,7 @@
 // The C allocator replaced by counting functions that forward to glibc's own, so that allocations
 // made inside the libraries (pixman images, libpng buffers) count as well as operator new, which
 // allocates through malloc.
-#include "bench/engine/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 
 #include <atomic>
 #include <cstddef>
