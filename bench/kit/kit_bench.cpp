@@ -1,7 +1,8 @@
-// Costs of the level kit: a snapshot from the camera tap to the saved file, and a frame in which
-// every side panel of the makeup description slides. Each is read against a baseline: the same two
-// frames without a snapshot, the same PNG written directly, and the same frame with the panels at
-// rest.
+// Costs of the level kit: a snapshot's tap frame, its preview frame and the time from the camera
+// tap to the saved file, and a frame in which every side panel of the makeup description slides.
+// Each is read against a baseline: the same two frames without a snapshot, one plain frame, the
+// same PNG written directly, and the same frame with the panels at rest. The snapshot ones run at 1
+// and at 2 pixels a point (768 x 1024 and 1536 x 2048 frames).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,12 +36,14 @@ class BenchLevel : public vn::LevelScene {
 };
 
 struct Stage {
-    Stage() {
+    explicit Stage(float pixelsPerPoint = 1) {
         const char* assets = std::getenv("VN_ASSETS");
         eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
         folder = std::filesystem::temp_directory_path() / "vn-bench-kit";
         (void)eng::files::setWritableFolder(folder);
-        eng::director().reset({});
+        eng::DirectorOptions options;
+        options.pixelsPerPoint = pixelsPerPoint;
+        eng::director().reset(options);
         vn::resetGameState();
         eng::director().runWithScene(vn::LevelScene::createLevelScene<BenchLevel>());
         for (int i = 0; i < 150; ++i) eng::director().tick(kFrame);  // the camera has popped in
@@ -62,7 +65,7 @@ struct Stage {
     }
     // Back to the normal state without the preview, so that the next tap snapshots again.
     void rearm() {
-        eng::unschedule(*level, &vn::LevelScene::setFrame);
+        level->unschedule("setFrame");
         level->cameraButton->setOpacity(255);
         SNAP = 0;
     }
@@ -70,17 +73,27 @@ struct Stage {
     vn::LevelScene* level = nullptr;
 };
 
+float pixelsPerPoint(const benchmark::State& state) { return float(state.range(0)); }
+
+void BM_OneFrame(benchmark::State& state) {
+    Stage stage(pixelsPerPoint(state));
+    for (auto _ : state) eng::director().tick(kFrame);
+}
+BENCHMARK(BM_OneFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_TwoFramesWithoutSnapshot(benchmark::State& state) {
-    Stage stage;
+    Stage stage(pixelsPerPoint(state));
     for (auto _ : state) {
         eng::director().tick(kFrame);
         eng::director().tick(kFrame);
     }
 }
-BENCHMARK(BM_TwoFramesWithoutSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoFramesWithoutSnapshot)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The camera tap and the frame that draws the picture and hands it to the saver; read against
+// BM_TwoFramesWithoutSnapshot.
 void BM_SnapshotMainThread(benchmark::State& state) {
-    Stage stage;
+    Stage stage(pixelsPerPoint(state));
     for (auto _ : state) {
         stage.tapCamera();
         state.PauseTiming();
@@ -89,10 +102,30 @@ void BM_SnapshotMainThread(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SnapshotMainThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotMainThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The frame 0.5 s after the capture in which the preview comes up from the pixels in memory; read
+// against BM_OneFrame and a 60 Hz frame's 16.7 ms.
+void BM_SnapshotPreviewFrame(benchmark::State& state) {
+    Stage stage(pixelsPerPoint(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.tapCamera();
+        eng::director().finishPendingSaves();
+        for (int i = 0; i < 29; ++i) eng::director().tick(kFrame);
+        state.ResumeTiming();
+        while (!stage.level->snapPreview || stage.level->snapPreview->position().x > 1000)
+            eng::director().tick(kFrame);
+        state.PauseTiming();
+        stage.level->snapPreview->setPosition(stage.level->at(1500, 512));
+        stage.rearm();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SnapshotPreviewFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotTapToSavedFile(benchmark::State& state) {
-    Stage stage;
+    Stage stage(pixelsPerPoint(state));
     for (auto _ : state) {
         stage.tapCamera();
         eng::director().finishPendingSaves();
@@ -101,7 +134,7 @@ void BM_SnapshotTapToSavedFile(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SnapshotTapToSavedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotTapToSavedFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_WritePngOfTheFrame(benchmark::State& state) {
     Stage stage;
