@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/director.h"
-#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -17,25 +16,18 @@ std::vector<SceneEntry>& table() {
     return entries;
 }
 
-// Stands in for a class that is not built (yet): says which one on a pastel page; the back key
-// leads to the level map like every level scene's.
-class Placeholder : public eng::Layer {
+// What an unknown class name opens: a plain page with nothing on it, so a player never sees a
+// class name; the back key leads to the level map like every level scene's.
+class EmptyPage : public eng::Layer {
   public:
-    explicit Placeholder(std::string_view className) {
+    EmptyPage() {
         const eng::Size visible = eng::director().visibleSize();
         constexpr std::uint32_t kPastelPink = 0xfff6dce8;  // premultiplied ARGB, opaque
         auto background = eng::Sprite::create(
-            eng::Texture::fromPremultiplied(1, 1, {kPastelPink}, "placeholder-background"));
+            eng::Texture::fromPremultiplied(1, 1, {kPastelPink}, "empty-page-background"));
         background->setPosition(visible.width / 2, visible.height / 2);
         background->setScale(visible.width, visible.height);
         addChild(std::move(background));
-
-        auto label = eng::Label::create(std::string(className) + " \u2014 coming soon",
-                                        "fonts/arial.ttf", 40);
-        label->setColor({120, 70, 110});
-        label->setPosition(visible.width / 2, visible.height / 2);
-        label->setScale(visible.width / 768, visible.height / 1024);
-        addChild(std::move(label));
         enableKeys();
     }
 
@@ -65,8 +57,8 @@ eng::Ref<eng::Scene> createSceneNamed(std::string_view name) {
         if (e.name == name && e.create) return e.create();
     }
     eng::logOnce("scenes", name,
-                 "no scene class \"" + std::string(name) + "\"; showing a placeholder");
-    return eng::Scene::create(eng::make<Placeholder>(name), "Placeholder");
+                 "no scene class \"" + std::string(name) + "\"; showing an empty page");
+    return eng::Scene::create(eng::make<EmptyPage>(), kEmptySceneName);
 }
 
 }  // namespace vn

@@ -1,5 +1,5 @@
-// The one table of scene classes: class name to createScene. Routing, placeholders, the runners and
-// the tests all go through it. The scenes library fills it (registerGameScenes, in scenes/), so the
+// The one table of scene classes: class name to createScene. Routing, the runners and the tests
+// all go through it. The scenes library fills it (registerGameScenes, in scenes/), so the
 // application code can name scenes without depending on them.
 #pragma once
 
@@ -21,8 +21,10 @@ struct SceneEntry {
 // Registering a name again replaces its factory, so filling the table twice is harmless.
 void registerScene(std::string_view name, SceneFactory create);
 [[nodiscard]] const std::vector<SceneEntry>& registeredScenes();
-// A new instance of the named class; a clearly labelled placeholder scene when the class is
-// unknown.
+// The scene name of what an unknown class opens.
+inline constexpr std::string_view kEmptySceneName = "EmptyPage";
+// A new instance of the named class; for an unknown class one log line and an empty page whose
+// back key leads to the level map.
 [[nodiscard]] eng::Ref<eng::Scene> createSceneNamed(std::string_view name);
 
 }  // namespace vn

@@ -7,20 +7,13 @@
 #include <sstream>
 
 #include "app/scene_registry.h"
-#include "scenes/register.h"
 #include "tests/desktop/script_run.h"
 
 namespace vn::test {
 namespace {
 
-// The scene a fresh launch runs: the loading screen, or the placeholder while it is not built.
-std::string firstSceneName() {
-    vn::registerGameScenes();
-    const auto& scenes = vn::registeredScenes();
-    const bool built = std::any_of(scenes.begin(), scenes.end(),
-                                   [](const auto& e) { return e.name == "LoadingScreen"; });
-    return built ? "LoadingScreen" : "Placeholder";
-}
+// The scene a fresh launch runs.
+const std::string kFirstScene = "LoadingScreen";
 
 // Width and height from a PNG's header, or {0, 0} when it is not a PNG.
 std::pair<int, int> pngSize(const std::filesystem::path& path) {
@@ -34,11 +27,10 @@ std::pair<int, int> pngSize(const std::filesystem::path& path) {
 }
 
 TEST(Runner, AScriptThatEndsExitsZeroAndTracesTheLaunch) {
-    const std::string first = firstSceneName();
     const ScriptRun run = runScriptText(
         "# every command once\nwait 0.5\ntap 384 512\ndown 10 10\nmove 20 20\nup 30 30\n"
         "drag 100 100 200 200 0.2 3\nkey 82\nexpect-scene " +
-        first + "\n");
+        kFirstScene + "\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_FALSE(run.trace.empty());
     // With the whole asset pack, the only log line is the native entry point's start-up line.
@@ -47,7 +39,7 @@ TEST(Runner, AScriptThatEndsExitsZeroAndTracesTheLaunch) {
     EXPECT_EQ(logs[0].rfind(R"({"t":0.000,"type":"log","text":"main: )", 0), 0u) << logs[0];
     const auto scenes = run.ofType("scene");
     ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes[0], R"({"t":0.000,"type":"scene","name":")" + first + R"("})");
+    EXPECT_EQ(scenes[0], R"({"t":0.000,"type":"scene","name":")" + kFirstScene + R"("})");
 }
 
 TEST(Runner, EveryTraceLineHasTheTimeWithThreeDecimalsAndAKnownType) {
@@ -84,7 +76,7 @@ TEST(Runner, AFailingExpectExitsOneNamingTheLine) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(
         run.errors.find("script.txt:3: expect-scene NoSuchScene failed: the running scene is " +
-                        firstSceneName()),
+                        kFirstScene),
         std::string::npos)
         << run.errors;
 }
@@ -172,7 +164,7 @@ TEST(Runner, DumpWritesTheRunningScenesTree) {
     const ScriptRun run = runScriptText("wait 0.2\ndump " + (folder / "tree.json").string() + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::string tree = readText(folder / "tree.json");
-    EXPECT_EQ(tree.rfind(R"({"scene":")" + firstSceneName() + R"(","root":{"kind":")", 0), 0u)
+    EXPECT_EQ(tree.rfind(R"({"scene":")" + kFirstScene + R"(","root":{"kind":")", 0), 0u)
         << tree.substr(0, 200);
     EXPECT_NE(tree.find(R"("children":[)"), std::string::npos);
 }

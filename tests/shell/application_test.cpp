@@ -1,12 +1,13 @@
 // Start-up and the application's life: the first scene and the menu music, background and
-// foreground, the native entry point's log line, and the scene table with its placeholders.
+// foreground, the native entry point's log line, and the scene table.
 #include "app/application.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/label.h"
+#include "app/routing.h"
+#include "scenes/kit/level_description.h"
 #include "tests/support/game_test.h"
 #include "tests/support/scene_probe.h"
 
@@ -79,15 +80,41 @@ TEST_F(GameTest, RegisteringTheScenesAgainKeepsOneEntryPerClass) {
     }
 }
 
-TEST_F(GameTest, AnUnbuiltClassGetsAPlaceholderThatSaysWhichAndLeadsBackToTheLevelMap) {
+TEST_F(GameTest, AnUnknownClassLogsOneLineAndOpensAnEmptyPageThatLeadsBackToTheLevelMap) {
     runNamed("NoSuchScene");
-    EXPECT_EQ(sceneName(), "Placeholder");
-    const auto labels = vn::test::nodesOfKind(scene(), "Label");
-    ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(static_cast<eng::Label*>(labels[0])->string().rfind("NoSuchScene", 0), 0u);
-    EXPECT_TRUE(logged("NoSuchScene"));
+    runNamed("NoSuchScene");
+    EXPECT_EQ(sceneName(), vn::kEmptySceneName);
+    EXPECT_TRUE(vn::test::nodesOfKind(scene(), "Label").empty()) << "no class name on the page";
+    EXPECT_EQ(std::count_if(
+                  logs().begin(), logs().end(),
+                  [](const std::string& l) { return l.find("NoSuchScene") != std::string::npos; }),
+              1);
     key(eng::kKeyBack);
     EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
+// Every class a player can be led to: the routing codes, and each level's back key, restart, level
+// and next targets.
+TEST_F(GameTest, EveryClassTheGameLeadsToIsRegistered) {
+    std::vector<std::string_view> named;
+    for (int code = 0; code <= 6; ++code) named.push_back(*vn::sceneClassForLevel(code));
+    for (const vn::LevelDescription* level :
+         {&vn::levels::writtingPage, &vn::levels::cardDecoration, &vn::levels::mailView,
+          &vn::levels::makeupView, &vn::levels::level3Hair, &vn::levels::dressupView,
+          &vn::levels::kneetingSelection, &vn::levels::paternSelection,
+          &vn::levels::level1Kneeting}) {
+        named.push_back(level->className);
+        named.push_back(level->backKeyTarget);
+        for (const vn::SceneTarget* target : {&level->restart, &level->level, &level->next}) {
+            if (!target->scene.empty()) named.push_back(target->scene);
+        }
+    }
+    const auto& table = vn::registeredScenes();
+    for (std::string_view name : named) {
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const vn::SceneEntry& e) {
+            return e.name == name;
+        })) << name;
+    }
 }
 
 }  // namespace

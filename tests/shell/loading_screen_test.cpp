@@ -29,14 +29,6 @@ class LoadingScreenTest : public GameTest {
         const auto bars = vn::test::nodesOfKind(scene(), "ProgressBar");
         return bars.empty() ? nullptr : static_cast<eng::ProgressBar*>(bars.front());
     }
-    // The class a routed scene shows: its own name, or the class a placeholder stands in for.
-    std::string shownClass() {
-        if (sceneName() != "Placeholder") return sceneName();
-        eng::Label* text = label();
-        if (!text) return "Placeholder without a label";
-        const std::string& s = text->string();
-        return s.substr(0, s.find(' '));
-    }
 };
 
 TEST_F(LoadingScreenTest, LabelStartsWithTwoBlanksThenCountsWithOne) {
@@ -124,7 +116,8 @@ TEST_P(RoutingTest, AFullBarOpensTheSceneTheCodeNames) {
     LevelNo = GetParam().levelNo;
     runNamed("LoadingScreen");
     advance(10.3f);
-    EXPECT_EQ(shownClass(), GetParam().scene);
+    EXPECT_EQ(sceneName(), GetParam().scene);
+    EXPECT_FALSE(logged("no scene class"));
     EXPECT_TRUE(eng::director().isFading()) << "routing fades over a second";
     EXPECT_EQ(vn::sceneClassForLevel(GetParam().levelNo),
               std::optional<std::string_view>(GetParam().scene));

@@ -39,8 +39,8 @@ TEST_F(DressupScriptTest, MakeupAndHairLeadInAndTheNextButtonOnToTheCardLevel) {
                                                "LoadingScreen", "Level3Hair",    "LoadingScreen",
                                                "DressupView",   "LoadingScreen"};
     EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end() - 1), expected);
-    // The loading screen routes by LevelNo 5: the card class, or its placeholder until it exists.
-    EXPECT_TRUE(names.back() == "CardDecoration" || names.back() == "Placeholder") << names.back();
+    // The loading screen routes by LevelNo 5 to the card.
+    EXPECT_EQ(names.back(), "CardDecoration");
 }
 
 TEST_F(DressupScriptTest, SheArrivesWithTheMakeupTheHairColourAndTheRibbonOfTheEarlierLevels) {
@@ -96,11 +96,9 @@ TEST_F(DressupScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheA
 }
 
 TEST_F(DressupScriptTest, NothingWasMissingOrBroken) {
-    // Only the start-up line and, until the card level exists, its placeholder's line.
+    // Only the start-up line.
     for (const std::string& line : run->ofType("log")) {
-        const bool expected = line.find("nativeInit") != std::string::npos ||
-                              line.find("CardDecoration") != std::string::npos;
-        EXPECT_TRUE(expected) << line;
+        EXPECT_NE(line.find("nativeInit"), std::string::npos) << line;
     }
 }
 

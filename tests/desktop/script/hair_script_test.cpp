@@ -49,9 +49,8 @@ TEST_F(HairScriptTest, MakeupsNextButtonLeadsToTheHairLevelWhichLeadsOnToTheDres
     const std::vector<std::string> expected = {"LevelScreen",   "LoadingScreen", "MakeupView",
                                                "LoadingScreen", "Level3Hair",    "LoadingScreen"};
     EXPECT_EQ(levels, expected);
-    // The loading screen routes by LevelNo 4: the dress-up class, or its placeholder until it
-    // exists.
-    if (names.back() != "DressupView") EXPECT_EQ(names.back(), "Placeholder");
+    // The loading screen routes by LevelNo 4 to the dress-up level.
+    EXPECT_EQ(names.back(), "DressupView");
 }
 
 TEST_F(HairScriptTest, TheFaceIsDrawnAsTheMakeupLevelLeftIt) {
@@ -109,11 +108,9 @@ TEST_F(HairScriptTest, TheSnapshotIsSavedAndTheNextButtonAsksForTheAdvert) {
 }
 
 TEST_F(HairScriptTest, NothingWasMissingOrBroken) {
-    // Only the start-up line and, until the dress-up level exists, its placeholder's line.
+    // Only the start-up line.
     for (const std::string& line : run->ofType("log")) {
-        const bool expected = line.find("nativeInit") != std::string::npos ||
-                              line.find("DressupView") != std::string::npos;
-        EXPECT_TRUE(expected) << line;
+        EXPECT_NE(line.find("nativeInit"), std::string::npos) << line;
     }
 }
 

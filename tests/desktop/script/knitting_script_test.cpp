@@ -43,14 +43,8 @@ TEST_F(KnittingScriptTest, TheKnittingScenesLeadOnToTheMakeupLevel) {
                                                "KneetingSelection", "PaternSelection",
                                                "Level1Kneeting",    "LoadingScreen"};
     EXPECT_EQ(knitting, expected);
-    // The loading screen routes by LevelNo 2: the makeup class, or its placeholder until it exists.
-    if (names.back() != "MakeupView") {
-        EXPECT_EQ(names.back(), "Placeholder");
-        const auto logs = run->ofType("log");
-        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
-            return line.find("MakeupView") != std::string::npos;
-        }));
-    }
+    // The loading screen routes by LevelNo 2 to the makeup level.
+    EXPECT_EQ(names.back(), "MakeupView");
 }
 
 TEST_F(KnittingScriptTest, TheThingAndThePatternAreChosenWithTheirSounds) {
@@ -99,11 +93,9 @@ TEST_F(KnittingScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForThe
 }
 
 TEST_F(KnittingScriptTest, NothingWasMissingOrBroken) {
-    // Only the start-up line and, until the makeup level exists, its placeholder's line.
+    // Only the start-up line.
     for (const std::string& line : run->ofType("log")) {
-        const bool expected = line.find("nativeInit") != std::string::npos ||
-                              line.find("MakeupView") != std::string::npos;
-        EXPECT_TRUE(expected) << line;
+        EXPECT_NE(line.find("nativeInit"), std::string::npos) << line;
     }
 }
 

@@ -48,8 +48,8 @@ TEST_F(MakeupScriptTest, TheLevelMapLeadsIntoMakeupAndMakeupOnToTheHairLevel) {
     const std::vector<std::string> expected = {"LevelScreen", "LoadingScreen", "MakeupView",
                                                "LoadingScreen"};
     EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end() - 1), expected);
-    // The loading screen routes by LevelNo 3: the hair class, or its placeholder until it exists.
-    EXPECT_TRUE(names.back() == "Level3Hair" || names.back() == "Placeholder") << names.back();
+    // The loading screen routes by LevelNo 3 to the hair level.
+    EXPECT_EQ(names.back(), "Level3Hair");
 }
 
 TEST_F(MakeupScriptTest, EveryStepAndEveryChoiceSoundsAsThePlayerExpects) {
@@ -89,11 +89,9 @@ TEST_F(MakeupScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheAd
 }
 
 TEST_F(MakeupScriptTest, NothingWasMissingOrBroken) {
-    // Only the start-up line and, until the hair level exists, its placeholder's line.
+    // Only the start-up line.
     for (const std::string& line : run->ofType("log")) {
-        const bool expected = line.find("nativeInit") != std::string::npos ||
-                              line.find("Level3Hair") != std::string::npos;
-        EXPECT_TRUE(expected) << line;
+        EXPECT_NE(line.find("nativeInit"), std::string::npos) << line;
     }
 }
 
