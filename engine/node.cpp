@@ -158,24 +158,44 @@ std::size_t Node::runningActionCount() const {
 
 // --- timers
 
-void Node::scheduleTimer(std::string key, float delay, float interval, bool repeat, TimerFn fn) {
-    unscheduleTimer(key);
+void Node::scheduleTimer(TimerKey key, float delay, float interval, bool repeat, TimerFn fn) {
+    const auto pending = std::find_if(timers_.begin(), timers_.end(),
+                                      [&key](const Timer& t) { return t.key == key; });
+    if (pending != timers_.end()) {
+        // A call-back that is running right now (it holds a second reference) keeps its own copy.
+        if (pending->fn.use_count() == 1)
+            *pending->fn = std::move(fn);
+        else
+            pending->fn = std::make_shared<TimerFn>(std::move(fn));
+        (void)restartTimer(pending->key, delay, interval, repeat);
+        return;
+    }
     Timer timer;
     timer.key = std::move(key);
+    timer.fn = std::make_shared<TimerFn>(std::move(fn));
+    timers_.push_back(std::move(timer));
+    (void)restartTimer(timers_.back().key, delay, interval, repeat);
+}
+
+bool Node::restartTimer(const TimerKey& key, float delay, float interval, bool repeat) {
+    const auto pending = std::find_if(timers_.begin(), timers_.end(),
+                                      [&key](const Timer& t) { return t.key == key; });
+    if (pending == timers_.end()) return false;
+    Timer& timer = *pending;
     timer.remaining = std::max(delay, 0.0f);
     timer.period = repeat ? std::max(interval, 0.0f) : std::max(delay, 0.0f);
     timer.repeat = repeat;
-    timer.fn = std::make_shared<TimerFn>(std::move(fn));
+    // A new id orders it after every timer scheduled before, as a newly made one would be.
     timer.id = ++nextTimerId;
     timer.armedFrame = director().frames();
-    timers_.push_back(std::move(timer));
+    return true;
 }
 
-void Node::unscheduleTimer(const std::string& key) {
+void Node::unscheduleTimer(const TimerKey& key) {
     std::erase_if(timers_, [&key](const Timer& t) { return t.key == key; });
 }
 
-bool Node::hasTimer(const std::string& key) const {
+bool Node::hasTimer(const TimerKey& key) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&key](const Timer& t) { return t.key == key; });
 }

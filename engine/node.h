@@ -5,6 +5,7 @@
 // the current traversal over a snapshot, and removed nodes get no further events.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,15 @@ class RenderContext;
 class Scene;
 
 using TimerFn = std::function<void(float elapsed)>;
+
+// What a timer is known by: a name, or the bytes of the member function pointer it calls. Neither
+// allocates to compare, so rescheduling a pending timer every frame costs no heap.
+struct TimerKey {
+    std::string name;
+    std::array<unsigned char, 16> member{};
+    bool isMember = false;
+    [[nodiscard]] bool operator==(const TimerKey&) const = default;
+};
 
 class Node : public RefCounted {
   public:
@@ -105,16 +115,23 @@ class Node : public RefCounted {
     // A call-back is handed its interval (a one-shot its delay), or the frame's time when the
     // interval is 0. Timers of member functions are the free functions below this class.
     void scheduleOnce(std::string_view key, float delay, TimerFn fn) {
-        scheduleTimer(std::string(key), delay, 0, false, std::move(fn));
+        scheduleTimer(TimerKey{std::string(key)}, delay, 0, false, std::move(fn));
     }
     void schedule(std::string_view key, float interval, TimerFn fn) {
-        scheduleTimer(std::string(key), interval, interval, true, std::move(fn));
+        scheduleTimer(TimerKey{std::string(key)}, interval, interval, true, std::move(fn));
     }
-    void unschedule(std::string_view key) { unscheduleTimer(std::string(key)); }
+    void unschedule(std::string_view key) { unscheduleTimer(TimerKey{std::string(key)}); }
     [[nodiscard]] bool isScheduled(std::string_view key) const {
-        return hasTimer(std::string(key));
+        return hasTimer(TimerKey{std::string(key)});
     }
     void unscheduleAll();
+    // The same by key, for the member-function timers below. A pending timer that is scheduled
+    // again keeps its place and its call-back's storage; only its wait starts again.
+    void scheduleTimer(TimerKey key, float delay, float interval, bool repeat, TimerFn fn);
+    // Starts the wait of a pending timer again with its own call-back; false when none is pending.
+    bool restartTimer(const TimerKey& key, float delay, float interval, bool repeat);
+    void unscheduleTimer(const TimerKey& key);
+    [[nodiscard]] bool hasTimer(const TimerKey& key) const;
 
     // --- input
     void setTouchListener(TouchListener listener);
@@ -142,9 +159,6 @@ class Node : public RefCounted {
 
   private:
     void addChildNode(Ref<Node> child, int z);
-    void scheduleTimer(std::string key, float delay, float interval, bool repeat, TimerFn fn);
-    void unscheduleTimer(const std::string& key);
-    [[nodiscard]] bool hasTimer(const std::string& key) const;
 
     Node* parent_ = nullptr;
     std::vector<Ref<Node>> children_;
@@ -162,7 +176,7 @@ class Node : public RefCounted {
     std::unique_ptr<TouchListener> touch_;
 
     struct Timer {
-        std::string key;
+        TimerKey key;
         double remaining = 0;  // seconds until it is next due
         float period = 0;      // the interval, or the delay of a one-shot
         bool repeat = false;
@@ -182,12 +196,12 @@ template <class Owner, class T>
 concept TimerOwner = std::derived_from<Owner, Node> && std::derived_from<Owner, T>;
 
 namespace detail {
-// The timer key of a member function; a leading NUL keeps these apart from named keys.
 template <class F>
-[[nodiscard]] std::string memberTimerKey(F fn) {
-    static_assert(sizeof(F) <= 32);
-    std::string key(1 + sizeof(F), '\0');
-    std::memcpy(key.data() + 1, &fn, sizeof(F));
+[[nodiscard]] TimerKey memberTimerKey(F fn) {
+    TimerKey key;
+    static_assert(sizeof(F) <= sizeof(key.member));
+    std::memcpy(key.member.data(), &fn, sizeof(F));
+    key.isMember = true;
     return key;
 }
 }  // namespace detail
@@ -195,24 +209,27 @@ template <class F>
 template <class Owner, class T>
 requires TimerOwner<Owner, T>
 void scheduleOnce(Owner& owner, void (T::*fn)(float), float delay) {
-    owner.scheduleOnce(detail::memberTimerKey(fn), delay,
-                       [self = &owner, fn](float e) { (self->*fn)(e); });
+    const TimerKey key = detail::memberTimerKey(fn);
+    if (owner.restartTimer(key, delay, 0, false)) return;
+    owner.scheduleTimer(key, delay, 0, false, [self = &owner, fn](float e) { (self->*fn)(e); });
 }
 template <class Owner, class T>
 requires TimerOwner<Owner, T>
 void schedule(Owner& owner, void (T::*fn)(float), float interval) {
-    owner.schedule(detail::memberTimerKey(fn), interval,
-                   [self = &owner, fn](float e) { (self->*fn)(e); });
+    const TimerKey key = detail::memberTimerKey(fn);
+    if (owner.restartTimer(key, interval, interval, true)) return;
+    owner.scheduleTimer(key, interval, interval, true,
+                        [self = &owner, fn](float e) { (self->*fn)(e); });
 }
 template <class Owner, class T>
 requires TimerOwner<Owner, T>
 void unschedule(Owner& owner, void (T::*fn)(float)) {
-    owner.unschedule(detail::memberTimerKey(fn));
+    owner.unscheduleTimer(detail::memberTimerKey(fn));
 }
 template <class Owner, class T>
 requires TimerOwner<Owner, T>
 [[nodiscard]] bool isScheduled(const Owner& owner, void (T::*fn)(float)) {
-    return owner.isScheduled(detail::memberTimerKey(fn));
+    return owner.hasTimer(detail::memberTimerKey(fn));
 }
 
 }  // namespace eng
