@@ -375,6 +375,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         DrawOp op;
         op.kind = DrawOp::Kind::Texture;
         op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+        op.textureVersion = texture.version();
         op.source = source;
         op.localDest = localDest;
         op.transform = nodeToWorld;
@@ -469,6 +470,7 @@ void RenderContext::recordParticle(const Texture& texture, float side, const Aff
     DrawOp op;
     op.kind = DrawOp::Kind::Particle;
     op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+    op.textureVersion = texture.version();
     op.side = side;
     op.transform = toPixels;
     op.tint = tint;
@@ -520,7 +522,8 @@ bool DrawOp::sameDraw(const DrawOp& o) const {
         return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     };
     return hash == o.hash && kind == o.kind && texture.get() == o.texture.get() &&
-           surface == o.surface && surfaceVersion == o.surfaceVersion && source == o.source &&
+           textureVersion == o.textureVersion && surface == o.surface &&
+           surfaceVersion == o.surfaceVersion && source == o.source &&
            localDest.origin.x == o.localDest.origin.x &&
            localDest.origin.y == o.localDest.origin.y &&
            localDest.size.width == o.localDest.size.width &&
@@ -534,6 +537,7 @@ bool DrawOp::sameDraw(const DrawOp& o) const {
 void DrawOp::computeHash() {
     std::uint64_t h = std::uint64_t(kind);
     h = mix(h, reinterpret_cast<std::uintptr_t>(texture.get()));
+    h = mix(h, textureVersion);
     h = mix(h, reinterpret_cast<std::uintptr_t>(surface));
     h = mix(h, surfaceVersion);
     for (const int v :

@@ -67,6 +67,7 @@ struct DrawOp {
     enum class Kind : std::uint8_t { Texture, Surface, Fill, Particle };
     Kind kind = Kind::Texture;
     Ref<Texture> texture;  // kept alive while the list is kept, so its address names it
+    std::uint64_t textureVersion = 0;
     const Surface* surface = nullptr;
     std::uint64_t surfaceVersion = 0;
     PixelRect source;

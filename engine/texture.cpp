@@ -26,6 +26,8 @@ namespace {
 
 constexpr std::uint32_t alphaOf(std::uint32_t argb) { return argb >> 24; }
 
+std::atomic<std::uint64_t> lastTextureVersion{0};
+
 PixelRect measureOpaqueBounds(int width, int height, const std::uint32_t* pixels) {
     int minX = width, minY = height, maxX = -1, maxY = -1;
     for (int y = 0; y < height; ++y) {
@@ -171,23 +173,30 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
     texture->height_ = height;
     texture->name_ = std::move(name);
     texture->pixels_ = std::move(pixels);
-    texture->opaque_ = measureOpaqueBounds(width, height, texture->pixels_.data());
-    texture->opaqueEverywhere_ = std::all_of(texture->pixels_.begin(), texture->pixels_.end(),
-                                             [](std::uint32_t p) { return alphaOf(p) == 255; });
-    // Untransformed, an opaque picture needs no blending: without an alpha channel pixman draws it
-    // as a copy. Transformed draws keep the alpha, so that samples past the edge stay transparent.
-    texture->image_ =
-        pixman_image_create_bits(texture->opaqueEverywhere_ ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
-                                 width, height, texture->pixels_.data(), width * 4);
     texture->transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
                                                        texture->pixels_.data(), width * 4);
+    texture->measure();
     return texture;
+}
+
+void Texture::measure() {
+    version_ = ++lastTextureVersion;
+    opaque_ = measureOpaqueBounds(width_, height_, pixels_.data());
+    const bool opaque = std::all_of(pixels_.begin(), pixels_.end(),
+                                    [](std::uint32_t p) { return alphaOf(p) == 255; });
+    if (image_ && opaque == opaqueEverywhere_) return;
+    opaqueEverywhere_ = opaque;
+    if (image_) pixman_image_unref(image_);
+    // Untransformed, an opaque picture needs no blending: without an alpha channel pixman draws it
+    // as a copy. Transformed draws keep the alpha, so that samples past the edge stay transparent.
+    image_ = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width_, height_,
+                                      pixels_.data(), width_ * 4);
 }
 
 bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) {
     if (width != width_ || height != height_) return false;
     std::copy(premultiplied, premultiplied + pixels_.size(), pixels_.begin());
-    opaque_ = measureOpaqueBounds(width, height, pixels_.data());
+    measure();
     derived_.reset();
     return true;
 }

@@ -45,9 +45,12 @@ class Texture : public RefCounted {
     ~Texture() override;
 
     // Copies new pixels of the same size into a texture that its owner alone draws (a snapshot's
-    // preview), reusing its memory; the pictures derived from the old pixels are dropped. False,
-    // and nothing changes, when the size differs.
+    // preview, a label's text), reusing its memory; the pictures derived from the old pixels are
+    // dropped. False, and nothing changes, when the size differs.
     bool refill(int width, int height, const std::uint32_t* premultiplied);
+    // Changes whenever the pixels change (a refill); no two textures share one, so a frame can tell
+    // a drawn picture that looks as it did.
+    [[nodiscard]] std::uint64_t version() const { return version_; }
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
@@ -87,12 +90,15 @@ class Texture : public RefCounted {
 
   private:
     Texture() = default;
+    // Version, opaque bounds and whether every pixel is opaque, from the pixels as they are now.
+    void measure();
     int width_ = 0, height_ = 0;
     float pixelsPerPoint_ = 1;
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
     bool opaqueEverywhere_ = false;
+    std::uint64_t version_ = 0;
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
     mutable std::unique_ptr<DerivedPictures> derived_;
