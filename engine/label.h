@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/texture.h"
@@ -32,7 +33,10 @@ class Label : public Node {
     std::string font_;
     float size_ = 0;
     Color3B colour_;
+    // The text's pixels are the texture's first textWidth_ columns; the rest is transparent.
     Ref<Texture> texture_;
+    int textWidth_ = 0;
+    std::vector<std::uint32_t> pixels_;  // the next picture is drawn here, then copied in
 };
 
 }  // namespace eng
