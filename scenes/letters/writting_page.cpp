@@ -46,6 +46,7 @@ void WrittingPage::buildContent() {
 
     pen_ = addSprite("Writting_pen.png", {236, 672}, kFrontZ);
     pen_->setRotation(30);
+    penSweep_ = eng::act::moveBy(kPenLineSeconds, {(kPenRight - kPenLeft) * sx, 0});
     skip_ = addSprite("skip.png", {685, 870}, kFrontZ);
 
     eng::schedule(*this, &WrittingPage::MoveBackBrush, kEraserStepSeconds);
@@ -74,25 +75,29 @@ void WrittingPage::drawTexture() {
 }
 
 void WrittingPage::startPenLine() {
-    // Each line starts at the left margin one line below the last; the actions apply next frame.
-    const float y = pen_->position().y - kLineSpacing * sy;
-    pen_->runAction(eng::act::sequence(eng::act::moveTo(0, {kPenLeft * sx, y}),
-                                       eng::act::moveTo(kPenLineSeconds, {kPenRight * sx, y})));
+    // Each line starts at the left margin one line below the last and sweeps to the right margin;
+    // the one sweep action serves every line.
+    pen_->setPosition(kPenLeft * sx, pen_->position().y - kLineSpacing * sy);
+    pen_->runAction(penSweep_);
 }
 
 void WrittingPage::MovePen(float) {
-    startPenLine();
     if (pen_->position().y < 0) {
         pen_->stopAllActions();
         eng::unschedule(*this, &WrittingPage::MovePen);
+        return;
     }
+    startPenLine();
 }
 
 void WrittingPage::MoveBackBrush(float) {
     text_->setVisible(true);
-    eraser_->runAction(eng::act::moveBy(0, {0, -kEraserStep * sy}));
+    // The strip erases where it stands and then sinks a step, as a zero-second move would put it
+    // only after this call.
     drawTexture();
-    if (eraser_->position().y < kEraserEnd * sy) {
+    const bool written = eraser_->position().y < kEraserEnd * sy;
+    eraser_->setPosition(eraser_->position() - eng::Vec2{0, kEraserStep * sy});
+    if (written) {
         eng::unschedule(*this, &WrittingPage::MoveBackBrush);
         eng::director().replaceScene(createSceneNamed("LevelScreen"));
     }

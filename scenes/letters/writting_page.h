@@ -38,6 +38,7 @@ class WrittingPage : public LevelScene {
     eng::Canvas* canvas_ = nullptr;
     eng::Sprite* eraser_ = nullptr;
     eng::Sprite* pen_ = nullptr;
+    eng::ActionRef penSweep_;  // one line's sweep from the left margin to the right
     eng::Sprite* skip_ = nullptr;
 };
 
