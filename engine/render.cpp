@@ -17,6 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/particle_sprites.h"
+#include "engine/turned_draw.h"
 
 namespace eng {
 
@@ -89,7 +90,9 @@ struct Placement {
     pixman_image_t* source = nullptr;
     bool ownsSource = false;
     bool translated = false;  // untransformed: source pixel = target pixel - offset
+    bool turned = false;      // neither translated nor axis-aligned: rotated or sheared
     int offsetX = 0, offsetY = 0;
+    pixman_transform_t targetToSource{};  // set on the source for transformed draws
 
     Placement() = default;
     Placement(const Placement&) = delete;
@@ -182,9 +185,9 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     const pixman_f_transform inverse{{{targetToPicture.a, targetToPicture.c, targetToPicture.tx},
                                       {targetToPicture.b, targetToPicture.d, targetToPicture.ty},
                                       {0, 0, 1}}};
-    pixman_transform_t fixed;
-    pixman_transform_from_pixman_f_transform(&fixed, &inverse);
-    pixman_image_set_transform(placement.source, &fixed);
+    pixman_transform_from_pixman_f_transform(&placement.targetToSource, &inverse);
+    pixman_image_set_transform(placement.source, &placement.targetToSource);
+    placement.turned = !axisAligned;
     // A mirror at unit scale on whole pixels needs no filtering.
     const bool pixelExact = near(std::fabs(toTarget.a), 1) && near(std::fabs(toTarget.d), 1) &&
                             near(toTarget.b, 0) && near(toTarget.c, 0) &&
@@ -192,6 +195,17 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     pixman_image_set_filter(
         placement.source, pixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(placement.source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    return true;
+}
+
+// A turned picture drawn whole with the normal blend goes through the turned loop instead of
+// pixman's general path; false where pixman must draw it.
+bool overTurned(const Placement& placement, const Picture& picture, std::uint8_t opacity,
+                Surface& target) {
+    if (!turned::kAvailable || !placement.turned || placement.ownsSource) return false;
+    turned::over(target.data(), target.width(), placement.box,
+                 {picture.pixels, picture.width, picture.height, picture.opaque},
+                 placement.targetToSource, opacity);
     return true;
 }
 
@@ -400,6 +414,8 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         return;
     }
     const bool tinted = !(tint == Color3B{}) && blend != Blend::Erase;
+    if (!tinted && blend == Blend::Normal && overTurned(placement, picture, opacity, target_))
+        return;
     if (!tinted) {
         placement.composite(operatorOf(blend), mask, target_.image());
         return;
@@ -444,7 +460,7 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase)
         compositeAlphaOnly(placement, mask, blend, target_);
-    else
+    else if (blend != Blend::Normal || !overTurned(placement, picture, opacity, target_))
         placement.composite(operatorOf(blend), mask, target_.image());
 }
 

@@ -1,0 +1,109 @@
+// The turned-picture loop, one target pixel at a time in SSE2: the four source pixels around the
+// mapped centre are blended vertically then horizontally with 7-bit weights (which equals
+// pixman's bilinear interpolation exactly), scaled by the opacity and put over the target with
+// pixman's rounding. Each row is first narrowed to the steps whose samples can reach the
+// picture's opaque bounds, so the transparent corners of a turned box cost nothing.
+#include "engine/turned_draw.h"
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::turned {
+
+namespace {
+
+constexpr std::int64_t kOne = 1 << 16;  // pixman's fixed-point 1
+
+// Narrows [first, last) to the steps i at which start + i * step lies in [low, high), widened
+// by one step each side (the samples are checked again one by one).
+void narrow(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& first,
+            int& last) {
+    if (step == 0) {
+        if (start < low || start >= high) last = first;
+        return;
+    }
+    double a = double(low - start) / double(step), b = double(high - start) / double(step);
+    if (a > b) std::swap(a, b);
+    constexpr double kFar = 1e9;
+    first = std::max(first, int(std::floor(std::clamp(a, -kFar, kFar))) - 1);
+    last = std::min(last, int(std::ceil(std::clamp(b, -kFar, kFar))) + 1);
+}
+
+std::uint32_t pixelOrClear(const Source& s, std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x < s.width && y < s.height
+               ? s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)]
+               : 0;
+}
+
+// a * b / 255 per 16-bit lane, rounded as pixman rounds.
+__m128i multiply(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+}  // namespace
+
+void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+          const pixman_transform_t& targetToSource, std::uint8_t opacity) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opacityLanes = _mm_set1_epi16(opacity);
+    const __m128i channelMax = _mm_set1_epi16(0xff);
+    const std::int64_t ux = targetToSource.matrix[0][0], uy = targetToSource.matrix[1][0];
+    const PixelRect& o = source.opaque;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        pixman_vector_t centre{{pixman_int_to_fixed(box.x) + pixman_fixed_1 / 2,
+                                pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&targetToSource, &centre)) continue;
+        const std::int64_t startX = std::int64_t(centre.vector[0]) - kOne / 2;
+        const std::int64_t startY = std::int64_t(centre.vector[1]) - kOne / 2;
+        int first = 0, last = box.width;
+        narrow(startX, ux, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
+        narrow(startY, uy, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
+        std::uint32_t* row = target + std::size_t(y) * std::size_t(targetWidth) + box.x;
+        for (int i = first; i < last; ++i) {
+            const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
+            const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
+            if (x1 < -1 || y1 < -1 || x1 >= source.width || y1 >= source.height) continue;
+            __m128i top, bottom;
+            if (x1 >= 0 && y1 >= 0 && x1 + 1 < source.width && y1 + 1 < source.height) {
+                const std::uint32_t* p =
+                    source.pixels + std::size_t(y1) * std::size_t(source.width) + std::size_t(x1);
+                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + source.width));
+            } else {
+                const std::uint32_t edge[4] = {
+                    pixelOrClear(source, x1, y1), pixelOrClear(source, x1 + 1, y1),
+                    pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
+                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge));
+                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(top, bottom), zero)) == 0xffff)
+                continue;
+            const auto dx = short((fx >> 9) & 0x7f), dy = short((fy >> 9) & 0x7f);
+            const __m128i columns = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_set1_epi16(short(128 - dy))),
+                _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), _mm_set1_epi16(dy)));
+            // (left, right) pairs of each channel, weighted and summed.
+            const __m128i pairs = _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 8));
+            const __m128i weights = _mm_set_epi16(dx, short(128 - dx), dx, short(128 - dx), dx,
+                                                  short(128 - dx), dx, short(128 - dx));
+            const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+            __m128i colour = _mm_packs_epi32(sum, zero);
+            if (opacity != 255) colour = multiply(colour, opacityLanes);
+            const __m128i alpha = _mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(row[i])), zero);
+            const __m128i result = _mm_min_epi16(
+                _mm_add_epi16(colour, multiply(under, _mm_xor_si128(alpha, channelMax))),
+                channelMax);
+            row[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
+        }
+    }
+}
+
+}  // namespace eng::turned
+
+#endif

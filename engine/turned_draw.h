@@ -1,0 +1,34 @@
+// Turned pictures composited over a target without pixman: a picture under a rotation (any affine
+// map that is not axis-aligned) takes pixman's slowest path, a general bilinear fetch per pixel.
+// This loop gives the same pixels (pixman's 7-bit bilinear weights, transparent outside the
+// picture, the normal blend and an opacity) at a fraction of the cost. Main thread, no allocation.
+#pragma once
+
+#include <pixman.h>
+
+#include <cstdint>
+
+#include "engine/texture.h"
+
+namespace eng::turned {
+
+// Built where SSE2 is (every x86-64); elsewhere turned pictures stay with pixman.
+#if defined(__SSE2__)
+inline constexpr bool kAvailable = true;
+#else
+inline constexpr bool kAvailable = false;
+#endif
+
+struct Source {
+    const std::uint32_t* pixels;  // premultiplied ARGB32, stride = width
+    int width, height;
+    PixelRect opaque;  // no pixel outside it has any alpha
+};
+
+// Composites `source` over the premultiplied ARGB32 `target` (stride = targetWidth) in the target
+// pixels `box`, each target pixel's centre mapped into the source by `targetToSource` as pixman
+// maps it, the source first scaled by opacity / 255.
+void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+          const pixman_transform_t& targetToSource, std::uint8_t opacity);
+
+}  // namespace eng::turned
