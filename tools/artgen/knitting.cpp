@@ -181,12 +181,13 @@ Picture patternPanel() {
     return pic;
 }
 
+// The yarn balls sit in the two bottom corners, clear of the slider across the bottom middle.
 Picture knittingBackground() {
     Picture pic = backdrop({pal::butter, pal::peach, Wallpaper::Hearts, withAlpha(pal::white, 0.4),
                             200, pal::wood, 11});
     cairo_t* cr = pic.cr();
-    for (int i = 0; i < 4; ++i)
-        yarnBall(cr, 90 + i * 190, 960 - (i % 2) * 16, 110, kYarn[i + 1], i % 2 == 0);
+    yarnBall(cr, 58, 975, 88, kYarn[1], true);
+    yarnBall(cr, 712, 978, 84, kYarn[3], false);
     return pic;
 }
 
@@ -211,45 +212,59 @@ Picture sliderArrow() {
     return pic;
 }
 
-// A hand holding a knitting needle that points to the middle of the piece.
+// A hand holding a knitting needle whose tip meets the piece's top row, with its sleeve reaching
+// up out of the screen. The frame is tall and the hand sits in its top part: the scene centres the
+// frame at y 741 (left) and 747 (right), so the fist is near y 870, above the piece's shoulders
+// even once the finished piece is in the middle, and clear of the corner buttons down the left
+// edge and the colour panel on the right.
+constexpr int kHandW = 250, kHandH = 660;
 Picture hand(bool left) {
-    Picture pic(250, 200);
+    Picture pic(kHandW, kHandH);
     cairo_t* cr = pic.cr();
     if (!left) {
-        cairo_translate(cr, 250, 0);
+        cairo_translate(cr, kHandW, 0);
         cairo_scale(cr, -1, 1);
     }
-    cairo_move_to(cr, 70, 120);
-    cairo_line_to(cr, 240, 40);
+    const double fistX = 112, fistY = 196;
+    cairo_move_to(cr, fistX - 20, fistY + 8);
+    cairo_line_to(cr, 246, fistY + 34);
     rod(cr, pal::wood, 8, darker(pal::wood, 0.45), 14);
-    cairo_arc(cr, 52, 128, 16, 0, 2 * M_PI);
-    fillOutlined(cr, pal::rose, 3);
-    roundedRectPath(cr, 4, 136, 92, 60, 18);
+    // The sleeve comes down from above the top edge to the wrist.
+    cairo_move_to(cr, 40, 0);
+    cairo_line_to(cr, 100, 0);
+    cairo_line_to(cr, fistX + 6, fistY - 44);
+    cairo_line_to(cr, fistX - 50, fistY - 36);
+    cairo_close_path(cr);
     fillOutlined(cr, pal::lilac, 4);
-    ellipsePath(cr, 92, 118, 52, 44);
+    roundedRectPath(cr, fistX - 56, fistY - 62, 68, 30, 12);
+    fillOutlined(cr, lighter(pal::lilac, 0.35), 4);
+    ellipsePath(cr, fistX, fistY, 50, 42);
     fillOutlined(cr, pal::skin, 4);
     for (int i = 0; i < 3; ++i) {
-        ellipsePath(cr, 118 + i * 6, 88 + i * 16, 18, 11);
+        ellipsePath(cr, fistX + 30 + i * 4, fistY - 16 + i * 16, 18, 11);
         fillOutlined(cr, pal::skin, 3);
     }
-    ellipsePath(cr, 96, 84, 22, 12);
+    ellipsePath(cr, fistX + 4, fistY - 30, 22, 12);
     fillOutlined(cr, pal::skin, 3);
     return pic;
 }
 
-// The knitting gauge: the empty tube ("back") and its yarn filling ("front") share one frame.
-constexpr int kGaugeW = 64, kGaugeH = 260;
+// The knitting gauge: the empty tube ("back") and its yarn filling ("front") share one frame. The
+// scene centres the frame at x 102; the tube is drawn at the frame's right end so that it stands
+// right of the corner buttons down the left edge, which the open settings panel brings down to it.
+constexpr int kTubeW = 64, kGaugeH = 260, kGaugeW = 156, kTubeX = kGaugeW - kTubeW;
 Picture gauge(bool filled) {
     Picture pic(kGaugeW, kGaugeH);
     cairo_t* cr = pic.cr();
+    cairo_translate(cr, kTubeX, 0);
     if (!filled) {
-        roundedRectPath(cr, 3, 3, kGaugeW - 6, kGaugeH - 6, 28);
+        roundedRectPath(cr, 3, 3, kTubeW - 6, kGaugeH - 6, 28);
         fillOutlined(cr, pal::cream, 5);
-        roundedRectPath(cr, 13, 13, kGaugeW - 26, kGaugeH - 26, 19);
+        roundedRectPath(cr, 13, 13, kTubeW - 26, kGaugeH - 26, 19);
         fillFlat(cr, rgb(0xEDE3F3));
         return pic;
     }
-    roundedRectPath(cr, 13, 13, kGaugeW - 26, kGaugeH - 26, 19);
+    roundedRectPath(cr, 13, 13, kTubeW - 26, kGaugeH - 26, 19);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, kGaugeH, 0, 0);

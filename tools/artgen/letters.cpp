@@ -12,10 +12,11 @@ namespace artgen {
 
 namespace {
 
-// The ruled lines and the handwriting share one frame, hung from (384, 819) by its top edge.
-// The pen writes its first line at 617 with its tip at its centre, 55 points apart, so the text
-// sits on those lines: 202 pixels below the frame's top edge at 819.
-constexpr int kPageW = 640, kPageH = 760, kFirstLine = 200, kLineGap = 55;
+// The ruled lines and the handwriting share one frame, hung from (384, 819) by its top edge. The
+// pen writes along y 672, 617, ... 55 points apart with its tip at its centre, so the lines are
+// ruled on that grid, and the text sits on them from the line at 782 down: the wiping strip starts
+// at 810, so the greeting shows from its first steps.
+constexpr int kPageW = 640, kPageH = 760, kFirstLine = 819 - 782, kLineGap = 55, kInkAboveLine = 4;
 const Color kInk = rgb(0x3D5AA8);
 
 const char* const kDiaryLines[] = {
@@ -63,7 +64,7 @@ Picture pageBackground() {
 Picture pageLines() {
     Picture pic(kPageW, kPageH);
     cairo_t* cr = pic.cr();
-    for (int y = kFirstLine + 8 - 2 * kLineGap; y < kPageH; y += kLineGap) {
+    for (int y = kFirstLine; y < kPageH; y += kLineGap) {
         cairo_move_to(cr, 20, y);
         cairo_line_to(cr, kPageW - 20, y);
     }
@@ -80,19 +81,24 @@ Picture pageText() {
     setColor(cr, kInk);
     int line = 0;
     for (const char* text : kDiaryLines) {
-        double y = kFirstLine + kLineGap * line++;
+        double y = kFirstLine + kLineGap * line++ - kInkAboveLine;
         cairo_move_to(cr, line == 1 ? 40 : 56, y);
         cairo_show_text(cr, text);
     }
-    double endY = kFirstLine + kLineGap * (line - 1);
+    double endY = kFirstLine + kLineGap * (line - 1) - kInkAboveLine;
     heart(cr, 200, endY - 12, 34, pal::rose, 2.5);
     return pic;
 }
 
-// The tip sits at the picture's centre, where the scene moves the pen along each line.
+// The scene moves the pen's centre along y 617, 562, ... while the wiping strip uncovers the text
+// about three lines higher, so the tip is drawn up and to the left of the centre: once the scene
+// turns the pen 30 degrees clockwise, the tip is 165 points (three lines) above and 90 left of
+// the centre, on the line being uncovered, and runs along the text from its left margin.
+constexpr int kPenW = 360, kPenH = 620;
+constexpr double kTipX = kPenW / 2.0 - 160, kTipY = kPenH / 2.0 - 98, kPenLength = 206;
 Picture writingPen() {
-    Picture pic(70, 440);
-    pencil(pic.cr(), 35, 220, 35, 14, 30, pal::rose);
+    Picture pic(kPenW, kPenH);
+    pencil(pic.cr(), kTipX, kTipY, kTipX, kTipY - kPenLength, 30, pal::rose);
     return pic;
 }
 

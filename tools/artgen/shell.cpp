@@ -18,6 +18,9 @@ Picture loadingBackground() {
     cairo_t* cr = pic.cr();
     for (int i = 0; i < 7; ++i)
         heart(cr, 60 + i * 110, 980 - (i % 2) * 30, 40, withAlpha(pal::rose, 0.6), 0);
+    // A plum plate behind the scene's white percentage label at (384, 457), so it reads on pink.
+    roundedRectPath(cr, 384 - 78, 1024 - 457 - 28, 156, 56, 28);
+    fillOutlined(cr, darker(pal::purple, 0.3), 3);
     return pic;
 }
 
@@ -111,19 +114,19 @@ Picture mainBackground() {
     Picture pic = backdrop({pal::sky, pal::lavender, Wallpaper::Stripes,
                             withAlpha(pal::white, 0.25), 240, pal::wood, 5});
     cairo_t* cr = pic.cr();
-    // A window with a sunny sky on the wall.
-    roundedRectPath(cr, 500, 60, 220, 200, 20);
+    // A window with a sunny sky on the wall, left of the sound button's corner (x 660 to 748).
+    roundedRectPath(cr, 472, 70, 170, 180, 20);
     fillOutlined(cr, pal::white, 6);
-    roundedRectPath(cr, 516, 76, 188, 168, 12);
+    roundedRectPath(cr, 486, 84, 142, 152, 12);
     fillOutlined(cr, rgb(0xCDEBFF), 3);
-    cairo_arc(cr, 660, 120, 26, 0, 2 * M_PI);
+    cairo_arc(cr, 596, 124, 22, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 3);
-    ellipsePath(cr, 570, 190, 40, 18);
+    ellipsePath(cr, 528, 192, 32, 15);
     fillFlat(cr, pal::white);
     setColor(cr, pal::white);
     cairo_set_line_width(cr, 6);
-    cairo_move_to(cr, 610, 76);
-    cairo_line_to(cr, 610, 244);
+    cairo_move_to(cr, 557, 84);
+    cairo_line_to(cr, 557, 236);
     cairo_stroke(cr);
     // Bunting across the top.
     Color flags[] = {pal::rose, pal::gold, pal::mint, pal::sky, pal::lilac};
@@ -201,24 +204,17 @@ Picture title() {
 constexpr int kLockW = 130, kLockH = 240;
 constexpr double kKeyholeX = kLockW / 2.0 + 21, kKeyholeY = kLockH / 2.0 - 30;
 
+// Open, the shackle is lifted out of the body on its left leg and stays in on its long right leg,
+// the way a padlock opens; dx, dy shift the whole lock (strap end, body and shackle) in the frame.
 void lockBody(cairo_t* cr, double dx, double dy, bool open) {
     double bx = kKeyholeX + dx, by = kKeyholeY + dy;
-    // Shackle: closed it dips into the body, open it is lifted and swung aside.
-    cairo_save(cr);
-    if (open) {
-        cairo_translate(cr, bx + 26, by - 44);
-        cairo_rotate(cr, 0.5);
-        cairo_translate(cr, -(bx + 26), -(by - 44));
-        cairo_translate(cr, 0, -22);
-    }
+    const double lift = open ? 24 : 0;
     cairo_new_path(cr);
-    cairo_arc(cr, bx, by - 40, 26, M_PI, 2 * M_PI);
+    cairo_move_to(cr, bx - 26, by - 20 - lift);
+    cairo_line_to(cr, bx - 26, by - 40 - lift);
+    cairo_arc(cr, bx, by - 40 - lift, 26, M_PI, 2 * M_PI);
     cairo_line_to(cr, bx + 26, by - 20);
     rod(cr, lighter(pal::grey, 0.3), 10, darker(pal::grey, 0.5), 17);
-    cairo_move_to(cr, bx - 26, by - 40);
-    cairo_line_to(cr, bx - 26, by - 20);
-    rod(cr, lighter(pal::grey, 0.3), 10, darker(pal::grey, 0.5), 17);
-    cairo_restore(cr);
     roundedRectPath(cr, bx - 42, by - 28, 84, 74, 18);
     fillOutlined(cr, pal::gold, 5);
     gloss(cr, bx, by + 6, 36, 32);
@@ -228,11 +224,13 @@ void lockBody(cairo_t* cr, double dx, double dy, bool open) {
 Picture lock(bool open) {
     Picture pic(kLockW, kLockH);
     cairo_t* cr = pic.cr();
+    // Open, the scene places the picture 11 right and 5 up of the closed one; everything is drawn
+    // that much back, so the lock and its strap stay where they were.
+    const double dx = open ? -11 : 0, dy = open ? 5 : 0;
     // The strap end hangs below the lock.
-    roundedRectPath(cr, kKeyholeX - 30, kKeyholeY + 30, 60, 100, 16);
+    roundedRectPath(cr, kKeyholeX - 30 + dx, kKeyholeY + 30 + dy, 60, 100, 16);
     fillOutlined(cr, rgb(0xE58FB7), 4);
-    // Open, the picture sits 11 right and 5 up of the closed one; shift the body back.
-    lockBody(cr, open ? -11 : 0, open ? 5 : 0, open);
+    lockBody(cr, dx, dy, open);
     if (!open) {
         cairo_arc(cr, kKeyholeX, kKeyholeY, 9, 0, 2 * M_PI);
         setColor(cr, pal::ink);
@@ -387,14 +385,16 @@ const LevelBadge kLevelBadges[] = {
     {0.2, 0.3, pal::sky, envelope, pal::cream},
 };
 
+// The frame hugs the badge: the scene hit-tests each button by its frame, and buttons 4 and 5
+// hang close together, so a larger frame would let a tap on the edge of one start the other.
 Picture levelButton(int level) {
     const LevelBadge& b = kLevelBadges[level - 1];
-    const int w = 180, h = 150;
+    const int w = 136, h = 130;
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
     double ax = b.anchorX * w, ay = (1 - b.anchorY) * h;
     // The badge leans away from its hook, and a ribbon ties it to the hook.
-    double cx = w / 2.0 + (w / 2.0 - ax) * 0.12, cy = h / 2.0 + (h / 2.0 - ay) * 0.12, r = 58;
+    double cx = w / 2.0 + (w / 2.0 - ax) * 0.12, cy = h / 2.0 + (h / 2.0 - ay) * 0.12, r = 55;
     cairo_move_to(cr, ax, ay);
     cairo_line_to(cr, cx, cy);
     rod(cr, pal::rose, 5, darker(b.body, 0.5), 9);
