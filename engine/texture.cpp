@@ -369,6 +369,13 @@ bool contains(std::string_view picture) { return cache().contains(picture); }
 
 std::size_t count() { return cache().size(); }
 
+std::size_t bytesInUse() {
+    std::size_t bytes = 0;
+    for (const auto& [name, texture] : cache())
+        bytes += std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+    return bytes;
+}
+
 }  // namespace textures
 
 }  // namespace eng

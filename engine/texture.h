@@ -130,6 +130,8 @@ void purgeUnused();
 void clear();
 [[nodiscard]] bool contains(std::string_view picture);
 [[nodiscard]] std::size_t count();
+// The pixel bytes of every cached texture (4 bytes a pixel), whether or not anything else holds it.
+[[nodiscard]] std::size_t bytesInUse();
 }  // namespace textures
 
 }  // namespace eng

@@ -114,16 +114,21 @@ TEST_F(Pictures, CacheSharesTexturesAndPurgeDropsOnlyUnheldOnes) {
     EXPECT_EQ(eng::textures::get("pngsuite/basn2c08.png"), held);
     Ref<eng::Sprite> sprite = eng::Sprite::create("pngsuite/basn3p08.png");
     EXPECT_EQ(eng::textures::count(), 3u);
+    // The suite's pictures are 32 x 32 pixels of 4 bytes.
+    constexpr std::size_t kPictureBytes = 32 * 32 * 4;
+    EXPECT_EQ(eng::textures::bytesInUse(), 3 * kPictureBytes);
 
     eng::textures::purgeUnused();
     EXPECT_FALSE(eng::textures::contains("pngsuite/basn0g08.png"));
     EXPECT_TRUE(eng::textures::contains("pngsuite/basn2c08.png"));
     EXPECT_TRUE(eng::textures::contains("pngsuite/basn3p08.png"));
+    EXPECT_EQ(eng::textures::bytesInUse(), 2 * kPictureBytes);
 
     sprite = nullptr;
     held = nullptr;
     eng::textures::purgeUnused();
     EXPECT_EQ(eng::textures::count(), 0u);
+    EXPECT_EQ(eng::textures::bytesInUse(), 0u);
 }
 
 TEST_F(Pictures, MissingOrBrokenPicturesLeaveEmptySpritesAndLogOnce) {
