@@ -28,24 +28,28 @@ const IconButtonSpec kIconButtons[] = {
     {"camera.png", 88, Icon::Camera, pal::rose},
     {"home.png", 92, Icon::House, pal::coral},
     {"cancle.png", 72, Icon::Cross, pal::red},
-    {"nextlevelButton.png", 104, Icon::ArrowRight, rgb(0x8BD88F)},
+    // The next-level button comes in 70 points below the more-games badge in the dress-up level;
+    // half of each frame together is no more than that, so a tap finds one of them.
+    {"nextlevelButton.png", 74, Icon::ArrowRight, rgb(0x8BD88F)},
     {"nextprev.png", 92, Icon::ArrowRight, pal::gold},
     {"Btm_next.png", 76, Icon::ArrowRight, pal::rose},
 };
 
+// Wider than tall: the scenes hit-test it by its frame, and the next-level button comes in 70
+// points below it in the dress-up level and 80 in the mail box (see nextlevelButton.png).
 Picture moreGames() {
-    Picture pic(112, 112);
+    Picture pic(112, 64);
     cairo_t* cr = pic.cr();
-    softShadow(cr, 56, 60, 54, 54, 0.25);
-    starPath(cr, 56, 54, 52, 43, 14);
-    fillOutlined(cr, pal::gold, 4);
-    cairo_arc(cr, 56, 52, 34, 0, 2 * M_PI);
+    softShadow(cr, 56, 34, 34, 30, 0.25);
+    starPath(cr, 56, 30, 30, 25, 14);
+    fillOutlined(cr, pal::gold, 3);
+    cairo_arc(cr, 56, 28, 20, 0, 2 * M_PI);
     fillOutlined(cr, pal::rose, 3);
-    drawIcon(cr, Icon::MoreGames, 56, 46, 40);
+    drawIcon(cr, Icon::MoreGames, 56, 25, 24);
     // A ribbon with the words across the lower half.
-    roundedRectPath(cr, 6, 70, 100, 30, 12);
+    roundedRectPath(cr, 6, 38, 100, 24, 11);
     fillOutlined(cr, pal::purple, 3);
-    drawText(cr, "MORE GAMES", 56, 91, 15, pal::white, "Comic Neue", true, 3,
+    drawText(cr, "MORE GAMES", 56, 56, 14, pal::white, "Comic Neue", true, 3,
              darker(pal::purple, 0.5));
     return pic;
 }
