@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/assets/asset_list.h"
@@ -145,6 +147,72 @@ TEST(AssetPack, EveryListedFileAndNumberIsThereAndDecodes) {
             EXPECT_EQ(fault, "") << name;
         }
     }
+}
+
+// The premultiplied channels of a picture (0-255), averaged over `factor` x `factor` pixels.
+struct Premultiplied {
+    int width = 0, height = 0;
+    std::vector<float> channels;
+    [[nodiscard]] const float* at(int x, int y) const {
+        return &channels[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+};
+
+Premultiplied premultipliedDown(const Image& img, int factor) {
+    Premultiplied out{img.width / factor, img.height / factor, {}};
+    out.channels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0.0f);
+    const float share = 1.0f / static_cast<float>(factor * factor);
+    for (int y = 0; y < out.height * factor; ++y)
+        for (int x = 0; x < out.width * factor; ++x) {
+            const std::array<int, 4> p = img.at(x, y);
+            float* o =
+                &out.channels[(static_cast<std::size_t>(y / factor) * out.width + x / factor) * 4];
+            for (int c = 0; c < 3; ++c) o[c] += static_cast<float>(p[c] * p[3]) / 255 * share;
+            o[3] += static_cast<float>(p[3]) * share;
+        }
+    return out;
+}
+
+// The mean absolute difference of the channels of two pictures of one size, the second read
+// (dx, dy) pixels off, over the part away from a one-pixel border that both cover.
+double meanDifference(const Premultiplied& a, const Premultiplied& b, int dx, int dy) {
+    double total = 0;
+    std::size_t count = 0;
+    for (int y = 1; y + 1 < a.height; ++y)
+        for (int x = 1; x + 1 < a.width; ++x) {
+            const float* p = a.at(x, y);
+            const float* q = b.at(x + dx, y + dy);
+            for (int c = 0; c < 4; ++c) total += std::abs(p[c] - q[c]);
+            count += 4;
+        }
+    return count ? total / static_cast<double>(count) : 0;
+}
+
+// Each 2x picture is the same drawing at twice the pixels: averaged down to the 1x size it is
+// close to the 1x picture, and closer where it lies than one pixel to any side.
+TEST(AssetPack, EveryDrawnPictureHasATwoXPictureOfTwiceItsSizeShowingTheSame) {
+    int checked = 0;
+    for (const Entry& e : list()) {
+        if (!e.copyFrom.empty()) continue;
+        for (const std::string& name : namesOf(e)) {
+            if (fs::path(name).extension() != ".png") continue;
+            auto one = readPng(pack(name));
+            auto two = readPng(pack("2x/" + name));
+            ASSERT_TRUE(one) << name;
+            ASSERT_TRUE(two) << "2x/" << name;
+            ASSERT_EQ(two->width, 2 * one->width) << name;
+            ASSERT_EQ(two->height, 2 * one->height) << name;
+            const Premultiplied original = premultipliedDown(*one, 1);
+            const Premultiplied reduced = premultipliedDown(*two, 2);
+            const double aligned = meanDifference(original, reduced, 0, 0);
+            EXPECT_LT(aligned, 2.0) << name;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                EXPECT_LE(aligned, meanDifference(original, reduced, dx, dy))
+                    << name << " matches better shifted by (" << dx << ", " << dy << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 400);
 }
 
 TEST(AssetPack, FullScreenPicturesCoverTheDesignSpace) {

@@ -1,5 +1,6 @@
 // The generator as the build runs it: a file it cannot put in place is reported, fails the run
-// and leaves nothing half-made in the pack; --only remakes a subset and keeps the rest.
+// and leaves nothing half-made in the pack; --only remakes a subset, at both densities, and keeps
+// the rest.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,7 +58,9 @@ TEST(Generator, OnlyRemakesTheMatchingFilesAndKeepsTheRestOfThePack) {
 
     ASSERT_EQ(generate(work, "--only 'fl*.png'"), 0);
     EXPECT_TRUE(fs::is_regular_file(work / "pack" / "flash.png"));
+    EXPECT_TRUE(fs::is_regular_file(work / "pack" / "2x" / "flash.png")) << "both densities";
     EXPECT_FALSE(fs::exists(work / "pack" / "camera.png"));
+    EXPECT_FALSE(fs::exists(work / "pack" / "2x" / "camera.png"));
     EXPECT_TRUE(fs::exists(work / "pack" / "old.png"));  // a full run would drop it as unlisted
 
     EXPECT_NE(generate(work, "--only 'nothing*.png'"), 0);

@@ -14,13 +14,20 @@ namespace {
 
 class PackInTheEngine : public vn::test::EngineTest {};
 
-TEST_F(PackInTheEngine, EveryPictureLoads) {
+// At either density, each from its own pack: the 2x pack has every picture the game shows.
+TEST_F(PackInTheEngine, EveryPictureLoadsFromTheMatchingPack) {
     auto names = vn::assets::listedNames(".png");
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        EXPECT_TRUE(eng::textures::preload(name)) << name;
-        eng::textures::clear();
+    for (const int density : {1, 2}) {
+        eng::textures::setPixelsPerPoint(density);
+        for (const std::string& name : names) {
+            const eng::Ref<eng::Texture> texture = eng::textures::get(name);
+            ASSERT_TRUE(texture) << name;
+            EXPECT_EQ(texture->pixelsPerPoint(), density) << name;
+            eng::textures::clear();
+        }
     }
+    eng::textures::setPixelsPerPoint(1);
     EXPECT_TRUE(logs().empty()) << logs().front();
 }
 
@@ -34,21 +41,24 @@ TEST_F(PackInTheEngine, TheLabelFontDraws) {
 TEST_F(PackInTheEngine, EveryParticleDescriptionBurstsAndThenLeaves) {
     auto names = vn::assets::listedNames(".plist");
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        auto layer = eng::Layer::create();
-        eng::Layer* stage = layer.get();
-        run(eng::Scene::create(layer, "Burst"));
-        auto system = eng::ParticleSystem::create(name);
-        ASSERT_TRUE(system) << name;
-        EXPECT_NE(system->texture(), nullptr) << name;
-        float duration = system->duration();
-        EXPECT_GT(duration, 0) << name << " must be a finite burst";
-        eng::ParticleSystem* burst = stage->addChild(system, 150);
-        advance(0.2f);
-        EXPECT_GT(burst->aliveCount(), 0) << name;
-        advance(duration + 6);
-        EXPECT_TRUE(stage->children().empty()) << name << " is still in the scene";
-    }
+    for (const int density : {1, 2})
+        for (const std::string& name : names) {
+            setVisibleSize({768, 1024}, float(density));
+            auto layer = eng::Layer::create();
+            eng::Layer* stage = layer.get();
+            run(eng::Scene::create(layer, "Burst"));
+            auto system = eng::ParticleSystem::create(name);
+            ASSERT_TRUE(system) << name;
+            ASSERT_NE(system->texture(), nullptr) << name;
+            EXPECT_EQ(system->texture()->pixelsPerPoint(), density) << name;
+            float duration = system->duration();
+            EXPECT_GT(duration, 0) << name << " must be a finite burst";
+            eng::ParticleSystem* burst = stage->addChild(system, 150);
+            advance(0.2f);
+            EXPECT_GT(burst->aliveCount(), 0) << name;
+            advance(duration + 6);
+            EXPECT_TRUE(stage->children().empty()) << name << " is still in the scene";
+        }
     EXPECT_TRUE(logs().empty()) << logs().front();
 }
 

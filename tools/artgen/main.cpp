@@ -1,8 +1,9 @@
 // artgen: draws every picture and makes every sound of the asset pack from the asset list, and
-// copies the hand-written files into it.
+// copies the hand-written files into it. Every drawn picture is made twice: at one pixel a point,
+// and at two into the pack's 2x folder.
 //   artgen --generate [--list FILE] [--sources DIR] [--out DIR] [--jobs N] [--only PATTERN]
-//     (--only makes just the files whose name matches the shell pattern, "use_Top_*.png", and
-//     keeps the rest of the pack)
+//     (--only makes just the files whose listed name matches the shell pattern, "use_Top_*.png",
+//     at both densities, and keeps the rest of the pack)
 //   artgen --contact-sheet FILE [--list FILE] [--out DIR] [--filter TEXT]
 //     (one PNG of every listed picture in the pack, each with its name)
 // Pictures are drawn on --jobs threads, each into its own surface and context.
@@ -45,23 +46,34 @@ struct Options {
 
 using assetlist::Entry;
 
-// A file to make: its name, the numbers it is made from and the list entry that names it.
-struct ListedFile {
-    std::string name;
-    Index index{};
-    const Entry* entry = nullptr;
-};
-
-std::vector<ListedFile> filesOf(const Entry& entry) {
-    std::vector<ListedFile> files;
-    for (assetlist::ListedName& n : assetlist::expand(entry))
-        files.push_back({std::move(n.name), n.index, &entry});
-    return files;
-}
-
 bool endsWith(const std::string& s, const char* tail) {
     std::size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The 2x pack sits in this folder of the pack: the picture NAME at two pixels a point is
+// "2x/NAME", the same drawing as NAME at twice the pixel size.
+constexpr const char* kDensePack = "2x/";
+
+// A file to make: its place in the pack, the name the list gives it, the numbers it is made from,
+// the list entry that names it and, for a picture, its pixels a point.
+struct ListedFile {
+    std::string name;
+    std::string listedName;
+    Index index{};
+    const Entry* entry = nullptr;
+    int pixelsPerPoint = 1;
+};
+
+// Every file an entry stands for: a drawn picture once for each pack.
+std::vector<ListedFile> filesOf(const Entry& entry) {
+    std::vector<ListedFile> files;
+    const bool drawn = entry.copyFrom.empty() && endsWith(entry.pattern, ".png");
+    for (const assetlist::ListedName& n : assetlist::expand(entry)) {
+        files.push_back({n.name, n.name, n.index, &entry, 1});
+        if (drawn) files.push_back({kDensePack + n.name, n.name, n.index, &entry, 2});
+    }
+    return files;
 }
 
 // Writes next to the target and renames, so a reader never sees half a file; a failed write
@@ -102,6 +114,7 @@ std::string makeOne(const Registry& registry, const Options& opt, const ListedFi
     if (endsWith(f.name, ".png")) {
         const Registry::DrawFn* draw = registry.findPicture(e.pattern);
         if (!draw) return "no picture family draws " + e.pattern;
+        const PackDensity density(f.pixelsPerPoint);
         Picture pic = (*draw)(f.index);
         cairo_surface_flush(pic.surface());
         bool ok = writeAtomically(target, [&](const fs::path& temp) {
@@ -154,7 +167,7 @@ int generate(const Options& opt, const std::vector<Entry>& entries) {
     for (const Entry& e : entries)
         if (!e.writtenByGame)
             for (ListedFile& f : filesOf(e))
-                if (opt.only.empty() || fnmatch(opt.only.c_str(), f.name.c_str(), 0) == 0)
+                if (opt.only.empty() || fnmatch(opt.only.c_str(), f.listedName.c_str(), 0) == 0)
                     files.push_back(std::move(f));
     if (files.empty()) {
         std::fprintf(stderr, "artgen: --only %s matches no listed file\n", opt.only.c_str());

@@ -8,7 +8,15 @@ namespace artgen {
 
 namespace {
 constexpr Color kPlum = rgb(0x3A2046);
+thread_local int threadPixelsPerPoint = 1;
+
+cairo_surface_t* scaledSurface(int w, int h, int pixelsPerPoint) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * pixelsPerPoint, h * pixelsPerPoint);
+    cairo_surface_set_device_scale(surface, pixelsPerPoint, pixelsPerPoint);
+    return surface;
 }
+}  // namespace
 
 Color mix(Color a, Color b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -29,13 +37,26 @@ Color withAlpha(Color c, double a) {
     return c;
 }
 
+PackDensity::PackDensity(int pixelsPerPoint)
+    : previous_(std::exchange(threadPixelsPerPoint, pixelsPerPoint)) {}
+
+PackDensity::~PackDensity() { threadPixelsPerPoint = previous_; }
+
 Picture::Picture(int w, int h)
     : w_(w),
       h_(h),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+      pixelsPerPoint_(threadPixelsPerPoint),
+      surface_(scaledSurface(w, h, pixelsPerPoint_)),
       cr_(cairo_create(surface_)) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    // Glyphs are placed unhinted, so a line of text is as wide at either density and the 2x
+    // picture shows it where the 1x picture does.
+    cairo_font_options_t* font = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(font, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(font, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr_, font);
+    cairo_font_options_destroy(font);
 }
 
 Picture::~Picture() {
@@ -46,6 +67,7 @@ Picture::~Picture() {
 Picture::Picture(Picture&& other) noexcept
     : w_(other.w_),
       h_(other.h_),
+      pixelsPerPoint_(other.pixelsPerPoint_),
       surface_(std::exchange(other.surface_, nullptr)),
       cr_(std::exchange(other.cr_, nullptr)) {}
 

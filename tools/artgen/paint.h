@@ -41,7 +41,9 @@ Color darker(Color c, double amount = 0.45);   // toward deep plum, for outlines
 Color lighter(Color c, double amount = 0.45);  // toward white, for highlights
 Color withAlpha(Color c, double a);
 
-// One picture being drawn: an ARGB surface of w x h pixels and its context.
+// One picture being drawn: an ARGB surface of w x h points and its context. The surface has the
+// pixels a point of the pack its thread is drawing (see PackDensity); every drawing call, size and
+// coordinate is in points, so one drawing serves every density without upscaling.
 class Picture {
   public:
     Picture(int w, int h);
@@ -52,8 +54,9 @@ class Picture {
 
     [[nodiscard]] cairo_t* cr() const { return cr_; }
     [[nodiscard]] cairo_surface_t* surface() const { return surface_; }
-    [[nodiscard]] int width() const { return w_; }
+    [[nodiscard]] int width() const { return w_; }  // points
     [[nodiscard]] int height() const { return h_; }
+    [[nodiscard]] int pixelsPerPoint() const { return pixelsPerPoint_; }
 
     // Design space of the game: a point (x, y) with y up, for a picture whose centre sits at
     // (centreX, centreY) when shown at scale 1. Resets the context's matrix.
@@ -61,8 +64,22 @@ class Picture {
 
   private:
     int w_, h_;
+    int pixelsPerPoint_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
+};
+
+// While one lives, the pictures its thread makes have `pixelsPerPoint` pixels a point (1 outside
+// any): the generator draws each picture once for each pack from the same code.
+class PackDensity {
+  public:
+    explicit PackDensity(int pixelsPerPoint);
+    ~PackDensity();
+    PackDensity(const PackDensity&) = delete;
+    PackDensity& operator=(const PackDensity&) = delete;
+
+  private:
+    int previous_;
 };
 
 void setColor(cairo_t* cr, Color c);
