@@ -14,6 +14,13 @@ Letterbox fitFrame(eng::Size window, eng::Size frame, float pixelsPerPoint) {
     return box;
 }
 
+int densityForWindow(eng::Size windowPixels, eng::Size visible) {
+    if (visible.width <= 0 || visible.height <= 0) return 1;
+    const float scale =
+        std::min(windowPixels.width / visible.width, windowPixels.height / visible.height);
+    return scale >= 1.5f ? 2 : 1;
+}
+
 std::optional<eng::Vec2> Letterbox::toPoints(eng::Vec2 window) const {
     if (picture.size.width <= 0 || !picture.contains(window)) return std::nullopt;
     return toPointsClamped(window);

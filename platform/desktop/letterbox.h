@@ -23,4 +23,9 @@ struct Letterbox {
 
 [[nodiscard]] Letterbox fitFrame(eng::Size window, eng::Size frame, float pixelsPerPoint);
 
+// The frame's pixels a point for a window of `windowPixels` (its drawable size, which a HiDPI
+// display makes larger than its size in window coordinates) showing `visible` points: 2 from
+// one and a half window pixels a point, else 1.
+[[nodiscard]] int densityForWindow(eng::Size windowPixels, eng::Size visible);
+
 }  // namespace vn::desktop

@@ -31,8 +31,10 @@ struct RunOptions {
     std::filesystem::path writable;  // where snapshots are saved
     std::optional<std::uint32_t> seed;
     eng::Size visible{768, 1024};  // points
-    int density = 1;               // frame pixels a point, and the pack pictures come from
-    std::filesystem::path trace;   // empty: no trace
+    // Frame pixels a point, and the pack the pictures come from; 0 lets the runner choose (the
+    // window from its pixel size, the headless runner from the frame's pixel scale).
+    int density = 0;
+    std::filesystem::path trace;  // empty: no trace
 };
 
 struct ParsedOptions {

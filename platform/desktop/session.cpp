@@ -1,5 +1,6 @@
 #include "platform/desktop/session.h"
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <string>
@@ -26,7 +27,7 @@ GameSession::GameSession(const SessionSetup& setup) {
 
     eng::DirectorOptions director;
     director.visibleSize = o.visible;
-    director.pixelsPerPoint = float(o.density);
+    director.pixelsPerPoint = float(std::max(1, o.density));
     director.pictureDensity = o.density;
     director.finishSavesEachFrame = setup.repeatableSaves;
     eng::director().reset(director);

@@ -71,14 +71,9 @@ int WindowRunner::open() {
         return fail("cannot open a window",
                     "no display; SDL could only offer its " + driver + " driver");
     if (!openRunTrace(trace_, options_.trace, err_)) return kExitUnreadable;
-    session_ = std::make_unique<GameSession>(
-        SessionSetup{.options = options_, .audio = audio_, .host = host_, .trace = trace_});
-    // Opened once the session's log is in place, so that a missing sound device is traced too.
-    (void)mixer_.open();
 
-    const eng::Size frame{float(eng::director().frameWidth()),
-                          float(eng::director().frameHeight())};
-    const eng::Size size = initialWindowSize(frame);
+    const eng::Size size =
+        initialWindowSize(options_.visible * float(std::max(1, options_.density)));
     window_ =
         SDL_CreateWindow(VN_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width),
                          int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -88,6 +83,19 @@ int WindowRunner::open() {
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("cannot draw into the window");
+
+    // Unless forced, the frame has as many pixels a point as the window shows, so that a HiDPI
+    // window gets a sharp frame drawn from the 2x pack.
+    RunOptions session = options_;
+    if (session.density == 0) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        session.density = densityForWindow({float(w), float(h)}, session.visible);
+    }
+    session_ = std::make_unique<GameSession>(
+        SessionSetup{.options = session, .audio = audio_, .host = host_, .trace = trace_});
+    // Opened once the session's log is in place, so that a missing sound device is traced too.
+    (void)mixer_.open();
     if (!session_->launch()) {
         err_ << "velvet-notebook: the game did not launch\n";
         return kExitNotLaunched;

@@ -54,6 +54,21 @@ TEST(Letterbox, AFrameOfSeveralPixelsAPointMapsToPoints) {
     EXPECT_EQ(box.toPoints({0, 1024}), (eng::Vec2{0, 0}));
 }
 
+TEST(Letterbox, TheWindowsPixelsAPointChooseTheFramesDensity) {
+    struct Case {
+        eng::Size windowPixels, visible;
+        int density;
+    };
+    for (const Case& c : {Case{{768, 1024}, {768, 1024}, 1}, Case{{691, 922}, {768, 1024}, 1},
+                          Case{{1536, 2048}, {768, 1024}, 2},  // a HiDPI window of 768 x 1024
+                          Case{{1152, 1536}, {768, 1024}, 2}, Case{{1151, 2048}, {768, 1024}, 1},
+                          Case{{2560, 1440}, {768, 1024}, 1},  // the height limits the picture
+                          Case{{1536, 2048}, {1536, 2048}, 1}, Case{{800, 600}, {0, 0}, 1}})
+        EXPECT_EQ(densityForWindow(c.windowPixels, c.visible), c.density)
+            << c.windowPixels.width << " x " << c.windowPixels.height << " pixels showing "
+            << c.visible.width << " x " << c.visible.height << " points";
+}
+
 TEST(Letterbox, AWindowWithNoAreaHoldsNoPoints) {
     const Letterbox box = fitFrame({0, 0}, {768, 1024}, 1);
     EXPECT_FALSE(box.toPoints({0, 0}));

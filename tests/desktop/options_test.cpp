@@ -22,6 +22,7 @@ TEST(Options, NoArgumentsOpenTheWindowWithTheDefaults) {
     EXPECT_EQ(p.options.writable, "/home/me/.local/share/velvet-notebook");
     EXPECT_FALSE(p.options.seed);
     EXPECT_EQ(p.options.visible, (eng::Size{768, 1024}));
+    EXPECT_EQ(p.options.density, 0) << "the runner chooses";
     EXPECT_TRUE(p.options.trace.empty());
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/host/host.h"
 #include "engine/director.h"
+#include "engine/texture.h"
 #include "tests/desktop/probe.h"
 #include "tests/desktop/script_run.h"
 
@@ -166,6 +167,19 @@ TEST_F(Window, TheFrameIsShownWholeBetweenBlackBars) {
     EXPECT_EQ(pixel(688, 508), Probe::kBackground);
     EXPECT_EQ(pixel(150, 256), 0xff000000u);
     EXPECT_EQ(pixel(850, 256), 0xff000000u);
+}
+
+TEST_F(Window, TheFrameHasTheWindowsPixelsAPointUnlessTheDensityIsForced) {
+    // The dummy driver's window has one pixel per window unit, smaller than the design.
+    EXPECT_EQ(eng::director().options().pixelsPerPoint, 1);
+    EXPECT_EQ(eng::textures::pixelsPerPoint(), 1);
+    runner.reset();
+    options.density = 2;
+    runner = std::make_unique<WindowRunner>(options, errors);
+    ASSERT_EQ(runner->open(), 0) << errors.str();
+    EXPECT_EQ(eng::director().options().pixelsPerPoint, 2);
+    EXPECT_EQ(eng::director().frameWidth(), 1536);
+    EXPECT_EQ(eng::textures::pixelsPerPoint(), 2);
 }
 
 TEST_F(Window, ClosingOrLeavingThroughTheHostEndsTheLoop) {

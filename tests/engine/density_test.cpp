@@ -77,6 +77,7 @@ TEST_F(DensityTest, ASpriteMeasuresTheSameInPointsFromEitherPack) {
 }
 
 TEST_F(DensityTest, AMissingTwoXPictureStandsInFromTheOneXPackWithOneLogLine) {
+    oneXStandInsExpected = true;
     eng::Sprite* sprite = place("only1x.png", 2);
     ASSERT_TRUE(sprite->texture());
     EXPECT_EQ(sprite->texture()->width(), 60);

@@ -73,6 +73,10 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // Every picture the game shows has a 2x one; a stand-in is a hole in the pack.
+    if (!oneXStandInsExpected)
+        for (const std::string& line : logs_)
+            EXPECT_EQ(line.find("no 2x picture"), std::string::npos) << line;
     eng::director().finishPendingSaves();
     eng::director().reset();
     eng::director().setObserver({});
@@ -90,6 +94,7 @@ void EngineTest::startDirector(eng::Size size, float pixelsPerPoint) {
     eng::DirectorOptions options;
     options.visibleSize = size;
     options.pixelsPerPoint = pixelsPerPoint;
+    options.pictureDensity = 0;
     options.finishSavesEachFrame = true;
     eng::director().reset(options);
 }

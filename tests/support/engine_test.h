@@ -1,7 +1,8 @@
-// The fixture every test builds on: a fresh director on virtual time at a chosen visible size, the
-// generated asset pack on the search path, a fresh writable folder, recording audio, a fixed seed
-// and the log captured. Helpers feed input in design points and advance time in 1/60 s frames;
-// free functions make solid pictures and paint and probe canvases.
+// The fixture every test builds on: a fresh director on virtual time at a chosen visible size and
+// density (pictures from the pack that matches the frame's pixel scale), the generated asset pack
+// on the search path, a fresh writable folder, recording audio, a fixed seed and the log captured.
+// Helpers feed input in design points and advance time in 1/60 s frames; free functions make
+// solid pictures and paint and probe canvases.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,6 +83,8 @@ class EngineTest : public ::testing::Test {
     eng::RecordingAudio audio;
     std::filesystem::path writable;
     std::uint32_t seed = 12345;
+    // A test of pictures missing from the 2x pack sets this; elsewhere a 1x stand-in fails.
+    bool oneXStandInsExpected = false;
 
   private:
     void startDirector(eng::Size size, float pixelsPerPoint);
