@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/embedded_image.h"
@@ -165,12 +166,59 @@ void readConfig(const plist::Dict& dict, Config& config, std::vector<std::string
     }
 }
 
-Blend blendOf(const Config& config) {
-    constexpr int kOne = 1, kOneMinusSourceAlpha = 771, kZero = 0;
-    const int source = int(config.blendSource), destination = int(config.blendDestination);
-    if (destination == kOne) return Blend::Additive;
-    if (source == kZero && destination == kOneMinusSourceAlpha) return Blend::Erase;
-    return Blend::Normal;
+// The blend factors by the numbers the files use (OpenGL's).
+struct FactorNumber {
+    int number;
+    BlendFactor factor;
+};
+constexpr FactorNumber kFactorNumbers[] = {
+    {0, BlendFactor::Zero},
+    {1, BlendFactor::One},
+    {768, BlendFactor::SourceColour},
+    {769, BlendFactor::OneMinusSourceColour},
+    {770, BlendFactor::SourceAlpha},
+    {771, BlendFactor::OneMinusSourceAlpha},
+    {772, BlendFactor::DestinationAlpha},
+    {773, BlendFactor::OneMinusDestinationAlpha},
+    {774, BlendFactor::DestinationColour},
+    {775, BlendFactor::OneMinusDestinationColour},
+};
+
+std::optional<BlendFactor> factorOf(float number) {
+    for (const FactorNumber& known : kFactorNumbers)
+        if (float(known.number) == number) return known.factor;
+    return std::nullopt;
+}
+
+// The file's factor pair; a number that names no factor makes the whole pair the normal blend.
+BlendFactors blendOf(const Config& config, std::vector<std::string>& notes) {
+    const std::optional<BlendFactor> source = factorOf(config.blendSource);
+    const std::optional<BlendFactor> destination = factorOf(config.blendDestination);
+    if (source && destination) return {*source, *destination};
+    notes.push_back("blend factors " + std::to_string(int(config.blendSource)) + ", " +
+                    std::to_string(int(config.blendDestination)) + " unknown, normal blend used");
+    return {};
+}
+
+// What one system may cover in a frame, in design points: the particles are drawn one by one,
+// so the work grows with the area they cover, each at most the whole screen.
+constexpr double kScreenArea = 768.0 * 1024.0;
+constexpr double kMaxCoveredScreens = 16;
+
+// Lowers the particle count so that every particle at its largest covers at most
+// kMaxCoveredScreens screens together.
+int boundedCount(const Config& c, int count, std::vector<std::string>& notes) {
+    const float start = c.startSize + std::fabs(c.startSizeVariance);
+    const float finish = c.finishSize < 0 ? start : c.finishSize + std::fabs(c.finishSizeVariance);
+    const double side = std::max(start, finish);
+    const double each = std::min(side * side, kScreenArea);
+    if (each <= 0 || double(count) * each <= kMaxCoveredScreens * kScreenArea) return count;
+    const int bounded = std::max(1, int(kMaxCoveredScreens * kScreenArea / each));
+    notes.push_back(std::to_string(count) + " particles of up to " +
+                    std::to_string(int(std::lround(side))) + " points would cover " +
+                    std::to_string(int(std::lround(double(count) * each / kScreenArea))) +
+                    " screens a frame; maxParticles lowered to " + std::to_string(bounded));
+    return bounded;
 }
 
 float varied(float base, float variance) { return base + variance * randomMinus1To1(); }
@@ -197,7 +245,7 @@ struct ParticleSystem::State {
     Config config;
     EmitterType emitterType = EmitterType::Gravity;
     PositionType positionType = PositionType::Free;
-    Blend blend = Blend::Normal;
+    BlendFactors blend;
     int maxParticles = 0;
     float emissionRate = 0;  // particles per second
     float duration = -1;
@@ -273,8 +321,13 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
         logOnce("particles", plistFile, std::string(plistFile) + ": particle file not found");
         return createEmpty();
     }
+    return fromDescription(*bytes, plistFile);
+}
+
+Ref<ParticleSystem> ParticleSystem::fromDescription(const std::vector<std::uint8_t>& bytes,
+                                                    std::string_view plistFile) {
     std::string why;
-    const std::optional<plist::Dict> dict = plist::parseDict(*bytes, why);
+    const std::optional<plist::Dict> dict = plist::parseDict(bytes, why);
     if (!dict) {
         logOnce("particles", plistFile, std::string(plistFile) + ": " + why);
         return createEmpty();
@@ -284,11 +337,11 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     std::vector<std::string> notes;
     readConfig(*dict, s.config, notes);
     const Config& c = s.config;
-    s.maxParticles = int(c.maxParticles);
+    s.maxParticles = boundedCount(c, int(c.maxParticles), notes);
     s.duration = c.duration < 0 ? -1 : c.duration;
     s.emitterType = EmitterType(int(c.emitterType));
     s.positionType = PositionType(int(std::lround(c.positionType)));
-    s.blend = blendOf(c);
+    s.blend = blendOf(c, notes);
     // Files rarely give a rate; a full system then renews itself once per lifespan.
     s.emissionRate =
         c.emissionRate > 0 ? c.emissionRate : float(s.maxParticles) / std::max(c.lifespan, 1e-3f);
@@ -454,6 +507,8 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world) const {
     const PixelRect source{0, 0, texture.width(), texture.height()};
     const Affine worldToNode = world.inverse();
     const Affine parentToNode = nodeToParent().inverse();
+    // The fast blit serves the plain blends; other factor pairs are drawn pixel by pixel.
+    const std::optional<Blend> plain = plainBlend(s.blend);
     for (const Particle& p : s.particles) {
         if (p.size <= 0) continue;
         const float alpha = clamp01(p.color.a) * float(opacity()) / 255;
@@ -468,12 +523,12 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world) const {
         const Color3B tint{std::uint8_t(std::lround(clamp01(p.color.r) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.g) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.b) * 255))};
-        if (particle_sprites::draw(ctx, texture, p.size, ctx.pointsToPixels() * world * placement,
-                                   tint, opacityByte, s.blend))
+        if (plain &&
+            particle_sprites::draw(ctx, texture, p.size, ctx.pointsToPixels() * world * placement,
+                                   tint, opacityByte, *plain))
             continue;
         const Rect quad{{-p.size / 2, -p.size / 2}, {p.size, p.size}};
-        ctx.drawTexture(texture, source, quad, world * placement, opacityByte, s.blend, false,
-                        tint);
+        ctx.drawTexture(texture, source, quad, world * placement, opacityByte, s.blend, tint);
     }
 }
 

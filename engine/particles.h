@@ -1,13 +1,17 @@
 // Particle systems read from Particle Designer property lists: gravity and radius emitters with
-// variances drawn from the engine's seedable random, blend functions, free or relative positions,
-// a texture file or the embedded one (base64, optionally gzip; PNG or TIFF). A system steps itself
-// while in the running scene; a finite one removes itself once its last particle has died. Bad
-// files log one line and give capped sane defaults, or an empty system when nothing is readable.
+// variances drawn from the engine's seedable random, free or relative positions, a texture file or
+// the embedded one (base64, optionally gzip; PNG or TIFF), and the file's blend factor pair (GL's
+// 0, 1, 768 to 775) drawn on premultiplied pictures. A finite system removes itself once its last
+// particle has died. Bad files log one line and give capped sane defaults (count also lowered when
+// the particles would cover more than 16 screens a frame), or an empty system when nothing reads.
+// Ignored on purpose: yCoordFlipped (values are read y-up), absolutePosition (scenes place each
+// system) and configName (the editor's label).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/texture.h"
@@ -23,6 +27,10 @@ class ParticleSystem : public Node {
     // property list gives an empty system (one log line) that emits nothing and leaves its parent
     // on its first step, so callers never hold null.
     [[nodiscard]] static Ref<ParticleSystem> create(std::string_view plistFile);
+    // The same from a description already read; `plistFile` names it in log lines and is where a
+    // texture file is looked for beside it.
+    [[nodiscard]] static Ref<ParticleSystem> fromDescription(const std::vector<std::uint8_t>& bytes,
+                                                             std::string_view plistFile);
     // A finished system without particles.
     [[nodiscard]] static Ref<ParticleSystem> createEmpty();
     ParticleSystem();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,75 @@ constexpr pixman_op_t operatorOf(Blend blend) {
     return PIXMAN_OP_OVER;
 }
 
+}  // namespace
+
+std::optional<Blend> plainBlend(BlendFactors factors) {
+    using enum BlendFactor;
+    // The picture's colour already carries its alpha.
+    if (factors.source == SourceAlpha) factors.source = One;
+    if (factors == BlendFactors{One, OneMinusSourceAlpha}) return Blend::Normal;
+    if (factors == BlendFactors{One, One}) return Blend::Additive;
+    if (factors == BlendFactors{Zero, OneMinusSourceAlpha}) return Blend::Erase;
+    return std::nullopt;
+}
+
+namespace {
+
+// One factor for one channel, 0..255, from the channel's source and destination values and their
+// alphas.
+std::uint32_t factorValue(BlendFactor factor, bool isSource, std::uint32_t s, std::uint32_t sa,
+                          std::uint32_t d, std::uint32_t da) {
+    switch (factor) {
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 255;
+        case BlendFactor::SourceColour:
+            return s;
+        case BlendFactor::OneMinusSourceColour:
+            return 255 - s;
+        case BlendFactor::SourceAlpha:
+            return isSource ? 255 : sa;
+        case BlendFactor::OneMinusSourceAlpha:
+            return 255 - sa;
+        case BlendFactor::DestinationAlpha:
+            return da;
+        case BlendFactor::OneMinusDestinationAlpha:
+            return 255 - da;
+        case BlendFactor::DestinationColour:
+            return d;
+        case BlendFactor::OneMinusDestinationColour:
+            return 255 - d;
+    }
+    return 0;
+}
+
+// `pixel` with a new alpha and its straight colour kept: premultiplied channels scale by
+// fresh / old.
+std::uint32_t withAlpha(std::uint32_t pixel, std::uint32_t fresh) {
+    const std::uint32_t old = pixel >> 24;
+    if (old == 0) return fresh << 24;
+    auto scale = [&](std::uint32_t c) { return std::min(fresh, (c * fresh + old / 2) / old); };
+    return fresh << 24 | scale((pixel >> 16) & 0xff) << 16 | scale((pixel >> 8) & 0xff) << 8 |
+           scale(pixel & 0xff);
+}
+
+// source x sourceFactor + destination x destinationFactor on premultiplied ARGB words; colour is
+// kept at most the alpha so the result stays premultiplied.
+std::uint32_t blendPixel(BlendFactors factors, std::uint32_t source, std::uint32_t destination) {
+    const std::uint32_t sa = source >> 24, da = destination >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const std::uint32_t s = (source >> shift) & 0xff, d = (destination >> shift) & 0xff;
+        const std::uint32_t sum = s * factorValue(factors.source, true, s, sa, d, da) +
+                                  d * factorValue(factors.destination, false, s, sa, d, da);
+        std::uint32_t channel = std::min<std::uint32_t>(255, (sum + 127) / 255);
+        if (shift < 24) channel = std::min(channel, out >> 24);
+        out |= channel << shift;
+    }
+    return out;
+}
+
 struct Picture {
     pixman_image_t* image;          // drawn untransformed
     pixman_image_t* transformable;  // carries the transform of other draws
@@ -80,6 +150,16 @@ struct Picture {
     int width, height;
     PixelRect opaque;
 };
+
+// Pixel coordinates farther out than this lie off every surface (at most kMaxTextureSide a side),
+// and clamping to it keeps sums of coordinates and sizes inside int.
+constexpr float kFarPixel = 1 << 24;
+
+// A pixel coordinate as an int: values beyond kFarPixel (and NaN) become the nearest far edge
+// instead of a conversion out of int's range.
+int pixelCoordinate(float v) {
+    return int(v > -kFarPixel ? (v < kFarPixel ? v : kFarPixel) : -kFarPixel);
+}
 
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
 bool nearInteger(float v) { return near(v, std::round(v)); }
@@ -137,13 +217,16 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
                                                 localDest.minX() - float(source.x) * sx,
                                                 localDest.maxY() + float(source.y) * sy};
     const Affine toTarget = toPixelsOfNode * pictureToNode;
+    if (!std::isfinite(toTarget.a + toTarget.b + toTarget.c + toTarget.d + toTarget.tx +
+                       toTarget.ty))
+        return false;  // scaled or moved past the range of float
     const PixelRect targetRect{0, 0, targetWidth, targetHeight};
 
     if (near(toTarget.a, 1) && near(toTarget.d, 1) && near(toTarget.b, 0) && near(toTarget.c, 0) &&
         nearInteger(toTarget.tx) && nearInteger(toTarget.ty)) {
         placement.translated = true;
-        placement.offsetX = int(std::round(toTarget.tx));
-        placement.offsetY = int(std::round(toTarget.ty));
+        placement.offsetX = pixelCoordinate(std::round(toTarget.tx));
+        placement.offsetY = pixelCoordinate(std::round(toTarget.ty));
         placement.box = intersect({visible.x + placement.offsetX, visible.y + placement.offsetY,
                                    visible.width, visible.height},
                                   targetRect);
@@ -158,10 +241,14 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     // pixels padded, so a scaled opaque picture stays opaque to its edge. Rotated ones cover every
     // pixel they touch and fade out at their edges.
     const bool axisAligned = near(toTarget.b, 0) && near(toTarget.c, 0);
-    const int x0 = int(axisAligned ? std::lround(corners.minX()) : std::floor(corners.minX()));
-    const int y0 = int(axisAligned ? std::lround(corners.minY()) : std::floor(corners.minY()));
-    const int x1 = int(axisAligned ? std::lround(corners.maxX()) : std::ceil(corners.maxX()));
-    const int y1 = int(axisAligned ? std::lround(corners.maxY()) : std::ceil(corners.maxY()));
+    const auto low = [axisAligned](float v) {
+        return pixelCoordinate(axisAligned ? std::round(v) : std::floor(v));
+    };
+    const auto high = [axisAligned](float v) {
+        return pixelCoordinate(axisAligned ? std::round(v) : std::ceil(v));
+    };
+    const int x0 = low(corners.minX()), y0 = low(corners.minY());
+    const int x1 = high(corners.maxX()), y1 = high(corners.maxY());
     placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
     if (placement.box.empty()) return false;
     if (boxOnly) return true;
@@ -185,7 +272,10 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     const pixman_f_transform inverse{{{targetToPicture.a, targetToPicture.c, targetToPicture.tx},
                                       {targetToPicture.b, targetToPicture.d, targetToPicture.ty},
                                       {0, 0, 1}}};
-    pixman_transform_from_pixman_f_transform(&placement.targetToSource, &inverse);
+    // A picture placed so far out that pixman's 16.16 fixed point cannot hold the mapping would
+    // only be sampled past its edge; it is not drawn.
+    if (!pixman_transform_from_pixman_f_transform(&placement.targetToSource, &inverse))
+        return false;
     pixman_image_set_transform(placement.source, &placement.targetToSource);
     placement.turned = !axisAligned;
     // A mirror at unit scale on whole pixels needs no filtering.
@@ -227,20 +317,36 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
         std::uint32_t* row = target.data() + std::size_t(box.y + y) * target.width() + box.x;
         const std::uint8_t* cover = coverage.data() + std::size_t(y) * stride;
         for (int x = 0; x < box.width; ++x) {
-            const std::uint32_t s = cover[x], p = row[x], old = p >> 24;
+            const std::uint32_t s = cover[x], old = row[x] >> 24;
             const std::uint32_t fresh = blend == Blend::Additive
                                             ? std::min<std::uint32_t>(255, s + old)
                                             : s + (old * (255 - s) + 127) / 255;
-            if (fresh == old) continue;
-            if (old == 0) {
-                row[x] = fresh << 24;
-                continue;
-            }
-            auto scale = [&](std::uint32_t c) {
-                return std::min(fresh, (c * fresh + old / 2) / old);
-            };
-            row[x] = fresh << 24 | scale((p >> 16) & 0xff) << 16 | scale((p >> 8) & 0xff) << 8 |
-                     scale(p & 0xff);
+            if (fresh != old) row[x] = withAlpha(row[x], fresh);
+        }
+    }
+}
+
+// Any factor pair, pixel by pixel: the (tinted, faded) picture is composited into a scratch image
+// first, then blended into the target; alpha-only writes keep the blend's alpha alone. Where the
+// picture is fully transparent nothing is written, as the other paths never draw its transparent
+// border.
+void compositeFactors(const Placement& placement, pixman_image_t* mask, BlendFactors factors,
+                      bool alphaOnly, Surface& target) {
+    static std::vector<std::uint32_t> scratch;
+    const PixelRect& box = placement.box;
+    scratch.assign(std::size_t(box.width) * box.height, 0);
+    pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height,
+                                                       scratch.data(), box.width * 4);
+    placement.composite(PIXMAN_OP_SRC, mask, picture, box.x, box.y);
+    pixman_image_unref(picture);
+
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* row = target.data() + std::size_t(box.y + y) * target.width() + box.x;
+        const std::uint32_t* from = scratch.data() + std::size_t(y) * box.width;
+        for (int x = 0; x < box.width; ++x) {
+            if (from[x] == 0) continue;
+            const std::uint32_t blended = blendPixel(factors, from[x], row[x]);
+            row[x] = alphaOnly ? withAlpha(row[x], blended >> 24) : blended;
         }
     }
 }
@@ -425,6 +531,30 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
     if (blend == Blend::Normal) placement.composite(PIXMAN_OP_OUT_REVERSE, mask, target_.image());
     placement.composite(PIXMAN_OP_ADD, tintMask(premultiplied({tint.r, tint.g, tint.b, opacity})),
                         target_.image());
+}
+
+void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
+                                const Rect& localDest, const Affine& nodeToWorld,
+                                std::uint8_t opacity, BlendFactors factors, Color3B tint) {
+    if (const std::optional<Blend> blend = plainBlend(factors)) {
+        drawTexture(texture, source, localDest, nodeToWorld, opacity, *blend, false, tint);
+        return;
+    }
+    if (!target_.image()) return;
+    const Picture picture{texture.image(),  texture.transformableImage(),
+                          texture.pixels(), texture.width(),
+                          texture.height(), texture.opaqueBounds()};
+    Placement placement;
+    if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, false,
+               target_.width(), target_.height()))
+        return;
+    // Written pixel by pixel, so kept inside the clip by hand.
+    placement.box = intersect(placement.box, writable());
+    if (placement.box.empty()) return;
+    pixman_image_t* mask = tint == Color3B{}
+                               ? opacityMask(opacity)
+                               : tintMask(premultiplied({tint.r, tint.g, tint.b, opacity}));
+    compositeFactors(placement, mask, factors, alphaOnly_, target_);
 }
 
 void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,

@@ -20,6 +20,34 @@ enum class Blend {
     Erase,     // destination scaled by one minus source alpha
 };
 
+// A blend as the factor pair a particle editor writes: result = source x sourceFactor +
+// destination x destinationFactor, channel by channel, at most full. Pictures are premultiplied, so
+// a source factor of source alpha has been applied already and counts as one.
+enum class BlendFactor : std::uint8_t {
+    Zero,
+    One,
+    SourceColour,
+    OneMinusSourceColour,
+    SourceAlpha,
+    OneMinusSourceAlpha,
+    DestinationAlpha,
+    OneMinusDestinationAlpha,
+    DestinationColour,
+    OneMinusDestinationColour,
+};
+
+struct BlendFactors {
+    BlendFactor source = BlendFactor::One;
+    BlendFactor destination = BlendFactor::OneMinusSourceAlpha;
+};
+
+constexpr bool operator==(BlendFactors x, BlendFactors y) {
+    return x.source == y.source && x.destination == y.destination;
+}
+
+// The one of the three blends that draws `factors` exactly, if one does.
+[[nodiscard]] std::optional<Blend> plainBlend(BlendFactors factors);
+
 class Surface {
   public:
     Surface() = default;
@@ -125,6 +153,11 @@ class RenderContext {
     // costs anything; untransformed draws take the fast path. flipX mirrors inside localDest.
     void drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
                      const Affine& nodeToWorld, std::uint8_t opacity, Blend blend, bool flipX,
+                     Color3B tint = {});
+    // The same with any factor pair; the pairs of the three blends take their paths, the others a
+    // per-pixel one.
+    void drawTexture(const Texture& texture, const PixelRect& source, const Rect& localDest,
+                     const Affine& nodeToWorld, std::uint8_t opacity, BlendFactors factors,
                      Color3B tint = {});
     // The same for a whole surface (a canvas), every pixel of which may be visible.
     void drawSurface(const Surface& surface, const Rect& localDest, const Affine& nodeToWorld,

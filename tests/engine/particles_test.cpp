@@ -230,6 +230,22 @@ TEST_F(ParticlesTest, ThePictureCanBeReplacedAfterLoading) {
     EXPECT_TRUE(near(framePixel(kEmitter), kWhite));
 }
 
+// sun.plist: one half-transparent orange particle blended with destination alpha, as editor
+// files write glows. On the opaque frame that adds the sun to the ground instead of covering it
+// with a dull half-tone.
+TEST_F(ParticlesTest, DestinationAlphaBlendsAddOntoTheOpaqueFrame) {
+    start();
+    ParticleSystem* sun = place("sun.plist");
+    ASSERT_TRUE(sun);
+    untilFirstParticle(*sun);
+    frame();
+    // grey 90 plus orange (255, 153, 51) at half alpha
+    EXPECT_TRUE(near(framePixel(kEmitter), eng::Color3B{218, 167, 116}, 4))
+        << int(framePixel(kEmitter).r) << " " << int(framePixel(kEmitter).g) << " "
+        << int(framePixel(kEmitter).b);
+    EXPECT_EQ(particleLogLines(), 0);
+}
+
 struct BadFile {
     const char* file;
     bool created;  // false: nothing could be read and the system is empty
@@ -277,7 +293,13 @@ INSTANTIATE_TEST_SUITE_P(
                 100},
         BadFile{"bomb.plist", true, "unpacks to more than 16 MiB", 24},
         BadFile{"broken_texture.plist", true, "broken compressed data", 24},
-        BadFile{"huge_tiff.plist", true, "TIFF of 5000 x 5000 pixels refused", 24}),
+        BadFile{"huge_tiff.plist", true, "TIFF of 5000 x 5000 pixels refused", 24},
+        BadFile{"screen_filler.plist", true,
+                "10000 particles of up to 4096 points would cover 10000 screens a frame; "
+                "maxParticles lowered to 16",
+                16},
+        BadFile{"unknown_blend.plist", true, "blend factors 770, 12345 unknown, normal blend used",
+                24}),
     [](const testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -1,6 +1,10 @@
 // The compositor through canvases: blend functions, the alpha-only mask, opacity, tint, flips,
 // scaling and pixel density, probed pixel by pixel.
+#include "engine/render.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/canvas.h"
 #include "engine/director.h"
@@ -258,6 +262,81 @@ TEST_F(Render, AnAbsurdCanvasIsEmptyAndHarmless) {
     Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(4, 4, 0xffffffff));
     paint(*canvas, *sprite);
     EXPECT_FALSE(canvas->saveToFile("absurd.png"));
+}
+
+// Every factor pair particle editors write, on a half-transparent ground so that the destination's
+// alpha counts: result = source x source factor + destination x destination factor, source and
+// result premultiplied, the source's alpha already in its colour.
+TEST_F(Render, BlendFactorPairsCompositeAsTheirFormula) {
+    using enum eng::BlendFactor;
+    struct Case {
+        const char* name;
+        eng::BlendFactors factors;
+        std::uint32_t expected;  // premultiplied ARGB
+    };
+    const std::uint32_t ground = 0x80402010, brush = 0xc0a06020;
+    const Case cases[] = {
+        {"source alpha, one minus source alpha", {SourceAlpha, OneMinusSourceAlpha}, 0xe0b06824},
+        {"one, one minus source alpha", {One, OneMinusSourceAlpha}, 0xe0b06824},
+        {"source alpha, one", {SourceAlpha, One}, 0xffe08030},
+        {"one, one", {One, One}, 0xffe08030},
+        {"zero, one minus source alpha", {Zero, OneMinusSourceAlpha}, 0x20100804},
+        {"source alpha, destination alpha", {SourceAlpha, DestinationAlpha}, 0xffc07028},
+        {"one, destination alpha", {One, DestinationAlpha}, 0xffc07028},
+        {"destination alpha, one", {DestinationAlpha, One}, 0xe0905020},
+        {"destination alpha, one minus source alpha",
+         {DestinationAlpha, OneMinusSourceAlpha},
+         0x80603814},
+        {"destination colour, one minus source alpha",
+         {DestinationColour, OneMinusSourceAlpha},
+         0x80381406},
+        {"one, one minus source colour", {One, OneMinusSourceColour}, 0xe0b8742e},
+        {"zero, source colour", {Zero, SourceColour}, 0x60280c02},
+        {"one minus destination alpha, one", {OneMinusDestinationAlpha, One}, 0xe0905020},
+        {"one minus destination colour, one", {OneMinusDestinationColour, One}, 0xe0b8742e},
+        {"one, zero", {One, Zero}, brush},
+        {"zero, one", {Zero, One}, ground},
+    };
+    Ref<eng::Texture> picture = solidTexture(16, 16, brush);
+    for (const Case& c : cases) {
+        eng::Surface target(64, 64);
+        std::fill(target.data(), target.data() + 64 * 64, ground);
+        eng::RenderContext ctx(target, {1, 0, 0, -1, 0, 64});
+        ctx.drawTexture(*picture, {0, 0, 16, 16}, {{24, 24}, {16, 16}}, {}, 255, c.factors);
+        const std::uint32_t got = target.pixel(32, 32);
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(int((got >> shift) & 0xff), int((c.expected >> shift) & 0xff), 1)
+                << c.name << ": got " << std::hex << got << ", expected " << c.expected;
+        EXPECT_EQ(target.pixel(8, 8), ground) << c.name << " (outside the picture)";
+    }
+}
+
+// Positions and scales far beyond int's range in pixels (a key dragged to 3e9 points) are placed
+// without converting out of range: far-off pictures draw nothing, one that covers the target fills
+// it.
+TEST_F(Render, PicturesPlacedFarBeyondTheTargetDrawWhatTheyCover) {
+    struct Case {
+        const char* name;
+        eng::Vec2 position;
+        float scale, rotation;
+        Color4B centre;  // what the middle of the canvas shows
+    };
+    const Color4B red{255, 0, 0, 255}, clear{};
+    const Case cases[] = {
+        {"untransformed far up and right", {3e9f, 3e9f}, 1, 0, clear},
+        {"turned far to the left", {-3e9f, 32}, 0.7f, 120, clear},
+        {"scaled to cover the target", {32, 32}, 1e9f, 0, red},
+        {"scaled past the range of float", {32, 32}, 3e38f, 0, clear},
+    };
+    for (const Case& c : cases) {
+        Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
+        Ref<eng::Sprite> sprite = eng::Sprite::create(solidTexture(16, 16, 0xffff0000));
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        paint(*canvas, *sprite);
+        expectColour(canvasPixel(*canvas, 32, 32), c.centre, c.name);
+    }
 }
 
 }  // namespace
