@@ -55,8 +55,13 @@ struct PngReader {
     png_infop info;
     png_uint_32 width;
     png_uint_32 height;
+    std::uint64_t sourceRowBits;  // one row as the file stores it, before any transformation
     char error[160];
 };
+
+// zlib's deflate unpacks at most about 1032 bytes from each byte it reads; a file declaring more
+// pixel data than its size could unpack to is refused before the pixels are allocated.
+constexpr std::uint64_t kMostDeflateUnpacksPerByte = 1032;
 
 void onPngError(png_structp png, png_const_charp message) {
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
@@ -82,6 +87,7 @@ bool readPngHeader(PngReader& r) {
     r.height = png_get_image_height(r.png, r.info);
     const int colourType = png_get_color_type(r.png, r.info);
     const int depth = png_get_bit_depth(r.png, r.info);
+    r.sourceRowBits = std::uint64_t(r.width) * png_get_channels(r.png, r.info) * unsigned(depth);
     png_set_expand(r.png);  // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
     if (depth == 16) png_set_scale_16(r.png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
@@ -232,6 +238,11 @@ Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view 
                reader.height > png_uint_32(kMaxTextureSide)) {
         failure = std::to_string(reader.width) + " x " + std::to_string(reader.height) +
                   " pixels is larger than " + std::to_string(kMaxTextureSide) + " a side";
+    } else if ((reader.sourceRowBits + 7) / 8 * reader.height >
+               kMostDeflateUnpacksPerByte * bytes.size()) {
+        failure = "it declares " + std::to_string(reader.width) + " x " +
+                  std::to_string(reader.height) + " pixels, more than its " +
+                  std::to_string(bytes.size()) + " bytes can hold";
     } else {
         pixels.resize(std::size_t(reader.width) * reader.height);
         std::vector<png_bytep> rows(reader.height);

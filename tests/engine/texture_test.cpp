@@ -69,6 +69,27 @@ TEST_F(Pictures, BadFilesAreRefusedWithOneLineNamingThem) {
     EXPECT_TRUE(logged("larger than 8192"));
 }
 
+// A file of a kilobyte cannot hold 8192 x 8192 pixels: it is refused from its header, before a
+// quarter of a gigabyte is allocated for rows it could never fill. A large picture of one colour,
+// which packs as tightly as deflate allows, still loads.
+TEST_F(Pictures, AHeaderDeclaringMorePixelsThanTheFileCanHoldIsRefusedFirst) {
+    const std::vector<std::uint8_t> small = withHeaderSize(8192, 8192);
+    ASSERT_LT(small.size(), 2048u);
+    EXPECT_FALSE(eng::decodePng(small, "declares-8192.png"));
+    EXPECT_TRUE(logged("declares-8192.png: it declares 8192 x 8192 pixels, more than its " +
+                       std::to_string(small.size()) + " bytes can hold"))
+        << (logs().empty() ? "no log" : logs().back());
+
+    const int side = 2048;
+    const std::vector<std::uint32_t> plain(std::size_t(side) * side, 0xff336699);
+    const fs::path file = writable / "plain.png";
+    ASSERT_TRUE(eng::writePng(file, side, side, plain.data()));
+    const Ref<Texture> loaded = eng::decodePng(*eng::files::readFile(file), "plain.png");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width(), side);
+    EXPECT_EQ(loaded->pixel(side - 1, side - 1), 0xff336699u);
+}
+
 TEST_F(Pictures, SaveAndReloadKeepsColourAndAlpha) {
     // Straight colours at several alphas, stored premultiplied.
     const std::uint32_t straight[] = {0xffff0000, 0x8000ff00, 0x400000ff,
