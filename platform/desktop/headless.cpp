@@ -144,6 +144,10 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
         err << script.error->message << '\n';
         return kExitUnreadable;
     }
+    if (const auto problem = whyRunCannotStart(options)) {
+        err << "velvet-notebook: " << *problem << '\n';
+        return kExitUnreadable;
+    }
     Trace trace;
     if (!openRunTrace(trace, options.trace, err)) return kExitUnreadable;
     eng::RecordingAudio recordingAudio;

@@ -2,9 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "engine/texture.h"
 
 namespace vn::desktop {
 namespace {
+
+// The frame is one pixel a point, and no surface is larger than kMaxTextureSide a side.
+constexpr float kMaxVisibleSide = float(eng::kMaxTextureSide);
 
 std::optional<float> positiveNumber(std::string_view word) {
     float value = 0;
@@ -66,8 +72,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
             auto v = values(2);
             auto w = v.empty() ? std::nullopt : positiveNumber(v[0]);
             auto h = v.empty() ? std::nullopt : positiveNumber(v[1]);
-            if (!w || !h)
-                return fail("--visible needs a width and a height in points, both above 0");
+            if (!w || !h || *w > kMaxVisibleSide || *h > kMaxVisibleSide)
+                return fail(
+                    "--visible needs a width and a height in points, both above 0 and at "
+                    "most " +
+                    std::to_string(eng::kMaxTextureSide));
             o.visible = {*w, *h};
         } else if (option == "--density") {
             auto v = values(1);

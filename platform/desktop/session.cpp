@@ -13,6 +13,14 @@
 #include "scenes/register.h"
 
 namespace vn::desktop {
+
+std::optional<std::string> whyRunCannotStart(const RunOptions& options) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.assets, ec)) return std::nullopt;
+    return "the asset folder " + options.assets.string() +
+           " does not exist; build the asset pack (./run) or name its folder with --assets DIR";
+}
+
 GameSession::GameSession(const SessionSetup& setup) {
     const RunOptions& o = setup.options;
     Trace& trace = setup.trace;
@@ -36,9 +44,6 @@ GameSession::GameSession(const SessionSetup& setup) {
         .fileSaved = [&trace](const std::filesystem::path& path) { trace.file(path); },
     });
 
-    std::error_code ec;
-    if (!std::filesystem::is_directory(o.assets, ec))
-        eng::logLine("files", "the asset folder " + o.assets.string() + " does not exist");
     eng::files::setSearchPaths({o.assets});
     // On failure the engine has logged why; snapshots then cannot be saved, and the game goes on.
     (void)eng::files::setWritableFolder(o.writable);

@@ -5,6 +5,9 @@
 // does not own the backends or the trace; they must outlive it.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/host/host.h"
 #include "engine/audio.h"
 #include "platform/desktop/options.h"
@@ -23,6 +26,11 @@ struct SessionSetup {
     // Log lines also go to standard error.
     bool echoLog = true;
 };
+
+// Why a run cannot start with these options, in one line: the asset folder is not there (a
+// mistyped --assets would otherwise play blank frames). Nothing when it can start. Both runners
+// refuse such a run before they open anything.
+[[nodiscard]] std::optional<std::string> whyRunCannotStart(const RunOptions& options);
 
 class GameSession {
   public:

@@ -56,6 +56,11 @@ int WindowRunner::fail(const char* what, std::string_view why) {
 }
 
 int WindowRunner::open() {
+    // Said before anything opens, so that the message is not lost behind a window.
+    if (const auto problem = whyRunCannotStart(options_)) {
+        err_ << "velvet-notebook: cannot start the game: " << *problem << '\n';
+        return kExitUnreadable;
+    }
     // A driver chosen on purpose (SDL_VIDEODRIVER=dummy, as the tests do) is used as it is;
     // otherwise the game needs a display, and without one SDL would open an invisible window.
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);

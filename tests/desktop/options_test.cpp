@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--visible", "0", "1024"}, "--visible needs"},
                       BadArguments{{"--visible", "wide", "1024"}, "--visible needs"},
                       BadArguments{{"--density", "3"}, "--density needs 1 or 2"},
-                      BadArguments{{"--density"}, "--density needs 1 or 2"}));
+                      BadArguments{{"--density"}, "--density needs 1 or 2"},
+                      BadArguments{{"--visible", "3e38", "3e38"}, "at most 8192"},
+                      BadArguments{{"--visible", "768", "8193"}, "at most 8192"}));
 
 TEST(Options, TheWritableFolderIsUnderTheUsersDataFolder) {
     EXPECT_EQ(defaultWritableFolder("/data", "/home/me"), "/data/velvet-notebook");

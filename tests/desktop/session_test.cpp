@@ -46,8 +46,6 @@ TEST_F(Session, SetsTheDirectorUpAndTracesTheFirstScene) {
     EXPECT_NE(traced().find(R"({"t":0.000,"type":"scene","name":")" + name + R"("})"),
               std::string::npos)
         << traced();
-    EXPECT_NE(traced().find("the asset folder " + options.assets.string() + " does not exist"),
-              std::string::npos);
     EXPECT_EQ(&eng::audio(), &audio);
     EXPECT_EQ(&vn::host(), &host);
 }

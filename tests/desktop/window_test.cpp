@@ -27,7 +27,9 @@ class Window : public ::testing::Test {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         const auto folder = vn::test::freshRunFolder();
+        // An empty pack: every picture is missing, which the runner survives.
         options.assets = folder / "assets";
+        std::filesystem::create_directories(options.assets);
         options.writable = folder / "writable";
         options.trace = folder / "trace.jsonl";
         options.seed = 3;
