@@ -16,6 +16,12 @@ using Kind = ScriptCommand::Kind;
 
 // A day of virtual time: far past any script, and small enough that its frame count fits an int.
 constexpr float kMaxSeconds = 86400;
+// A drag gives each move a frame of its own, so its moves are held to a day of frames as well.
+constexpr int kMaxMoves = int(kMaxSeconds) * 60;
+// An editor's UTF-8 byte-order mark before the first command.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// How much of a bad line its error message repeats.
+constexpr std::size_t kEchoedBytes = 80;
 
 // What each command takes: 'p' a point (two numbers), 's' seconds (0 to kMaxSeconds), 'f' a file or
 // name (one word), 'k' a key ("back" or a code), 'n' an optional count of moves (an integer >= 1).
@@ -99,6 +105,9 @@ std::optional<std::string> readArguments(const CommandForm& form,
             case 'n': {
                 auto n = parseInteger(word);
                 if (!n || *n < 1) return "the number of moves is not an integer >= 1";
+                if (*n > kMaxMoves)
+                    return "the number of moves is more than a day of frames (" +
+                           std::to_string(kMaxMoves) + ")";
                 command.moves = *n;
                 break;
             }
@@ -122,20 +131,42 @@ std::optional<std::string> readArguments(const CommandForm& form,
     return std::nullopt;
 }
 
+// The text as a terminal shows it safely: bytes outside printable ASCII (control characters, an
+// escape sequence, broken UTF-8) become \xNN, and a long text is cut.
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text.substr(0, kEchoedBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            shown += c;
+            continue;
+        }
+        constexpr std::string_view kHex = "0123456789abcdef";
+        shown += byte == '\\' ? std::string("\\\\")
+                              : std::string{'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+    if (text.size() > kEchoedBytes) shown += "...";
+    return shown;
+}
+
+ScriptError lineError(int line, std::string_view text, const std::string& problem) {
+    return {line, problem + " in \"" + printable(text) + "\""};
+}
+
 }  // namespace
 
 Script parseScript(std::string_view text) {
     Script script;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+        const std::string_view whole = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
-        line = line.substr(0, line.find('#'));
-        const auto words = splitWords(line);
+        const auto words = splitWords(whole.substr(0, whole.find('#')));
         if (words.empty()) continue;
 
         const CommandForm* form = nullptr;
@@ -144,7 +175,7 @@ Script parseScript(std::string_view text) {
         if (!form) {
             script.commands.clear();
             script.error =
-                ScriptError{lineNumber, "unknown command \"" + std::string(words[0]) + "\""};
+                ScriptError{lineNumber, "unknown command \"" + printable(words[0]) + "\""};
             return script;
         }
         ScriptCommand command;
@@ -152,8 +183,8 @@ Script parseScript(std::string_view text) {
         command.line = lineNumber;
         if (auto problem = readArguments(*form, words, command)) {
             script.commands.clear();
-            script.error =
-                ScriptError{lineNumber, *problem + " (expected: " + std::string(form->usage) + ")"};
+            script.error = lineError(lineNumber, whole,
+                                     *problem + " (expected: " + std::string(form->usage) + ")");
             return script;
         }
         script.commands.push_back(std::move(command));

@@ -90,10 +90,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap 10 y", "not a number"}, BadLine{"tap 10 20 30", "too many arguments"},
         BadLine{"tap 1e999 2", "not a number"}, BadLine{"drag 1 2 3 4", "too few arguments"},
         BadLine{"drag 1 2 3 4 1 0", "moves"}, BadLine{"drag 1 2 3 4 1 2.5", "moves"},
-        BadLine{"key", "too few arguments"}, BadLine{"key home", "neither \"back\" nor an integer"},
+        BadLine{"drag 1 2 3 4 1 5184001", "more than a day of frames (5184000)"},
+        BadLine{"key home now", "in \"key home now\""}, BadLine{"key", "too few arguments"},
+        BadLine{"key home", "neither \"back\" nor an integer"},
         BadLine{"capture", "too few arguments"},
         BadLine{"capture a.png b.png", "too many arguments"},
         BadLine{"expect-scene", "expected: expect-scene NAME"}));
+
+// An editor may begin the file with a UTF-8 byte-order mark; only there is it skipped.
+TEST(Script, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    const Script marked = parseScript("\xEF\xBB\xBFwait 1\ntap 2 3\n");
+    ASSERT_FALSE(marked.error) << marked.error->message;
+    ASSERT_EQ(marked.commands.size(), 2u);
+    EXPECT_EQ(marked.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(marked.commands[0].line, 1);
+
+    const Script inside = parseScript("wait 1\n\xEF\xBB\xBFtap 2 3\n");
+    ASSERT_TRUE(inside.error);
+    EXPECT_EQ(inside.error->line, 2);
+}
+
+// Whatever bytes a bad line holds, its message is printable text a terminal shows as it is.
+TEST(Script, MessagesAboutBadLinesHoldOnlyPrintableText) {
+    EXPECT_EQ(parseScript("jump\x1b[2J\x07 1").error->message,
+              "unknown command \"jump\\x1b[2J\\x07\"");
+    EXPECT_EQ(parseScript("wait \xff\\").error->message,
+              "the seconds are not a number from 0 to 86400 (expected: wait S) in "
+              "\"wait \\xff\\\\\"");
+    for (std::string_view line : {"\x1b]0;title\x07", "wait 1\x1b[31m", "tap \x01 2",
+                                  "drag 1 2 3 4 1 \x7f", "\xc3\xa9t\xc3\xa9 1"}) {
+        const Script script = parseScript(line);
+        ASSERT_TRUE(script.error) << line;
+        for (const char c : script.error->message) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << script.error->message;
+        }
+    }
+}
 
 TEST(Script, NumbersEveryCommandByItsLineAndSkipsCommentsAndBlanks) {
     const Script script =
