@@ -4,12 +4,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "app/host/host.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/dump.h"
+#include "platform/desktop/monkey.h"
 #include "platform/desktop/session.h"
 #include "platform/desktop/tracing.h"
 
@@ -136,14 +138,12 @@ ScriptOutcome playScript(const Script& script, std::string_view name) {
     return Player(name).play(script);
 }
 
-int runHeadless(const RunOptions& options, std::ostream& err) {
-    const std::string name = options.script.string();
-    const Script script = loadScript(name);
-    if (script.error) {
-        if (script.error->line > 0) err << name << ':' << script.error->line << ": ";
-        err << script.error->message << '\n';
-        return kExitUnreadable;
-    }
+namespace {
+
+// Sets a headless session up, launches the game and hands the run to `play`; its outcome's
+// message goes to `err`.
+int playInSession(const RunOptions& options, std::ostream& err,
+                  const std::function<ScriptOutcome()>& play) {
     if (const auto problem = whyRunCannotStart(options)) {
         err << "velvet-notebook: " << *problem << '\n';
         return kExitUnreadable;
@@ -165,10 +165,56 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
             err << "velvet-notebook: the game did not launch\n";
             return kExitNotLaunched;
         }
-        outcome = playScript(script, name);
+        outcome = play();
     }
     if (!outcome.message.empty()) err << outcome.message << '\n';
     return outcome.exitCode;
+}
+
+std::size_t picturesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".png") ++count;
+    return count;
+}
+
+// The monkey's run: what it played goes to monkey-script.txt in the writable folder, what it saw
+// to `err`; a finding fails the run.
+ScriptOutcome playMonkeyRun(const RunOptions& options, std::ostream& err) {
+    const std::uint32_t seed = options.seed.value_or(1);
+    const MonkeyRun run = playMonkey(seed, *options.monkey, options.writable);
+    const std::filesystem::path script = options.writable / "monkey-script.txt";
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << run.script;
+    err << "monkey: " << *options.monkey << " s from seed " << seed << ", played as "
+        << script.string() << "\nnodes a second after each arrival:\n"
+        << describeVisits(run.visits);
+    std::string notReached;
+    for (const std::string& scene : scenesNotReached(run)) notReached += " " + scene;
+    if (!notReached.empty()) err << "not reached:" << notReached << '\n';
+    if (!run.outcome.message.empty()) return run.outcome;
+    const std::vector<std::string> findings = monkeyFindings(run, picturesIn(options.assets));
+    if (findings.empty()) return {};
+    std::string message;
+    for (const std::string& f : findings)
+        message += (message.empty() ? "monkey: " : "\nmonkey: ") + f;
+    return {kExitExpectFailed, message};
+}
+
+}  // namespace
+
+int runHeadless(const RunOptions& options, std::ostream& err) {
+    if (options.monkey)
+        return playInSession(options, err, [&] { return playMonkeyRun(options, err); });
+    const std::string name = options.script.string();
+    const Script script = loadScript(name);
+    if (script.error) {
+        if (script.error->line > 0) err << name << ':' << script.error->line << ": ";
+        err << script.error->message << '\n';
+        return kExitUnreadable;
+    }
+    return playInSession(options, err, [&] { return playScript(script, name); });
 }
 
 }  // namespace vn::desktop

@@ -63,6 +63,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
             if (option == "--assets") o.assets = path;
             if (option == "--writable") o.writable = path;
             if (option == "--trace") o.trace = path;
+        } else if (option == "--monkey") {
+            auto v = values(1);
+            auto seconds = v.empty() ? std::nullopt : positiveNumber(v[0]);
+            if (!seconds) return fail("--monkey needs the seconds of play, above 0");
+            o.monkey = *seconds;
         } else if (option == "--seed") {
             auto v = values(1);
             auto seed = v.empty() ? std::nullopt : seedNumber(v[0]);
@@ -87,8 +92,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
         }
     }
     if (o.help) return parsed;
-    if (o.headless && o.script.empty()) return fail("--headless needs --script FILE");
-    if (!o.headless && !o.script.empty()) return fail("--script plays only with --headless");
+    if (o.headless && o.script.empty() == !o.monkey)
+        return fail("--headless needs either --script FILE or --monkey SECONDS");
+    if (!o.headless && (!o.script.empty() || o.monkey))
+        return fail("--script and --monkey play only with --headless");
     return parsed;
 }
 
@@ -99,7 +106,10 @@ std::string usage() {
            "back)\n"
            "  --headless --script FILE  plays FILE in virtual time; exit 0 done, 1 an expect "
            "failed,\n"
-           "                            2 the script (or an option) cannot be read\n";
+           "                            2 the script (or an option) cannot be read\n"
+           "  --headless --monkey SECONDS  plays at random from --seed, writes what it played to\n"
+           "                            monkey-script.txt in the writable folder; exit 1 when a\n"
+           "                            scene's nodes grow from visit to visit\n";
 }
 
 std::filesystem::path defaultWritableFolder(const char* xdgDataHome, const char* home) {

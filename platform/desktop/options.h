@@ -27,6 +27,7 @@ struct RunOptions {
     bool headless = false;
     bool help = false;
     std::filesystem::path script;    // headless only
+    std::optional<double> monkey;    // headless only, instead of a script: seconds of random play
     std::filesystem::path assets;    // the asset folder searched by file name
     std::filesystem::path writable;  // where snapshots are saved
     std::optional<std::uint32_t> seed;

@@ -63,7 +63,11 @@ TEST_P(BadOptions, AreRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, BadOptions,
     ::testing::Values(BadArguments{{"--fullscreen"}, "unknown option \"--fullscreen\""},
-                      BadArguments{{"--headless"}, "--headless needs --script"},
+                      BadArguments{{"--headless"}, "--headless needs either --script"},
+                      BadArguments{{"--headless", "--script", "s.txt", "--monkey", "60"},
+                                   "either --script FILE or --monkey"},
+                      BadArguments{{"--headless", "--monkey", "0"}, "--monkey needs"},
+                      BadArguments{{"--monkey", "60"}, "only with --headless"},
                       BadArguments{{"--script", "s.txt"}, "only with --headless"},
                       BadArguments{{"--headless", "--script"}, "--script needs"},
                       BadArguments{{"--assets"}, "--assets needs"},

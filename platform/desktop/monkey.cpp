@@ -1,0 +1,288 @@
+#include "platform/desktop/monkey.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "app/scene_registry.h"
+#include "engine/director.h"
+#include "engine/dump.h"
+#include "engine/texture.h"
+#include "platform/desktop/script.h"
+
+namespace vn::desktop {
+namespace {
+
+constexpr eng::Size kDesign{768, 1024};
+// Pictures larger than this share of the screen are backgrounds, not things a child taps.
+constexpr float kLargestTarget = 0.4f;
+
+// The ways on that the monkey knows, in design points.
+constexpr eng::Vec2 kKey{253, 275};
+// The key sits at the touch plus (70, 80) and reaches the lock when the touch plus (140, 160) is
+// on the keyhole at (625, 510).
+constexpr eng::Vec2 kKeyOffset{70, 80};
+constexpr eng::Vec2 kUnlockTouch{485, 350};
+constexpr eng::Vec2 kMenuSound{704, 852}, kMenuMoreGames{691, 77};
+constexpr eng::Vec2 kSkip{685, 870};
+constexpr eng::Vec2 kMapHome{700, 865}, kMapMoreGames{55, 865};
+constexpr int kLevels = 5;
+
+// Something the scene shows that a child could touch: a visible picture of a sensible size.
+struct Target {
+    eng::Rect box;
+    std::string picture;
+};
+
+void collectTargets(const eng::Node& node, std::vector<Target>& out) {
+    if (!node.isVisible()) return;
+    const eng::Rect box = node.worldBoundingBox();
+    const std::string picture = node.picture();
+    const eng::Vec2 centre{box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
+    if (!picture.empty() && box.size.width >= 4 && box.size.height >= 4 &&
+        box.size.width * box.size.height < kLargestTarget * kDesign.width * kDesign.height &&
+        centre.x >= 0 && centre.x <= kDesign.width && centre.y >= 0 && centre.y <= kDesign.height)
+        out.push_back({box, picture});
+    for (const eng::Node* child : node.childrenInDrawOrder()) collectTargets(*child, out);
+}
+
+std::size_t countNodes(const eng::Scene& scene) {
+    const std::string dump = eng::dumpScene(scene);
+    std::size_t count = 0;
+    for (std::size_t at = dump.find("\"kind\":"); at != std::string::npos;
+         at = dump.find("\"kind\":", at + 1))
+        ++count;
+    return count;
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+std::string point(eng::Vec2 p) { return number(p.x) + " " + number(p.y); }
+
+class Monkey {
+  public:
+    Monkey(std::uint32_t seed, std::filesystem::path captureFolder)
+        : random_(seed), captureFolder_(std::move(captureFolder)) {}
+
+    MonkeyRun play(double seconds) {
+        const double end = eng::director().time() + seconds;
+        while (eng::director().time() < end && run_.outcome.message.empty()) step();
+        return std::move(run_);
+    }
+
+  private:
+    [[nodiscard]] static std::string runningScene() {
+        const eng::Scene* scene = eng::director().runningScene();
+        return scene ? scene->name() : std::string();
+    }
+
+    void step() {
+        const std::string scene = runningScene();
+        if (scene != current_) return arrive(scene);
+        if (scene == "HelloWorld") return mainMenu();
+        if (scene == "WrittingPage") return writingPage();
+        if (scene == "LevelScreen") return levelMap();
+        if (scene == "LoadingScreen" || scene.empty()) return play("wait 0.5");
+        level();
+    }
+
+    // A new scene: it settles for a second, then its nodes and the texture cache are counted.
+    void arrive(const std::string& scene) {
+        current_ = scene;
+        keyDropped_ = false;
+        actionsLeft_ = between(6, 40);
+        play("wait 1");
+        const eng::Scene* running = eng::director().runningScene();
+        if (!running || running->name() != scene) return;
+        run_.visits.push_back(
+            {scene, eng::director().time(), countNodes(*running), eng::textures::count()});
+    }
+
+    void mainMenu() {
+        const double r = chance();
+        if (r < 0.08) return play("tap " + point(kMenuSound));
+        if (r < 0.12) return play("tap " + point(kMenuMoreGames));
+        if (keyDropped_) {
+            // The key lies where it was let go; picked up there, it goes on to the lock.
+            drag(keyAt_, kUnlockTouch);
+            return play("wait 4");
+        }
+        if (r < 0.45) {
+            const eng::Vec2 drop{float(between(60, 600)), float(between(60, 850))};
+            drag(kKey, drop);
+            keyAt_ = drop + kKeyOffset;
+            keyDropped_ = true;
+            return;
+        }
+        drag(kKey, kUnlockTouch);
+        play("wait 4");
+    }
+
+    void writingPage() {
+        const double r = chance();
+        if (r < 0.7) return play("tap " + point(kSkip));
+        if (r < 0.9) return play("key back");
+        randomTap();
+    }
+
+    // Mostly a level button, the one tapped least so far, so that every level is reached.
+    void levelMap() {
+        const double r = chance();
+        if (r < 0.05) return play("tap " + point(kMapHome));
+        if (r < 0.09) return play("tap " + point(kMapMoreGames));
+        if (r < 0.13) return play("key back");
+        std::vector<Target> buttons;
+        for (const Target& t : targets())
+            if (t.picture.starts_with("LevelButton_")) buttons.push_back(t);
+        if (buttons.empty()) return randomTap();
+        std::vector<int> least;
+        int fewest = 1 << 30;
+        for (int i = 0; i < int(buttons.size()); ++i) {
+            const int taps = levelTaps_[buttons[std::size_t(i)].picture];
+            if (taps < fewest) least.clear();
+            if (taps <= fewest) least.push_back(i), fewest = taps;
+        }
+        const Target& chosen =
+            buttons[std::size_t(least[std::size_t(between(0, int(least.size()) - 1))])];
+        ++levelTaps_[chosen.picture];
+        play("tap " + point(inside(chosen.box)));
+        play("wait 1");
+    }
+
+    // Inside a level: what a child does with what is shown, until it leaves with the back key.
+    void level() {
+        if (--actionsLeft_ < 0) return play("key back");
+        const std::vector<Target> shown = targets();
+        if (shown.empty()) return randomTap();
+        const Target& t = shown[std::size_t(between(0, int(shown.size()) - 1))];
+        const double r = chance();
+        if (r < 0.42) {
+            play("tap " + point(inside(t.box)));
+        } else if (r < 0.58) {
+            drag(inside(t.box), anywhere());
+        } else if (r < 0.66) {
+            const Target& other = shown[std::size_t(between(0, int(shown.size()) - 1))];
+            drag(inside(t.box), inside(other.box));
+        } else if (r < 0.74) {
+            randomTap();
+        } else if (r < 0.82) {
+            play("wait " + number(between(1, 15) / 10.0));
+        } else if (r < 0.9) {
+            const std::string tap = "tap " + point(inside(t.box));
+            for (int i = 0; i < 3; ++i) play(tap);
+        } else if (r < 0.94) {
+            play("capture " + (captureFolder_ / "monkey-frame.png").string());
+        } else if (r < 0.97) {
+            play("down " + point(inside(t.box)));
+            for (int i = between(1, 4); i > 0; --i) play("move " + point(anywhere()));
+            play("up " + point(anywhere()));
+        } else {
+            play("key back");
+        }
+        if (chance() < 0.5) play("wait " + number(between(1, 6) / 10.0));
+    }
+
+    void randomTap() { play("tap " + point(anywhere())); }
+
+    void drag(eng::Vec2 from, eng::Vec2 to) {
+        play("drag " + point(from) + " " + point(to) + " " + number(between(2, 10) / 10.0) + " " +
+             std::to_string(between(3, 12)));
+    }
+
+    // Plays one command through the script player and writes it down.
+    void play(const std::string& line) {
+        run_.script += line + '\n';
+        const Script script = parseScript(line);
+        const ScriptOutcome outcome =
+            script.error ? ScriptOutcome{kExitUnreadable, line} : playScript(script, "monkey");
+        if (outcome.exitCode != kExitDone) run_.outcome = outcome;
+    }
+
+    [[nodiscard]] std::vector<Target> targets() const {
+        std::vector<Target> found;
+        if (const eng::Scene* scene = eng::director().runningScene()) collectTargets(*scene, found);
+        return found;
+    }
+
+    int between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    double chance() { return std::uniform_real_distribution<double>(0, 1)(random_); }
+    eng::Vec2 anywhere() {
+        return {float(between(5, int(kDesign.width) - 5)),
+                float(between(5, int(kDesign.height) - 5))};
+    }
+    // A point in the middle part of a box, where a child aims.
+    eng::Vec2 inside(const eng::Rect& box) {
+        const auto along = [this](float low, float size) {
+            return low + size * float(std::uniform_real_distribution<double>(0.2, 0.8)(random_));
+        };
+        return {std::clamp(along(box.minX(), box.size.width), 1.0f, kDesign.width - 1),
+                std::clamp(along(box.minY(), box.size.height), 1.0f, kDesign.height - 1)};
+    }
+
+    std::mt19937 random_;
+    std::filesystem::path captureFolder_;
+    MonkeyRun run_;
+    std::string current_ = "(none yet)";
+    int actionsLeft_ = 0;
+    bool keyDropped_ = false;
+    eng::Vec2 keyAt_;
+    std::map<std::string, int> levelTaps_;
+};
+
+}  // namespace
+
+MonkeyRun playMonkey(std::uint32_t seed, double seconds,
+                     const std::filesystem::path& captureFolder) {
+    return Monkey(seed, captureFolder).play(seconds);
+}
+
+std::vector<std::string> monkeyFindings(const MonkeyRun& run, std::size_t picturesInPack) {
+    std::map<std::string, std::vector<std::size_t>> counts;
+    std::size_t mostTextures = 0;
+    for (const MonkeyVisit& v : run.visits) {
+        counts[v.scene].push_back(v.nodes);
+        mostTextures = std::max(mostTextures, v.textures);
+    }
+    std::vector<std::string> found;
+    for (const auto& [scene, c] : counts) {
+        const bool everGrowing =
+            c.size() >= 3 &&
+            std::adjacent_find(c.begin(), c.end(), std::greater_equal<>()) == c.end();
+        if (!everGrowing && c.back() <= 2 * c.front()) continue;
+        std::string line = "the nodes of " + scene + " grow from visit to visit:";
+        for (const std::size_t n : c) line += " " + std::to_string(n);
+        found.push_back(line);
+    }
+    if (mostTextures > picturesInPack)
+        found.push_back("the texture cache held " + std::to_string(mostTextures) +
+                        " textures, more than the " + std::to_string(picturesInPack) +
+                        " pictures of the pack");
+    return found;
+}
+
+std::vector<std::string> scenesNotReached(const MonkeyRun& run) {
+    std::vector<std::string> missing;
+    for (const SceneEntry& entry : registeredScenes()) {
+        const bool reached =
+            std::any_of(run.visits.begin(), run.visits.end(),
+                        [&](const MonkeyVisit& v) { return v.scene == entry.name; });
+        if (!reached) missing.push_back(entry.name);
+    }
+    return missing;
+}
+
+std::string describeVisits(const std::vector<MonkeyVisit>& visits) {
+    std::map<std::string, std::string> lines;
+    for (const MonkeyVisit& v : visits) lines[v.scene] += " " + std::to_string(v.nodes);
+    std::string text;
+    for (const auto& [scene, counts] : lines) text += scene + ":" + counts + "\n";
+    return text;
+}
+
+}  // namespace vn::desktop
