@@ -184,8 +184,10 @@ std::size_t picturesIn(const std::filesystem::path& folder) {
 // to `err`; a finding fails the run.
 ScriptOutcome playMonkeyRun(const RunOptions& options, std::ostream& err) {
     const std::uint32_t seed = options.seed.value_or(1);
-    const MonkeyRun run = playMonkey(seed, *options.monkey, options.writable);
     const std::filesystem::path script = options.writable / "monkey-script.txt";
+    // The frames it captures go beside the script, under the same name.
+    const MonkeyRun run =
+        playMonkey(seed, *options.monkey, std::filesystem::path(script).replace_extension(".png"));
     std::ofstream(script, std::ios::binary | std::ios::trunc) << run.script;
     err << "monkey: " << *options.monkey << " s from seed " << seed << ", played as "
         << script.string() << "\nnodes a second after each arrival:\n"

@@ -1,6 +1,7 @@
 #include "platform/desktop/monkey.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -65,8 +66,13 @@ std::string point(eng::Vec2 p) { return number(p.x) + " " + number(p.y); }
 
 class Monkey {
   public:
-    Monkey(std::uint32_t seed, std::filesystem::path captureFolder)
-        : random_(seed), captureFolder_(std::move(captureFolder)) {}
+    Monkey(std::uint32_t seed, std::filesystem::path captureFile)
+        : random_(seed), captureFile_(std::move(captureFile)) {
+        // A script names a file in one word.
+        const std::string name = captureFile_.string();
+        if (std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(c & 0xff); }))
+            captureFile_.clear();
+    }
 
     MonkeyRun play(double seconds) {
         const double end = eng::director().time() + seconds;
@@ -175,7 +181,7 @@ class Monkey {
             const std::string tap = "tap " + point(inside(t.box));
             for (int i = 0; i < 3; ++i) play(tap);
         } else if (r < 0.94) {
-            play("capture " + (captureFolder_ / "monkey-frame.png").string());
+            if (!captureFile_.empty()) play("capture " + captureFile_.string());
         } else if (r < 0.97) {
             play("down " + point(inside(t.box)));
             for (int i = between(1, 4); i > 0; --i) play("move " + point(anywhere()));
@@ -226,7 +232,7 @@ class Monkey {
     }
 
     std::mt19937 random_;
-    std::filesystem::path captureFolder_;
+    std::filesystem::path captureFile_;  // empty: no frames are captured
     MonkeyRun run_;
     std::string current_ = "(none yet)";
     int actionsLeft_ = 0;
@@ -237,9 +243,8 @@ class Monkey {
 
 }  // namespace
 
-MonkeyRun playMonkey(std::uint32_t seed, double seconds,
-                     const std::filesystem::path& captureFolder) {
-    return Monkey(seed, captureFolder).play(seconds);
+MonkeyRun playMonkey(std::uint32_t seed, double seconds, const std::filesystem::path& captureFile) {
+    return Monkey(seed, captureFile).play(seconds);
 }
 
 std::vector<std::string> monkeyFindings(const MonkeyRun& run, std::size_t picturesInPack) {

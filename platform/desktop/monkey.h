@@ -32,9 +32,10 @@ struct MonkeyRun {
     ScriptOutcome outcome;  // a command that failed (a snapshot that could not be written)
 };
 
-// Plays on the game the director runs now; snapshots of the frame go into `captureFolder`.
+// Plays on the game the director runs now; now and then the frame is captured into `captureFile`
+// (not when its path holds a space, which a script line cannot name).
 [[nodiscard]] MonkeyRun playMonkey(std::uint32_t seed, double seconds,
-                                   const std::filesystem::path& captureFolder);
+                                   const std::filesystem::path& captureFile);
 
 // What the run found, one line each: a scene class whose node count grew from each visit to the
 // next over three visits or more, or came to more than twice its first count (a leak of nodes),
