@@ -545,6 +545,22 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
                           texture.pixels(), texture.width(),
                           texture.height(), texture.opaqueBounds()};
     Placement placement;
+    if (recording_) {
+        if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, false,
+                   target_.width(), target_.height(), true))
+            return;
+        DrawOp op;
+        op.kind = DrawOp::Kind::Texture;
+        op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+        op.source = source;
+        op.localDest = localDest;
+        op.transform = nodeToWorld;
+        op.opacity = opacity;
+        op.factors = factors;
+        op.tint = tint;
+        record(std::move(op), placement.box);
+        return;
+    }
     if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, false,
                target_.width(), target_.height()))
         return;
@@ -641,8 +657,12 @@ void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
     alphaOnly_ = op.alphaOnly;
     switch (op.kind) {
         case DrawOp::Kind::Texture:
-            drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity, op.blend,
-                        op.flipX, op.tint);
+            if (op.factors)
+                drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity,
+                            *op.factors, op.tint);
+            else
+                drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity,
+                            op.blend, op.flipX, op.tint);
             break;
         case DrawOp::Kind::Surface:
             drawSurface(*op.surface, op.localDest, op.transform, op.opacity, op.blend, op.flipX);
@@ -659,7 +679,7 @@ void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
 
 bool DrawOp::coversOpaquely(const PixelRect& area) const {
     return kind == Kind::Texture && untransformed && texture->isOpaque() && opacity == 255 &&
-           blend == Blend::Normal && tint == Color3B{} && !alphaOnly &&
+           blend == Blend::Normal && !factors && tint == Color3B{} && !alphaOnly &&
            (!clip || intersect(*clip, area) == area) && intersect(box, area) == area;
 }
 
@@ -674,10 +694,10 @@ bool DrawOp::sameDraw(const DrawOp& o) const {
            localDest.origin.y == o.localDest.origin.y &&
            localDest.size.width == o.localDest.size.width &&
            localDest.size.height == o.localDest.size.height && sameAffine(transform, o.transform) &&
-           side == o.side && opacity == o.opacity && blend == o.blend && flipX == o.flipX &&
-           alphaOnly == o.alphaOnly && tint == o.tint && colour.r == o.colour.r &&
-           colour.g == o.colour.g && colour.b == o.colour.b && colour.a == o.colour.a &&
-           clip == o.clip && box == o.box;
+           side == o.side && opacity == o.opacity && blend == o.blend && factors == o.factors &&
+           flipX == o.flipX && alphaOnly == o.alphaOnly && tint == o.tint &&
+           colour.r == o.colour.r && colour.g == o.colour.g && colour.b == o.colour.b &&
+           colour.a == o.colour.a && clip == o.clip && box == o.box;
 }
 
 void DrawOp::computeHash() {
@@ -696,6 +716,8 @@ void DrawOp::computeHash() {
     h = mix(h, std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
                    std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
                    std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
+    if (factors)
+        h = mix(h, std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
     h = mix(h, std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 |
                    std::uint64_t(colour.b) << 16 | std::uint64_t(colour.a) << 24);
     if (clip)

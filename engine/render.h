@@ -104,6 +104,7 @@ struct DrawOp {
     float side = 0;    // particles: the quad's side in points
     std::uint8_t opacity = 255;
     Blend blend = Blend::Normal;
+    std::optional<BlendFactors> factors;  // textures drawn by a factor pair none of the blends is
     bool flipX = false;
     bool alphaOnly = false;
     Color3B tint;
