@@ -270,8 +270,8 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
     };
     const std::uint16_t b = channel(tint.b), g = channel(tint.g), r = channel(tint.r), a = opacity;
     const Wide8 factors = {b, g, r, a, b, g, r, a};
-    const int left = int(std::lround(toPixels.tx - sprite.centreX));
-    const int top = int(std::lround(toPixels.ty - sprite.centreY));
+    const int left = pixelCoordinate(std::round(toPixels.tx - sprite.centreX));
+    const int top = pixelCoordinate(std::round(toPixels.ty - sprite.centreY));
     if (ctx.recording()) {
         ctx.recordParticle(
             texture, side, toPixels, tint, opacity, blend,

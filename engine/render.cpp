@@ -76,6 +76,13 @@ constexpr pixman_op_t operatorOf(Blend blend) {
 
 }  // namespace
 
+int pixelCoordinate(float v) {
+    // Farther out than this lies off every surface (at most kMaxTextureSide a side), and it keeps
+    // sums of coordinates and sizes inside int.
+    constexpr float kFarPixel = 1 << 24;
+    return int(v > -kFarPixel ? (v < kFarPixel ? v : kFarPixel) : -kFarPixel);
+}
+
 std::optional<Blend> plainBlend(BlendFactors factors) {
     using enum BlendFactor;
     // The picture's colour already carries its alpha.
@@ -150,16 +157,6 @@ struct Picture {
     int width, height;
     PixelRect opaque;
 };
-
-// Pixel coordinates farther out than this lie off every surface (at most kMaxTextureSide a side),
-// and clamping to it keeps sums of coordinates and sizes inside int.
-constexpr float kFarPixel = 1 << 24;
-
-// A pixel coordinate as an int: values beyond kFarPixel (and NaN) become the nearest far edge
-// instead of a conversion out of int's range.
-int pixelCoordinate(float v) {
-    return int(v > -kFarPixel ? (v < kFarPixel ? v : kFarPixel) : -kFarPixel);
-}
 
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
 bool nearInteger(float v) { return near(v, std::round(v)); }

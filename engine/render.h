@@ -45,6 +45,10 @@ constexpr bool operator==(BlendFactors x, BlendFactors y) {
     return x.source == y.source && x.destination == y.destination;
 }
 
+// A pixel coordinate as an int: values far off every surface (and NaN) become a far edge instead
+// of a conversion out of int's range.
+[[nodiscard]] int pixelCoordinate(float v);
+
 // The one of the three blends that draws `factors` exactly, if one does.
 [[nodiscard]] std::optional<Blend> plainBlend(BlendFactors factors);
 

@@ -117,5 +117,34 @@ TEST_F(EngineTest, ParticlesStayInsideTheClipOfTheirContext) {
     EXPECT_EQ(outside, 0);
 }
 
+// A system far off the frame (a parent dragged billions of pixels away) draws nothing: its
+// sprites' pixel offsets are not wrapped back into int's range onto the frame.
+TEST_F(EngineTest, ParticlesFarOffTheFrameDrawNothing) {
+    struct Case {
+        const char* name;
+        float offsetX;  // pixels the whole frame's transform moves the system by
+    };
+    const Case cases[] = {
+        {"two to the 32 to the right", 4294967296.0f},
+        {"two to the 32 to the left", -4294967296.0f},
+        {"beyond the range of long", 1e20f},
+        {"not a number", std::nanf("")},
+    };
+    for (const Case& c : cases) {
+        eng::seedRandom(5);
+        Ref<ParticleSystem> system = ParticleSystem::create("beauty_bg.plist");
+        system->setPosition(384, 512);
+        for (int frame = 0; frame < 40; ++frame) system->update(1 / 60.0f);
+        eng::Surface surface(768, 1024);
+        surface.clear({90, 90, 90, 255});
+        eng::RenderContext ctx(surface, {1, 0, 0, -1, c.offsetX, 1024});
+        system->draw(ctx, system->nodeToParent());
+        int drawn = 0;
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 768; ++x) drawn += surface.pixel(x, y) != 0xff5a5a5au;
+        EXPECT_EQ(drawn, 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vn::test
