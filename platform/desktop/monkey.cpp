@@ -286,7 +286,7 @@ std::string describeVisits(const std::vector<MonkeyVisit>& visits) {
     std::map<std::string, std::string> lines;
     for (const MonkeyVisit& v : visits) lines[v.scene] += " " + std::to_string(v.nodes);
     std::string text;
-    for (const auto& [scene, counts] : lines) text += scene + ":" + counts + "\n";
+    for (const auto& [scene, counts] : lines) text.append(scene).append(":").append(counts) += '\n';
     return text;
 }
 
