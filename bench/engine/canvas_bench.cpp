@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "bench/support/allocation_counter.h"
 #include "bench/engine/bench_scene.h"
+#include "bench/support/allocation_counter.h"
 #include "engine/background_saves.h"
 #include "engine/canvas.h"
 #include "engine/files.h"

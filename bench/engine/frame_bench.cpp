@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include "bench/support/allocation_counter.h"
 #include "bench/engine/bench_scene.h"
+#include "bench/support/allocation_counter.h"
 #include "engine/action.h"
 
 namespace {
