@@ -119,19 +119,22 @@ Picture flash() {
 
 // The item panel that slides in from the right; its list window is 130 x 400 at (10..18, 77)
 // from the bottom-left, so the inner well spans that area in every scene.
+// A drawer that comes out of the right edge: the scenes place it 695 to 710 points across, so its
+// frame reaches 11 to 26 points past the screen. It is rounded and outlined on the left only and
+// runs flat to the frame's right edge, so no screen cuts an outline or a corner.
 Picture sidePanel() {
-    const int w = 168, h = 548;
+    const int w = 168, h = 548, pastTheEdge = 40;
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
-    softShadow(cr, w / 2.0, h / 2.0 + 6, w / 2.0, h / 2.0, 0.2);
-    roundedRectPath(cr, 4, 16, w - 8, h - 24, 30);
+    softShadow(cr, w / 2.0 + pastTheEdge, h / 2.0 + 6, w / 2.0 + pastTheEdge, h / 2.0, 0.2);
+    roundedRectPath(cr, 4, 16, w - 4 + pastTheEdge, h - 24, 30);
     fillOutlined(cr, pal::pink, 5);
     roundedRectPath(cr, 8, h - 77 - 404, 148, 408, 20);
     fillFlat(cr, pal::cream, 3, darker(pal::pink, 0.35));
-    roundedRectPath(cr, 12, 22, w - 24, h - 36, 24);
+    roundedRectPath(cr, 12, 22, w - 12 + pastTheEdge, h - 36, 24);
     stitch(cr, withAlpha(pal::white, 0.85), 2.5, 8, 7);
-    bow(cr, w / 2.0, 30, 56, pal::rose);
-    for (int i = 0; i < 3; ++i) heart(cr, 40 + i * 44, h - 36, 20, pal::lavender, 2);
+    bow(cr, 80, 30, 56, pal::rose);
+    for (int i = 0; i < 3; ++i) heart(cr, 36 + i * 40, h - 36, 20, pal::lavender, 2);
     return pic;
 }
 

@@ -558,7 +558,8 @@ Picture mailBackground() {
     Picture pic =
         backdrop({rgb(0xBFE6FF), rgb(0xFDE2F0), Wallpaper::Plain, {}, 300, pal::leaf, 33});
     cairo_t* cr = pic.cr();
-    cairo_arc(cr, 640, 130, 60, 0, 2 * M_PI);
+    // The sun between the clouds, clear of the more-games badge in the top right corner.
+    cairo_arc(cr, 460, 100, 55, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 5);
     for (int i = 0; i < 3; ++i) {
         double x = 110 + i * 230, y = 110 + (i % 2) * 60;
