@@ -24,6 +24,7 @@
 #include "app/host/host.h"
 #include "app/scene_registry.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/silent_stand_ins.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -38,26 +39,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMeasuredFrames = 240;
 constexpr int kFingerId = 1;
-
-// Sounds and host calls go nowhere: the recording stand-ins would grow a list every frame.
-class SilentAudio final : public eng::Audio {
-  public:
-    void playMusic(std::string_view, bool) override {}
-    void setMusicVolume(float) override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    void stopMusic() override {}
-    void playEffect(std::string_view) override {}
-    void stopAllEffects() override {}
-};
-
-class SilentHost final : public vn::Host {
-  public:
-    void exitByBackKey() override {}
-    void share(std::string_view, std::string_view, std::string_view, std::string_view,
-               std::string_view) override {}
-    void openURL(std::string_view) override {}
-};
 
 // What the finger does during the gesture frames.
 enum class Motion {
@@ -334,8 +315,8 @@ class SceneRun {
 };
 
 void SceneFrame(benchmark::State& state, const SceneCase& c, Mode mode, FrameOptions options) {
-    static SilentAudio audio;
-    static SilentHost host;
+    static vn::bench::SilentAudio audio;
+    static vn::bench::SilentHost host;
     eng::setLogSink([](std::string_view, std::string_view) {});
     eng::files::setSearchPaths({assetFolder()});
     (void)eng::files::setWritableFolder(std::filesystem::temp_directory_path() / "vn-bench-scenes");

@@ -1,0 +1,110 @@
+// The texture cache along the whole game: the scenes in the order a player meets them (each level
+// reached through the loading screen), each settled for a second as the one before it is
+// released. Benchmark k walks the chain up to its k-th scene from an empty cache and reports the
+// cache's pixel bytes then (in_use_MiB) and the bytes that scene alone needs when built on an empty
+// cache (own_MiB), so the growth from scene to scene reads down the list. The time is that of the
+// walk; its baseline is the same walk's last scene built on an empty cache (own).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/game_state.h"
+#include "app/scene_registry.h"
+#include "bench/support/silent_stand_ins.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/texture.h"
+#include "scenes/register.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSettleSeconds = 1;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+constexpr std::array<std::string_view, 19> kChain = {
+    "LoadingScreen",     "HelloWorld",      "WrittingPage",   "LevelScreen",   "LoadingScreen",
+    "KneetingSelection", "PaternSelection", "Level1Kneeting", "LoadingScreen", "MakeupView",
+    "LoadingScreen",     "Level3Hair",      "LoadingScreen",  "DressupView",   "LoadingScreen",
+    "CardDecoration",    "MailView",        "LoadingScreen",  "LevelScreen",
+};
+
+std::filesystem::path assetFolder() {
+    if (const char* env = std::getenv("VN_ASSETS"); env && *env) return env;
+    return VN_DEFAULT_ASSETS;
+}
+
+// The choices the earlier levels of a play leave for the later ones.
+void choicesMade() {
+    ClothNo = 2;
+    PatternNo = 3;
+    EYEBROWNO = 3;
+    LIPSNO = 2;
+    EYEBALLNO = 3;
+    EARRINGNO = 2;
+    HairNo = 4;
+    ColorNo = 3;
+    RIBINNO = 2;
+    MAILLIPS = 4;
+}
+
+void showNext(std::string_view scene) {
+    eng::director().replaceScene(vn::createSceneNamed(scene));
+    for (float t = 0; t < kSettleSeconds; t += kFrame) eng::director().tick(kFrame);
+}
+
+void freshGame() {
+    vn::resetGameState();
+    choicesMade();
+    eng::textures::clear();
+    eng::director().reset({});
+}
+
+void TextureBytes(benchmark::State& state, std::size_t last) {
+    static vn::bench::SilentAudio audio;
+    static vn::bench::SilentHost host;
+    eng::setLogSink([](std::string_view, std::string_view) {});
+    eng::files::setSearchPaths({assetFolder()});
+    (void)eng::files::setWritableFolder(std::filesystem::temp_directory_path() /
+                                        "vn-bench-texture-bytes");
+    eng::setAudio(&audio);
+    vn::setHost(&host);
+    vn::registerGameScenes();
+
+    std::size_t inUse = 0, textures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshGame();
+        state.ResumeTiming();
+        for (std::size_t i = 0; i <= last; ++i) showNext(kChain[i]);
+        inUse = eng::textures::bytesInUse();
+        textures = eng::textures::count();
+    }
+    freshGame();
+    showNext(kChain[last]);
+    state.counters["in_use_MiB"] = double(inUse) / kMiB;
+    state.counters["textures"] = double(textures);
+    state.counters["own_MiB"] = double(eng::textures::bytesInUse()) / kMiB;
+    eng::director().finishPendingSaves();
+    eng::director().reset({});
+    eng::setAudio(nullptr);
+    vn::setHost(nullptr);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (std::size_t i = 0; i < kChain.size(); ++i) {
+        const std::string name = "TextureBytes/" + std::string(i < 10 ? "0" : "") +
+                                 std::to_string(i) + ":" + std::string(kChain[i]);
+        benchmark::RegisterBenchmark(name.c_str(), TextureBytes, i)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
