@@ -121,11 +121,14 @@ Picture flash() {
 // from the bottom-left, so the inner well spans that area in every scene.
 // A drawer that comes out of the right edge: the scenes place it 695 to 710 points across, so its
 // frame reaches 11 to 26 points past the screen. It is rounded and outlined on the left only and
-// runs flat to the frame's right edge, so no screen cuts an outline or a corner.
+// runs flat to the frame's right edge, so no screen cuts an outline or a corner. Every scene shows
+// it flipped left to right, so it is drawn mirrored.
 Picture sidePanel() {
     const int w = 168, h = 548, pastTheEdge = 40;
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
+    cairo_translate(cr, w, 0);
+    cairo_scale(cr, -1, 1);
     softShadow(cr, w / 2.0 + pastTheEdge, h / 2.0 + 6, w / 2.0 + pastTheEdge, h / 2.0, 0.2);
     roundedRectPath(cr, 4, 16, w - 4 + pastTheEdge, h - 24, 30);
     fillOutlined(cr, pal::pink, 5);
