@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/embedded_image.h"
@@ -275,18 +277,41 @@ std::string folderOf(std::string_view file) {
     return slash == std::string_view::npos ? std::string() : std::string(file.substr(0, slash + 1));
 }
 
+// A description as read last time: the file's bytes (a file that reads differently is parsed
+// again), its keys and its embedded picture, so that a burst made on every tap neither parses nor
+// decodes. Pictures named by file still come from the texture cache, which may purge them.
+struct ReadDescription {
+    std::vector<std::uint8_t> bytes;
+    plist::Dict dict;
+    Ref<Texture> embedded;
+};
+
+ReadDescription* readDescription(std::string_view plistFile, const std::vector<std::uint8_t>& bytes,
+                                 std::string& why) {
+    static std::map<std::string, ReadDescription, std::less<>> read;
+    const auto known = read.find(plistFile);
+    if (known != read.end() && known->second.bytes == bytes) return &known->second;
+    std::optional<plist::Dict> dict = plist::parseDict(bytes, why);
+    if (!dict) return nullptr;
+    ReadDescription& d = read[std::string(plistFile)];
+    d = {bytes, std::move(*dict), nullptr};
+    return &d;
+}
+
 // The texture a description names: the file beside the description (or on the search path), else
-// the embedded picture. Notes what went wrong when neither gives one.
-Ref<Texture> loadTexture(const plist::Dict& dict, std::string_view plistFile,
+// the embedded picture, decoded once per description. Notes what went wrong when neither gives one.
+Ref<Texture> loadTexture(ReadDescription& description, std::string_view plistFile,
                          std::vector<std::string>& notes) {
-    const auto text = [&](std::string_view key) {
+    const plist::Dict& dict = description.dict;
+    const auto text = [&](std::string_view key) -> const std::string& {
+        static const std::string none;
         const auto found = dict.find(key);
         return found != dict.end() && found->second.kind == plist::Value::Kind::String
                    ? found->second.text
-                   : std::string();
+                   : none;
     };
-    const std::string fileName = text("textureFileName");
-    const std::string imageData = text("textureImageData");
+    const std::string& fileName = text("textureFileName");
+    const std::string& imageData = text("textureImageData");
     if (!fileName.empty()) {
         for (const std::string& candidate : {folderOf(plistFile) + fileName, fileName}) {
             if (files::fullPath(candidate)) {
@@ -295,11 +320,12 @@ Ref<Texture> loadTexture(const plist::Dict& dict, std::string_view plistFile,
             }
         }
     }
+    if (description.embedded) return description.embedded;
     if (!imageData.empty()) {
         std::string why;
-        Ref<Texture> texture = embedded::decodeImageData(
+        description.embedded = embedded::decodeImageData(
             imageData, std::string(plistFile) + "#" + fileName, kMaxEmbeddedTextureBytes, why);
-        if (texture) return texture;
+        if (description.embedded) return description.embedded;
         notes.push_back(why);
     }
     notes.push_back(fileName.empty() ? "no texture" : "texture \"" + fileName + "\" not found");
@@ -327,15 +353,15 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
 Ref<ParticleSystem> ParticleSystem::fromDescription(const std::vector<std::uint8_t>& bytes,
                                                     std::string_view plistFile) {
     std::string why;
-    const std::optional<plist::Dict> dict = plist::parseDict(bytes, why);
-    if (!dict) {
+    ReadDescription* description = readDescription(plistFile, bytes, why);
+    if (!description) {
         logOnce("particles", plistFile, std::string(plistFile) + ": " + why);
         return createEmpty();
     }
     Ref<ParticleSystem> system = make<ParticleSystem>();
     State& s = *system->state_;
     std::vector<std::string> notes;
-    readConfig(*dict, s.config, notes);
+    readConfig(description->dict, s.config, notes);
     const Config& c = s.config;
     s.maxParticles = boundedCount(c, int(c.maxParticles), notes);
     s.duration = c.duration < 0 ? -1 : c.duration;
@@ -346,7 +372,7 @@ Ref<ParticleSystem> ParticleSystem::fromDescription(const std::vector<std::uint8
     s.emissionRate =
         c.emissionRate > 0 ? c.emissionRate : float(s.maxParticles) / std::max(c.lifespan, 1e-3f);
     s.particles.reserve(std::size_t(s.maxParticles));
-    s.texture = loadTexture(*dict, plistFile, notes);
+    s.texture = loadTexture(*description, plistFile, notes);
     system->setPosition(c.sourceX, c.sourceY);
     if (!notes.empty()) {
         std::string line = std::string(plistFile) + ": ";
