@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -156,6 +157,7 @@ struct Picture {
     const std::uint32_t* pixels;
     int width, height;
     PixelRect opaque;
+    const Texture* texture = nullptr;  // keeps the image of a part drawn transformed
 };
 
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
@@ -163,20 +165,17 @@ bool nearInteger(float v) { return near(v, std::round(v)); }
 
 // Where a draw lands in the target and what pixman composites to get it there.
 struct Placement {
-    PixelRect box;  // target pixels covered, clipped to the target
-    pixman_image_t* source = nullptr;
-    bool ownsSource = false;
-    bool translated = false;  // untransformed: source pixel = target pixel - offset
-    bool turned = false;      // neither translated nor axis-aligned: rotated or sheared
+    PixelRect box;                     // target pixels covered, clipped to the target
+    pixman_image_t* source = nullptr;  // borrowed from the picture
+    bool wholeSource = true;           // the source is the whole picture, not a part of it
+    bool translated = false;           // untransformed: source pixel = target pixel - offset
+    bool turned = false;               // neither translated nor axis-aligned: rotated or sheared
     int offsetX = 0, offsetY = 0;
     pixman_transform_t targetToSource{};  // set on the source for transformed draws
 
     Placement() = default;
     Placement(const Placement&) = delete;
     Placement& operator=(const Placement&) = delete;
-    ~Placement() {
-        if (ownsSource) pixman_image_unref(source);
-    }
 
     // Composites into `dest`, whose pixel (0, 0) is target pixel (originX, originY).
     void composite(pixman_op_t op, pixman_image_t* mask, pixman_image_t* dest, int originX = 0,
@@ -251,19 +250,17 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     if (boxOnly) return true;
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
-    // when the source holds them; otherwise only the source rectangle may be seen.
+    // when the source holds them; otherwise only the source rectangle may be seen, through the
+    // texture's image of that part (surfaces are always drawn whole).
     const bool wholePicture =
         visible.width == picture.opaque.width && visible.height == picture.opaque.height;
+    assert(wholePicture || picture.texture);
     Affine targetToPicture = toTarget.inverse();
+    placement.wholeSource = wholePicture;
     if (wholePicture) {
         placement.source = picture.transformable;
     } else {
-        placement.source = pixman_image_create_bits(
-            PIXMAN_a8r8g8b8, source.width, source.height,
-            const_cast<std::uint32_t*>(picture.pixels + std::size_t(source.y) * picture.width +
-                                       source.x),
-            picture.width * 4);
-        placement.ownsSource = true;
+        placement.source = picture.texture->partImage(source);
         targetToPicture = Affine::translation(-float(source.x), -float(source.y)) * targetToPicture;
     }
     const pixman_f_transform inverse{{{targetToPicture.a, targetToPicture.c, targetToPicture.tx},
@@ -289,7 +286,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
 // pixman's general path; false where pixman must draw it.
 bool overTurned(const Placement& placement, const Picture& picture, std::uint8_t opacity,
                 Surface& target) {
-    if (!turned::kAvailable || !placement.turned || placement.ownsSource) return false;
+    if (!turned::kAvailable || !placement.turned || !placement.wholeSource) return false;
     turned::over(target.data(), target.width(), placement.box,
                  {picture.pixels, picture.width, picture.height, picture.opaque},
                  placement.targetToSource, opacity);
@@ -481,9 +478,9 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
                                 const Rect& localDest, const Affine& nodeToWorld,
                                 std::uint8_t opacity, Blend blend, bool flipX, Color3B tint) {
     if (opacity == 0 || !target_.image()) return;
-    const Picture picture{texture.image(),  texture.transformableImage(),
-                          texture.pixels(), texture.width(),
-                          texture.height(), texture.opaqueBounds()};
+    const Picture picture{
+        texture.image(),  texture.transformableImage(), texture.pixels(), texture.width(),
+        texture.height(), texture.opaqueBounds(),       &texture};
     Placement placement;
     if (recording_) {
         if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,

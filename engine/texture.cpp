@@ -210,6 +210,19 @@ bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) 
 Texture::~Texture() {
     if (image_) pixman_image_unref(image_);
     if (transformable_) pixman_image_unref(transformable_);
+    if (partImage_) pixman_image_unref(partImage_);
+}
+
+pixman_image_t* Texture::partImage(const PixelRect& part) const {
+    if (partImage_ && part == part_) return partImage_;
+    if (partImage_) pixman_image_unref(partImage_);
+    part_ = part;
+    partImage_ = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, part.width, part.height,
+        const_cast<std::uint32_t*>(pixels_.data() + std::size_t(part.y) * std::size_t(width_) +
+                                   std::size_t(part.x)),
+        width_ * 4);
+    return partImage_;
 }
 
 Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view name) {

@@ -72,6 +72,9 @@ class Texture : public RefCounted {
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
     [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
+    // A transformable image over just the pixels `part` (a progress bar's shown part), so that
+    // samples past its edges stay inside it; kept until another part is asked for.
+    [[nodiscard]] pixman_image_t* partImage(const PixelRect& part) const;
     [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
     // Premultiplied ARGB of one pixel, (0, 0) the top-left.
     [[nodiscard]] std::uint32_t pixel(int x, int y) const {
@@ -101,6 +104,8 @@ class Texture : public RefCounted {
     std::uint64_t version_ = 0;
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
+    mutable pixman_image_t* partImage_ = nullptr;
+    mutable PixelRect part_;
     mutable std::unique_ptr<DerivedPictures> derived_;
 };
 
