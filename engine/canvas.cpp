@@ -85,8 +85,8 @@ bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
         return false;
     }
     std::vector<std::uint32_t> copy = saves::spareBuffer();
-    copy.assign(surface_.data(),
-                surface_.data() + std::size_t(surface_.width()) * surface_.height());
+    const Surface& pixels = surface_;  // read, so the canvas does not count as changed
+    copy.assign(pixels.data(), pixels.data() + std::size_t(pixels.width()) * pixels.height());
     saves::start(folder / fileName, surface_.width(), surface_.height(), std::move(copy),
                  std::move(done));
     return true;

@@ -86,10 +86,14 @@ void FrameDamage::compare(const std::vector<DrawOp>& previous, const std::vector
         kept_[std::size_t(ci)] = 1;
 
     // Every draw not kept damages its box: the previous ones their old box, the current ones their
-    // new box. A previous draw is kept when a kept current draw is it.
+    // new box. A previous draw is kept when a kept current draw is it; a kept draw of a surface
+    // drawn into since damages where the surface changed.
     previousKept_.assign(previous.size(), 0);
-    for (std::size_t ci = 0; ci < current.size(); ++ci)
-        if (kept_[ci]) previousKept_[std::size_t(matchOf_[ci])] = 1;
+    for (std::size_t ci = 0; ci < current.size(); ++ci) {
+        if (!kept_[ci]) continue;
+        previousKept_[std::size_t(matchOf_[ci])] = 1;
+        add(current[ci].changedSince(previous[std::size_t(matchOf_[ci])]));
+    }
     for (std::size_t pi = 0; pi < previous.size(); ++pi)
         if (!previousKept_[pi]) add(previous[pi].box);
     for (std::size_t ci = 0; ci < current.size(); ++ci)

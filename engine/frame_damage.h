@@ -1,7 +1,8 @@
 // Which pixels of the kept last frame must be drawn again: two frames' draw lists are compared, and
 // every draw that is not in both (or that moved in the order against the draws both share) damages
-// the box it had and the box it has. The result is a few rectangles holding all those boxes. The
-// tracker keeps its work lists between frames so that a steady frame allocates nothing.
+// the box it had and the box it has; a canvas drawn into damages only where it changed. The result
+// is a few rectangles holding all those boxes. The tracker keeps its work lists between frames so
+// that a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>

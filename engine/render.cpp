@@ -161,6 +161,13 @@ struct Picture {
 };
 
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width);
+    const int y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 bool nearInteger(float v) { return near(v, std::round(v)); }
 
 // Where a draw lands in the target and what pixman composites to get it there.
@@ -287,7 +294,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
 bool overTurned(const Placement& placement, const Picture& picture, std::uint8_t opacity,
                 Surface& target) {
     if (!turned::kAvailable || !placement.turned || !placement.wholeSource) return false;
-    turned::over(target.data(), target.width(), placement.box,
+    turned::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
                  {picture.pixels, picture.width, picture.height, picture.opaque},
                  placement.targetToSource, opacity);
     return true;
@@ -307,8 +314,9 @@ void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend 
     placement.composite(PIXMAN_OP_SRC, mask, alpha, box.x, box.y);
     pixman_image_unref(alpha);
 
+    std::uint32_t* pixels = target.pixelsChangedIn(box);
     for (int y = 0; y < box.height; ++y) {
-        std::uint32_t* row = target.data() + std::size_t(box.y + y) * target.width() + box.x;
+        std::uint32_t* row = pixels + std::size_t(box.y + y) * target.width() + box.x;
         const std::uint8_t* cover = coverage.data() + std::size_t(y) * stride;
         for (int x = 0; x < box.width; ++x) {
             const std::uint32_t s = cover[x], old = row[x] >> 24;
@@ -369,7 +377,24 @@ std::uint64_t bitsOf(float f) {
 
 }  // namespace
 
-void Surface::touch() { version_ = ++lastSurfaceVersion; }
+void Surface::touch() { touch({0, 0, width_, height_}); }
+
+void Surface::touch(const PixelRect& area) {
+    version_ = ++lastSurfaceVersion;
+    changes_[changeCount_++ % changes_.size()] = {version_, area};
+}
+
+std::optional<PixelRect> Surface::changedSince(std::uint64_t version) const {
+    PixelRect changed;
+    const std::size_t known = std::min(changeCount_, changes_.size());
+    for (std::size_t k = 1; k <= known; ++k) {
+        const Change& c = changes_[(changeCount_ - k) % changes_.size()];
+        if (c.version == version) return changed;
+        if (c.version < version) break;
+        changed = changed.empty() ? c.area : unite(changed, c.area);
+    }
+    return std::nullopt;
+}
 
 Surface::Surface(int width, int height)
     : width_(surfaceSide(width, height, width)),
@@ -422,7 +447,7 @@ void Surface::clear(Color4B colour) {
 void Surface::clear(const PixelRect& area, Color4B colour) {
     const PixelRect box = intersect(area, {0, 0, width_, height_});
     if (box.empty()) return;
-    touch();
+    touch(box);
     const std::uint32_t word = premultiplied(colour);
     for (int y = box.y; y < box.y + box.height; ++y)
         std::fill_n(pixels_.begin() + std::ptrdiff_t(y) * width_ + box.x, box.width, word);
@@ -506,7 +531,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         return;
     placement.box = intersect(placement.box, writable());
     if (placement.box.empty()) return;
-    target_.touch();
+    target_.touch(placement.box);
 
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase) {
@@ -588,6 +613,9 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
         op.opacity = opacity;
         op.blend = blend;
         op.flipX = flipX;
+        op.untransformed = placement.translated;
+        op.offsetX = placement.offsetX;
+        op.offsetY = placement.offsetY;
         record(std::move(op), placement.box);
         return;
     }
@@ -596,7 +624,7 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
         return;
     placement.box = intersect(placement.box, writable());
     if (placement.box.empty()) return;
-    target_.touch();
+    target_.touch(placement.box);
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase)
         compositeAlphaOnly(placement, mask, blend, target_);
@@ -671,6 +699,15 @@ void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
     }
 }
 
+PixelRect DrawOp::changedSince(const DrawOp& earlier) const {
+    if (kind != Kind::Surface || surfaceVersion == earlier.surfaceVersion) return {};
+    if (!untransformed) return box;
+    const std::optional<PixelRect> changed = surface->changedSince(earlier.surfaceVersion);
+    if (!changed) return box;
+    return intersect({changed->x + offsetX, changed->y + offsetY, changed->width, changed->height},
+                     box);
+}
+
 bool DrawOp::coversOpaquely(const PixelRect& area) const {
     return kind == Kind::Texture && untransformed && texture->isOpaque() && opacity == 255 &&
            blend == Blend::Normal && !factors && tint == Color3B{} && !alphaOnly &&
@@ -682,8 +719,7 @@ bool DrawOp::sameDraw(const DrawOp& o) const {
         return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     };
     return hash == o.hash && kind == o.kind && texture.get() == o.texture.get() &&
-           textureVersion == o.textureVersion && surface == o.surface &&
-           surfaceVersion == o.surfaceVersion && source == o.source &&
+           textureVersion == o.textureVersion && surface == o.surface && source == o.source &&
            localDest.origin.x == o.localDest.origin.x &&
            localDest.origin.y == o.localDest.origin.y &&
            localDest.size.width == o.localDest.size.width &&
@@ -699,7 +735,6 @@ void DrawOp::computeHash() {
     h = mix(h, reinterpret_cast<std::uintptr_t>(texture.get()));
     h = mix(h, textureVersion);
     h = mix(h, reinterpret_cast<std::uintptr_t>(surface));
-    h = mix(h, surfaceVersion);
     for (const int v :
          {source.x, source.y, source.width, source.height, box.x, box.y, box.width, box.height})
         h = mix(h, std::uint32_t(v));

@@ -3,6 +3,7 @@
 // and a transform from design points to the surface's pixels (y up in points, y down in pixels).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -84,6 +85,16 @@ class Surface {
     // frame that draws this surface can tell whether it looks as it did.
     [[nodiscard]] std::uint64_t version() const { return version_; }
     void touch();
+    // A change of only these pixels (a stamp into a canvas).
+    void touch(const PixelRect& area);
+    // Writable pixels of which only `area` changes.
+    [[nodiscard]] std::uint32_t* pixelsChangedIn(const PixelRect& area) {
+        touch(area);
+        return pixels_.data();
+    }
+    // The pixels that may differ from how the surface looked at `version` (empty when none), or
+    // nothing when that is no longer known (the whole surface may differ).
+    [[nodiscard]] std::optional<PixelRect> changedSince(std::uint64_t version) const;
 
   private:
     int width_ = 0, height_ = 0;
@@ -91,6 +102,13 @@ class Surface {
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
     std::uint64_t version_ = 0;
+    // The latest changes, newest at changeCount_ - 1 (modulo the ring's size).
+    struct Change {
+        std::uint64_t version = 0;
+        PixelRect area;
+    };
+    std::array<Change, 16> changes_{};
+    std::size_t changeCount_ = 0;
 };
 
 // One draw of a frame as it was asked for, with the target pixels it may change: a frame is its
@@ -101,7 +119,7 @@ struct DrawOp {
     Ref<Texture> texture;  // kept alive while the list is kept, so its address names it
     std::uint64_t textureVersion = 0;
     const Surface* surface = nullptr;
-    std::uint64_t surfaceVersion = 0;
+    std::uint64_t surfaceVersion = 0;  // a surface's pixels may change while the draw stays
     PixelRect source;
     Rect localDest;
     Affine transform;  // node to world; for particles, the quad's space to target pixels
@@ -114,12 +132,17 @@ struct DrawOp {
     Color3B tint;
     Color4B colour;  // fills
     std::optional<PixelRect> clip;
-    PixelRect box;               // target pixels the draw may change
-    bool untransformed = false;  // pixels copied one to one (no scale, turn or filter)
-    std::uint64_t hash = 0;
+    PixelRect box;                 // target pixels the draw may change
+    bool untransformed = false;    // pixels copied one to one (no scale, turn or filter)
+    int offsetX = 0, offsetY = 0;  // untransformed: target pixel = source pixel + offset
+    std::uint64_t hash = 0;        // of everything sameDraw compares
 
-    // The same draw: equal in everything that decides its pixels.
+    // The same draw of the same picture: equal in everything that decides its pixels, except for
+    // the pixels of a drawn surface, which may have changed (compare surfaceVersion).
     [[nodiscard]] bool sameDraw(const DrawOp& other) const;
+    // The target pixels that differ from `earlier`, the same draw (sameDraw) of an earlier version
+    // of this draw's surface: all of its box unless the surface knows where it changed.
+    [[nodiscard]] PixelRect changedSince(const DrawOp& earlier) const;
     // Sets every pixel of `area` without looking at what was there: an opaque picture drawn
     // untransformed, whole, unfaded and untinted over all of it.
     [[nodiscard]] bool coversOpaquely(const PixelRect& area) const;

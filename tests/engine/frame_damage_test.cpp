@@ -159,10 +159,19 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
         for (int k = below(4); k > 0; --k) change();
         if (f % 10 == 3) scroll->jumpToTop();
         if (f % 15 == 7) label->setString(std::to_string(f));
-        if (f % 20 == 11) {
+        if (f % 20 == 11 || f % 7 == 2) {
             auto stamp = eng::Sprite::create(pictures[0]);
             stamp->setPosition(between(0, 200), between(0, 200));
             paint(*canvas, *stamp);
+        }
+        if (f % 9 == 5) {
+            // An eraser stamp through alpha-only writes, as the makeup canvas is rubbed.
+            auto eraser = eng::Sprite::create(pictures[1]);
+            eraser->setBlend(eng::Blend::Erase);
+            eraser->setPosition(between(0, 200), between(0, 200));
+            canvas->setAlphaOnlyWrite(true);
+            paint(*canvas, *eraser);
+            canvas->setAlphaOnlyWrite(false);
         }
         if (f % 30 == 0) sparks->setPosition(between(100, 668), between(100, 924));
         frame();
