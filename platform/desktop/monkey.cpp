@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include "app/scene_registry.h"
@@ -27,7 +28,10 @@ constexpr eng::Vec2 kUnlockTouch{485, 350};
 constexpr eng::Vec2 kMenuSound{704, 852}, kMenuMoreGames{691, 77};
 constexpr eng::Vec2 kSkip{685, 870};
 constexpr eng::Vec2 kMapHome{700, 865}, kMapMoreGames{55, 865};
-constexpr int kLevels = 5;
+// At each step in a level, the chance of taking the next-level button once it is on screen.
+constexpr double kTakeNextLevel = 0.2;
+// In a level, the share of touches aimed at something touched least so far.
+constexpr double kCuriosity = 0.5;
 
 // Something the scene shows that a child could touch: a visible picture of a sensible size.
 struct Target {
@@ -104,8 +108,8 @@ class Monkey {
         play("wait 1");
         const eng::Scene* running = eng::director().runningScene();
         if (!running || running->name() != scene) return;
-        run_.visits.push_back(
-            {scene, eng::director().time(), countNodes(*running), eng::textures::count()});
+        run_.visits.push_back({scene, eng::director().time(), countNodes(*running),
+                               eng::textures::count(), eng::textures::bytesInUse()});
     }
 
     void mainMenu() {
@@ -135,7 +139,7 @@ class Monkey {
         randomTap();
     }
 
-    // Mostly a level button, the one tapped least so far, so that every level is reached.
+    // Mostly a level button, one tapped least so far, so that every level is reached.
     void levelMap() {
         const double r = chance();
         if (r < 0.05) return play("tap " + point(kMapHome));
@@ -145,16 +149,7 @@ class Monkey {
         for (const Target& t : targets())
             if (t.picture.starts_with("LevelButton_")) buttons.push_back(t);
         if (buttons.empty()) return randomTap();
-        std::vector<int> least;
-        int fewest = 1 << 30;
-        for (int i = 0; i < int(buttons.size()); ++i) {
-            const int taps = levelTaps_[buttons[std::size_t(i)].picture];
-            if (taps < fewest) least.clear();
-            if (taps <= fewest) least.push_back(i), fewest = taps;
-        }
-        const Target& chosen =
-            buttons[std::size_t(least[std::size_t(between(0, int(least.size()) - 1))])];
-        ++levelTaps_[chosen.picture];
+        const Target& chosen = leastTouched(buttons);
         play("tap " + point(inside(chosen.box)));
         play("wait 1");
     }
@@ -164,14 +159,23 @@ class Monkey {
         if (--actionsLeft_ < 0) return play("key back");
         const std::vector<Target> shown = targets();
         if (shown.empty()) return randomTap();
-        const Target& t = shown[std::size_t(between(0, int(shown.size()) - 1))];
+        // Once the next-level button has come in it is taken now and then: some levels are
+        // reached only through the one before.
+        const auto next = std::find_if(shown.begin(), shown.end(), [](const Target& t) {
+            return t.picture == "nextlevelButton.png";
+        });
+        if (next != shown.end() && chance() < kTakeNextLevel) {
+            play("tap " + point(inside(next->box)));
+            return play("wait 1");
+        }
+        const Target& t = chance() < kCuriosity ? leastTouched(shown) : any(shown);
         const double r = chance();
         if (r < 0.42) {
             play("tap " + point(inside(t.box)));
         } else if (r < 0.58) {
             drag(inside(t.box), anywhere());
         } else if (r < 0.66) {
-            const Target& other = shown[std::size_t(between(0, int(shown.size()) - 1))];
+            const Target& other = any(shown);
             drag(inside(t.box), inside(other.box));
         } else if (r < 0.74) {
             randomTap();
@@ -190,6 +194,28 @@ class Monkey {
             play("key back");
         }
         if (chance() < 0.5) play("wait " + number(between(1, 6) / 10.0));
+    }
+
+    // One of `shown` at random, counted as touched.
+    const Target& any(const std::vector<Target>& shown) {
+        const Target& chosen = shown[std::size_t(between(0, int(shown.size()) - 1))];
+        ++touches_[chosen.picture];
+        return chosen;
+    }
+
+    // One of `shown` at random among the pictures touched least so far, counted as touched: what
+    // only comes on screen after other steps (a tool on the second page) is tried soon after.
+    const Target& leastTouched(const std::vector<Target>& shown) {
+        std::vector<std::size_t> least;
+        int fewest = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const int touches = touches_[shown[i].picture];
+            if (touches < fewest) least.clear(), fewest = touches;
+            if (touches == fewest) least.push_back(i);
+        }
+        const Target& chosen = shown[least[std::size_t(between(0, int(least.size()) - 1))]];
+        ++touches_[chosen.picture];
+        return chosen;
     }
 
     void randomTap() { play("tap " + point(anywhere())); }
@@ -238,7 +264,7 @@ class Monkey {
     int actionsLeft_ = 0;
     bool keyDropped_ = false;
     eng::Vec2 keyAt_;
-    std::map<std::string, int> levelTaps_;
+    std::map<std::string, int> touches_;  // by picture
 };
 
 }  // namespace
@@ -283,10 +309,15 @@ std::vector<std::string> scenesNotReached(const MonkeyRun& run) {
 }
 
 std::string describeVisits(const std::vector<MonkeyVisit>& visits) {
-    std::map<std::string, std::string> lines;
-    for (const MonkeyVisit& v : visits) lines[v.scene] += " " + std::to_string(v.nodes);
+    std::map<std::string, std::string> nodes, cache;
+    for (const MonkeyVisit& v : visits) {
+        nodes[v.scene] += " " + std::to_string(v.nodes);
+        cache[v.scene] += " " + number(double(v.textureBytes) / (1 << 20));
+    }
     std::string text;
-    for (const auto& [scene, counts] : lines) text.append(scene).append(":").append(counts) += '\n';
+    for (const auto& [scene, counts] : nodes) text.append(scene).append(":").append(counts) += '\n';
+    for (const auto& [scene, sizes] : cache)
+        text.append("cache ").append(scene).append(":").append(sizes).append(" MiB\n");
     return text;
 }
 

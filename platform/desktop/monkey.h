@@ -24,6 +24,7 @@ struct MonkeyVisit {
     double at = 0;             // virtual seconds since the run began
     std::size_t nodes = 0;     // in the scene's tree, a second after the arrival
     std::size_t textures = 0;  // in the texture cache then
+    std::size_t textureBytes = 0;
 };
 
 struct MonkeyRun {
@@ -46,7 +47,8 @@ struct MonkeyRun {
 // The registered scene classes the run never reached.
 [[nodiscard]] std::vector<std::string> scenesNotReached(const MonkeyRun& run);
 
-// The node counts of each scene class, visit by visit, as "Class: 41 41 43" lines.
+// The node counts of each scene class, visit by visit, as "Class: 41 41 43" lines, then the
+// texture cache's size at those visits as "cache Class: 9.5 12.0 MiB" lines.
 [[nodiscard]] std::string describeVisits(const std::vector<MonkeyVisit>& visits);
 
 }  // namespace vn::desktop
