@@ -20,7 +20,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/assets/asset_list.h"
@@ -153,39 +152,53 @@ TEST(AssetPack, EveryListedFileAndNumberIsThereAndDecodes) {
 struct Premultiplied {
     int width = 0, height = 0;
     std::vector<float> channels;
-    [[nodiscard]] const float* at(int x, int y) const {
-        return &channels[(static_cast<std::size_t>(y) * width + x) * 4];
-    }
 };
 
 Premultiplied premultipliedDown(const Image& img, int factor) {
     Premultiplied out{img.width / factor, img.height / factor, {}};
     out.channels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0.0f);
     const float share = 1.0f / static_cast<float>(factor * factor);
-    for (int y = 0; y < out.height * factor; ++y)
-        for (int x = 0; x < out.width * factor; ++x) {
-            const std::array<int, 4> p = img.at(x, y);
-            float* o =
-                &out.channels[(static_cast<std::size_t>(y / factor) * out.width + x / factor) * 4];
-            for (int c = 0; c < 3; ++c) o[c] += static_cast<float>(p[c] * p[3]) / 255 * share;
+    const float colourShare = share / 255;
+    for (int y = 0; y < out.height * factor; ++y) {
+        const std::uint8_t* p = &img.rgba[static_cast<std::size_t>(y) * img.width * 4];
+        float* row = &out.channels[static_cast<std::size_t>(y / factor) * out.width * 4];
+        for (int x = 0; x < out.width * factor; ++x, p += 4) {
+            float* o = row + static_cast<std::size_t>(x / factor) * 4;
+            const float alpha = static_cast<float>(p[3]) * colourShare;
+            o[0] += static_cast<float>(p[0]) * alpha;
+            o[1] += static_cast<float>(p[1]) * alpha;
+            o[2] += static_cast<float>(p[2]) * alpha;
             o[3] += static_cast<float>(p[3]) * share;
         }
+    }
     return out;
 }
 
-// The mean absolute difference of the channels of two pictures of one size, the second read
-// (dx, dy) pixels off, over the part away from a one-pixel border that both cover.
-double meanDifference(const Premultiplied& a, const Premultiplied& b, int dx, int dy) {
-    double total = 0;
-    std::size_t count = 0;
-    for (int y = 1; y + 1 < a.height; ++y)
-        for (int x = 1; x + 1 < a.width; ++x) {
-            const float* p = a.at(x, y);
-            const float* q = b.at(x + dx, y + dy);
-            for (int c = 0; c < 4; ++c) total += std::abs(p[c] - q[c]);
-            count += 4;
+struct Offset {
+    int dx, dy;
+};
+// Unshifted first, then one pixel to each side.
+constexpr std::array<Offset, 5> kOffsets = {{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+// The mean absolute difference of the channels of two pictures of one size, the second read at
+// each offset, over the part away from a one-pixel border.
+std::array<double, kOffsets.size()> meanDifferences(const Premultiplied& a,
+                                                    const Premultiplied& b) {
+    std::array<double, kOffsets.size()> totals{};
+    const std::size_t stride = static_cast<std::size_t>(a.width) * 4;
+    for (int y = 1; y + 1 < a.height; ++y) {
+        const float* p = &a.channels[y * stride + 4];
+        for (std::size_t k = 0; k < kOffsets.size(); ++k) {
+            const float* q = &b.channels[(y + kOffsets[k].dy) * stride + (1 + kOffsets[k].dx) * 4];
+            double total = 0;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(a.width - 2) * 4; ++i)
+                total += std::abs(p[i] - q[i]);
+            totals[k] += total;
         }
-    return count ? total / static_cast<double>(count) : 0;
+    }
+    const double count = std::max(1.0, 4.0 * (a.width - 2) * (a.height - 2));
+    for (double& t : totals) t /= count;
+    return totals;
 }
 
 // Each 2x picture is the same drawing at twice the pixels: averaged down to the 1x size it is
@@ -202,13 +215,13 @@ TEST(AssetPack, EveryDrawnPictureHasATwoXPictureOfTwiceItsSizeShowingTheSame) {
             ASSERT_TRUE(two) << "2x/" << name;
             ASSERT_EQ(two->width, 2 * one->width) << name;
             ASSERT_EQ(two->height, 2 * one->height) << name;
-            const Premultiplied original = premultipliedDown(*one, 1);
-            const Premultiplied reduced = premultipliedDown(*two, 2);
-            const double aligned = meanDifference(original, reduced, 0, 0);
-            EXPECT_LT(aligned, 2.0) << name;
-            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                EXPECT_LE(aligned, meanDifference(original, reduced, dx, dy))
-                    << name << " matches better shifted by (" << dx << ", " << dy << ")";
+            const auto differences =
+                meanDifferences(premultipliedDown(*one, 1), premultipliedDown(*two, 2));
+            EXPECT_LT(differences[0], 2.0) << name;
+            for (std::size_t k = 1; k < kOffsets.size(); ++k)
+                EXPECT_LE(differences[0], differences[k])
+                    << name << " matches better shifted by (" << kOffsets[k].dx << ", "
+                    << kOffsets[k].dy << ")";
             ++checked;
         }
     }
