@@ -33,6 +33,19 @@ constexpr std::string_view kControlPictures[] = {
     "skip.png",
     "home.png",
     "LevelButton_*.png",
+    // the levels' tools, arrows and choices
+    "btmtool*.png",
+    "MainButton_*.png",
+    "Dressup_MainButton_*.png",
+    "Pnl_Comb.png",
+    "Pnl_ColorBrush.png",
+    "Pnl_Ribin.png",
+    "Btm_next.png",
+    "nextprev.png",
+    "Selection_*.png",
+    "pnl_Pattern_*.png",
+    "Box_close.png",
+    "Mail.png",
 };
 
 struct KnownOverlap {
