@@ -187,6 +187,9 @@ TEST_F(PlaythroughScriptTest, TheTraceHasNoWarning) {
 }
 
 TEST_F(PlaythroughScriptTest, PeakResidentMemoryStaysUnderTheBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer the run also holds its shadow memory and quarantine";
+#endif
     ASSERT_GT(peakResidentKiB, 0);
     EXPECT_LT(peakResidentKiB, kMemoryBudgetKiB);
     std::printf("playthrough peak resident memory: %.1f MiB\n", peakResidentKiB / 1024.0);
