@@ -45,7 +45,9 @@ void Node::visit() {
     Canvas* canvas = open.back();
     RenderContext ctx(canvas->surface(), pointsToCanvasPixels(canvas->surface()));
     ctx.setAlphaOnly(canvas->alphaOnlyWrite());
+    if (canvas->owedClear_) ctx.clearBeforeFirstDraw(*canvas->owedClear_);
     visitInto(ctx, parent() ? parent()->nodeToWorld() : Affine{});
+    canvas->owedClear_ = ctx.owedClear();
 }
 
 Ref<Canvas> Canvas::create(int widthPixels, int heightPixels) {
@@ -65,7 +67,16 @@ void Canvas::begin() {
     openCanvases().push_back(this);
 }
 
+void Canvas::beginCleared(Color4B colour) {
+    begin();
+    owedClear_ = colour;
+}
+
 void Canvas::end() {
+    if (owedClear_) {
+        surface_.clear(*owedClear_);
+        owedClear_.reset();
+    }
     auto& open = openCanvases();
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }

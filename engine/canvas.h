@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/node.h"
@@ -21,6 +22,10 @@ class Canvas : public Node {
     ~Canvas() override;
 
     void begin();
+    // begin(), the canvas to be cleared to `colour` before the first draw into it; a first picture
+    // that covers the whole canvas opaquely replaces its pixels instead, saving the clear. The
+    // pixels are settled by end().
+    void beginCleared(Color4B colour);
     void end();
     void clear(Color4B colour);
     // While on, drawing changes only the alpha channel (premultiplied: the erase result).
@@ -41,6 +46,9 @@ class Canvas : public Node {
   private:
     Surface surface_;
     bool alphaOnly_ = false;
+    std::optional<Color4B> owedClear_;
+
+    friend class Node;  // visit() hands the owed clear to its drawing and takes back what is left
 };
 
 }  // namespace eng

@@ -531,6 +531,19 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         return;
     placement.box = intersect(placement.box, writable());
     if (placement.box.empty()) return;
+    if (owedClear_) {
+        const bool replacesEverything =
+            placement.translated && texture.isOpaque() && opacity == 255 &&
+            blend == Blend::Normal && tint == Color3B{} && !alphaOnly_ &&
+            placement.box == PixelRect{0, 0, target_.width(), target_.height()};
+        if (replacesEverything) {
+            owedClear_.reset();
+            target_.touch(placement.box);
+            placement.composite(PIXMAN_OP_SRC, nullptr, target_.image());
+            return;
+        }
+        settleClear();
+    }
     target_.touch(placement.box);
 
     pixman_image_t* mask = opacityMask(opacity);
@@ -596,6 +609,7 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
                                 const Affine& nodeToWorld, std::uint8_t opacity, Blend blend,
                                 bool flipX) {
     if (opacity == 0 || !target_.image() || !surface.image() || &surface == &target_) return;
+    if (!recording_) settleClear();
     const Picture picture{surface.image(),  surface.transformableImage(),
                           surface.data(),   surface.width(),
                           surface.height(), {0, 0, surface.width(), surface.height()}};
@@ -632,8 +646,15 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
         placement.composite(operatorOf(blend), mask, target_.image());
 }
 
+void RenderContext::settleClear() {
+    if (!owedClear_) return;
+    target_.clear(*owedClear_);
+    owedClear_.reset();
+}
+
 void RenderContext::fill(Color4B colour) {
     if (!target_.image() || colour.a == 0) return;
+    if (!recording_) settleClear();
     if (recording_) {
         DrawOp op;
         op.kind = DrawOp::Kind::Fill;

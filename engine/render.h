@@ -154,7 +154,11 @@ class RenderContext {
     // pointsToPixels maps design points (y up) to the target's pixels (y down).
     RenderContext(Surface& target, const Affine& pointsToPixels);
 
-    [[nodiscard]] Surface& target() { return target_; }
+    // The target, for drawing into it directly: a clear still owed is done first.
+    [[nodiscard]] Surface& target() {
+        settleClear();
+        return target_;
+    }
     [[nodiscard]] const Affine& pointsToPixels() const { return pointsToPixels_; }
     // Writes only the alpha channel of the target (and, premultiplied, the colour with it): the
     // blend's alpha result is kept and the colour keeps its straight value. With the erase blend
@@ -166,6 +170,12 @@ class RenderContext {
     void setClip(std::optional<PixelRect> clip);
     [[nodiscard]] const std::optional<PixelRect>& clip() const { return clip_; }
     [[nodiscard]] PixelRect writable() const;
+
+    // The target is to be cleared to `colour` before the first draw into it; a first draw that
+    // covers the whole target opaquely replaces its pixels instead, and the clear is saved.
+    void clearBeforeFirstDraw(Color4B colour) { owedClear_ = colour; }
+    // The clear still owed: none once something was drawn.
+    [[nodiscard]] const std::optional<Color4B>& owedClear() const { return owedClear_; }
 
     // While a list is given, draws are appended to it (with the box they would change) instead of
     // being drawn; replay() draws one later, clipped also to `within`.
@@ -199,8 +209,10 @@ class RenderContext {
     bool alphaOnly_ = false;
     std::optional<PixelRect> clip_;
     std::vector<DrawOp>* recording_ = nullptr;
+    std::optional<Color4B> owedClear_;
 
     void record(DrawOp op, const PixelRect& box);
+    void settleClear();
 };
 
 }  // namespace eng

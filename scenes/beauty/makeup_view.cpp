@@ -473,8 +473,7 @@ void MakeupView::drawTexture() {
 
 void MakeupView::bake(std::span<const FacePart> order) {
     eng::textures::purgeUnused();
-    faceCanvas->clear({0, 0, 0, 0});
-    faceCanvas->begin();
+    faceCanvas->beginCleared({0, 0, 0, 0});
     for (const FacePart part : order) {
         if (part <= Part::BaseLips) {
             faceLayers[std::size_t(part)]->visit();

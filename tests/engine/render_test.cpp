@@ -339,4 +339,45 @@ TEST_F(Render, PicturesPlacedFarBeyondTheTargetDrawWhatTheyCover) {
     }
 }
 
+// A canvas begun cleared ends as if cleared and then drawn into, whether its first picture covers
+// it opaquely (the clear is then saved), covers only part of it, or nothing is drawn at all.
+TEST_F(Render, ACanvasBegunClearedEndsAsIfClearedThenDrawn) {
+    struct Case {
+        const char* what;
+        Ref<eng::Texture> first;  // drawn at the canvas's centre, then a small red square
+    };
+    const Case cases[] = {
+        {"an opaque picture over all of it", solidTexture(64, 64, 0xff2080c0)},
+        {"an opaque picture over part of it", solidTexture(32, 32, 0xff2080c0)},
+        {"a translucent picture over all of it", solidTexture(64, 64, 0x80104060)},
+        {"nothing", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto drawInto = [&] {
+            if (!c.first) return;
+            auto picture = eng::Sprite::create(c.first);
+            picture->setPosition(32, 32);
+            picture->visit();
+            auto square = eng::Sprite::create(solidTexture(4, 4, 0xffff0000));
+            square->setPosition(10, 10);
+            square->visit();
+        };
+        auto canvas = eng::Canvas::create(64, 64);
+        canvas->clear({0, 255, 0, 255});
+        canvas->beginCleared({0, 0, 0, 0});
+        drawInto();
+        canvas->end();
+
+        auto expected = eng::Canvas::create(64, 64);
+        expected->begin();
+        drawInto();
+        expected->end();
+        int different = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                different += canvas->surface().pixel(x, y) != expected->surface().pixel(x, y);
+        EXPECT_EQ(different, 0) << c.what;
+    }
+}
+
 }  // namespace
