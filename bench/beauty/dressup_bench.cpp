@@ -64,12 +64,13 @@ BENCHMARK(DressupFrame)->ArgName("ppp")->Arg(1)->Arg(2)->Unit(benchmark::kMillis
 void DressupPixmanBaseline(benchmark::State& state) {
     startDressedGirl(float(state.range(0)));
     {
-        vn::bench::PixmanBaseline baseline(float(state.range(0)), state.range(1) != 0);
+        vn::bench::FrameBaseline baseline(*eng::director().runningScene(), float(state.range(0)),
+                                          state.range(1) != 0);
         for (auto _ : state) {
             baseline.compositeFrame();
             benchmark::DoNotOptimize(baseline.pixels());
         }
-        state.counters["pictures"] = double(baseline.drawCount());
+        state.counters["pictures"] = double(baseline.pictures());
     }
     eng::director().reset();
 }

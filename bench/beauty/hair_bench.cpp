@@ -8,7 +8,7 @@
 
 #include "app/game_state.h"
 #include "app/scene_registry.h"
-#include "bench/beauty/makeup_baseline.h"
+#include "bench/support/pixman_baseline.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"

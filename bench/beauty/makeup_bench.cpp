@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/game_state.h"
-#include "bench/beauty/makeup_baseline.h"
+#include "bench/support/pixman_baseline.h"
 #include "engine/canvas.h"
 #include "engine/director.h"
 #include "engine/files.h"

@@ -1,6 +1,5 @@
 // The benchmark scene: 40 sprites, ten of them full-screen translucent layers, the rest props of a
-// few sizes with transparent borders (some rotated, scaled, mirrored, faded, two of them moving),
-// and the draw list that scene produces, for compositing the same pictures with pixman directly.
+// few sizes with transparent borders (some rotated, scaled, mirrored, faded, two of them moving).
 #pragma once
 
 #include <cmath>
@@ -79,25 +78,6 @@ inline eng::Ref<eng::Scene> buildScene() {
         layer->addChild(std::move(sprite), z++);
     }
     return eng::Scene::create(layer, "BenchScene");
-}
-
-// One sprite of the scene as the frame would draw it.
-struct DrawItem {
-    const eng::Texture* texture;
-    eng::Affine world;
-    eng::Size size;
-    std::uint8_t opacity;
-    bool flipX;
-};
-
-inline void collectDrawList(const eng::Node& node, const eng::Affine& parentWorld,
-                            std::vector<DrawItem>& out) {
-    if (!node.isVisible()) return;
-    const eng::Affine world = parentWorld * node.nodeToParent();
-    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node); sprite && sprite->texture())
-        out.push_back(
-            {sprite->texture(), world, sprite->contentSize(), sprite->opacity(), sprite->flipX()});
-    for (const eng::Node* child : node.childrenInDrawOrder()) collectDrawList(*child, world, out);
 }
 
 }  // namespace vn::bench

@@ -3,10 +3,10 @@
 // nothing else per draw). ppp: pixels per point (1: 768 x 1024, 2: 1536 x 2048). opaqueOnly: the
 // baseline composites only each picture's opaque bounds, as the engine does, instead of all of it.
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
 #include "bench/engine/bench_scene.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/pixman_baseline.h"
 #include "engine/action.h"
 
 namespace {
@@ -61,89 +61,16 @@ BENCHMARK(DamageFrame)
     ->ArgsProduct({{1, 2}, {0, 1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
-struct BaselineDraw {
-    pixman_image_t* image;
-    pixman_image_t* mask;
-    bool translated;
-    int x, y, width, height;  // target box (or the picture's position when translated)
-    int sourceX = 0, sourceY = 0;
-};
-
 void PixmanBaselineFrame(benchmark::State& state) {
-    const float ppp = float(state.range(0));
-    const bool opaqueOnly = state.range(1) != 0;
-    startDirector(ppp);
-    std::vector<vn::bench::DrawItem> items;
-    vn::bench::collectDrawList(*eng::director().runningScene(), {}, items);
-    const int width = eng::director().frameWidth(), height = eng::director().frameHeight();
-    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-    pixman_image_t* target =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
-    const eng::Affine toPixels{ppp, 0, 0, -ppp, 0, float(height)};
-
-    std::vector<BaselineDraw> draws;
-    for (const auto& item : items) {
-        const eng::Texture& t = *item.texture;
-        const float sx = item.size.width / float(t.width()),
-                    sy = item.size.height / float(t.height());
-        const eng::Affine local =
-            item.flipX ? eng::Affine{-sx, 0, 0, -sy, item.size.width, item.size.height}
-                       : eng::Affine{sx, 0, 0, -sy, 0, item.size.height};
-        const eng::Affine m = toPixels * item.world * local;
-        const eng::PixelRect part =
-            opaqueOnly ? t.opaqueBounds() : eng::PixelRect{0, 0, t.width(), t.height()};
-        BaselineDraw d{
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width(), t.height(),
-                                     const_cast<std::uint32_t*>(t.pixels()), t.width() * 4),
-            nullptr,
-            false,
-            0,
-            0,
-            0,
-            0};
-        if (item.opacity < 255) {
-            const pixman_color_t c{0, 0, 0, std::uint16_t(item.opacity * 257)};
-            d.mask = pixman_image_create_solid_fill(&c);
+    startDirector(float(state.range(0)));
+    {
+        vn::bench::FrameBaseline baseline(*eng::director().runningScene(), float(state.range(0)),
+                                          state.range(1) != 0);
+        for (auto _ : state) {
+            baseline.compositeFrame();
+            benchmark::DoNotOptimize(baseline.pixels());
         }
-        if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::round(m.tx) &&
-            m.ty == std::round(m.ty)) {
-            d = {d.image, d.mask, true, int(m.tx), int(m.ty), part.width, part.height};
-            d.sourceX = part.x;
-            d.sourceY = part.y;
-        } else {
-            const eng::Affine inv = m.inverse();
-            const pixman_f_transform f{{{inv.a, inv.c, inv.tx}, {inv.b, inv.d, inv.ty}, {0, 0, 1}}};
-            pixman_transform_t fixed;
-            pixman_transform_from_pixman_f_transform(&fixed, &f);
-            pixman_image_set_transform(d.image, &fixed);
-            pixman_image_set_filter(d.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            const eng::Rect box = m.applyRect(
-                {{float(part.x), float(part.y)}, {float(part.width), float(part.height)}});
-            d.x = int(std::floor(box.minX()));
-            d.y = int(std::floor(box.minY()));
-            d.width = int(std::ceil(box.maxX())) - d.x;
-            d.height = int(std::ceil(box.maxY())) - d.y;
-        }
-        draws.push_back(d);
     }
-    for (auto _ : state) {
-        pixman_fill(pixels.data(), width, 32, 0, 0, width, height, 0xff000000);
-        for (const BaselineDraw& d : draws) {
-            if (d.translated)
-                pixman_image_composite32(PIXMAN_OP_OVER, d.image, d.mask, target, d.sourceX,
-                                         d.sourceY, 0, 0, d.x + d.sourceX, d.y + d.sourceY, d.width,
-                                         d.height);
-            else
-                pixman_image_composite32(PIXMAN_OP_OVER, d.image, d.mask, target, d.x, d.y, 0, 0,
-                                         d.x, d.y, d.width, d.height);
-        }
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    for (const BaselineDraw& d : draws) {
-        pixman_image_unref(d.image);
-        if (d.mask) pixman_image_unref(d.mask);
-    }
-    pixman_image_unref(target);
     eng::director().reset();
 }
 BENCHMARK(PixmanBaselineFrame)
