@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/build_constants.h"
 #include "tests/desktop/script/script_suite.h"
 
 namespace {
@@ -80,19 +78,7 @@ TEST_F(DressupScriptTest, EveryItemIsHeardWithItsCheerInItsOrder) {
 }
 
 TEST_F(DressupScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheAdvert) {
-    const auto files = run->ofType("file");
-    ASSERT_EQ(files.size(), 1u);
-    const std::string path = field(files[0], "path");
-    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
-
-    const auto host = vn::test::linesDuring(*run, "DressupView", "host");
-    ASSERT_EQ(host.size(), 2u);
-    EXPECT_EQ(ScriptRun::withoutTime(host[0]),
-              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) +
-                  R"(",")" + std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
-    EXPECT_EQ(ScriptRun::withoutTime(host[1]), R"({"type":"host","call":"openURL","args":[")" +
-                                                   std::string(vn::build::kAdUnitId) + R"("]})");
+    vn::test::expectSnapshotThenAdvert(*run, "DressupView", true);
 }
 
 TEST_F(DressupScriptTest, NothingWasMissingOrBroken) {

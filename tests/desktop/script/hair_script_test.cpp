@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/build_constants.h"
 #include "tests/desktop/script/script_suite.h"
 
 namespace {
@@ -24,15 +23,7 @@ class HairScriptTest : public vn::test::ScriptSuite<kHair> {
     // The trace lines of `type` from the moment the hair level was handed over until the next
     // scene.
     static std::vector<std::string> duringHair(const std::string& type) {
-        std::vector<std::string> lines;
-        bool inside = false;
-        for (const std::string& line : run->trace) {
-            if (field(line, "type") == "scene")
-                inside = field(line, "name") == "Level3Hair";
-            else if (inside && field(line, "type") == type)
-                lines.push_back(line);
-        }
-        return lines;
+        return vn::test::linesDuring(*run, "Level3Hair", type);
     }
     static std::string dump() { return vn::test::readText(run->folder / "hair-dressed.json"); }
 };
@@ -96,15 +87,7 @@ TEST_F(HairScriptTest, TheHairTakesColourThreeAndTheRibbonStaysWhereItWasDragged
 }
 
 TEST_F(HairScriptTest, TheSnapshotIsSavedAndTheNextButtonAsksForTheAdvert) {
-    const auto files = run->ofType("file");
-    ASSERT_EQ(files.size(), 1u);
-    const std::string path = field(files[0], "path");
-    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
-
-    const auto host = duringHair("host");
-    ASSERT_EQ(host.size(), 1u);
-    EXPECT_EQ(ScriptRun::withoutTime(host[0]), R"({"type":"host","call":"openURL","args":[")" +
-                                                   std::string(vn::build::kAdUnitId) + R"("]})");
+    vn::test::expectSnapshotThenAdvert(*run, "Level3Hair", false);
 }
 
 TEST_F(HairScriptTest, NothingWasMissingOrBroken) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/build_constants.h"
 #include "tests/desktop/script/script_suite.h"
 
 namespace {
@@ -77,19 +76,7 @@ TEST_F(KnittingScriptTest, EachStrokeKnitsOneStepAfterItsPauseAndTheNextMoveComp
 }
 
 TEST_F(KnittingScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheAdvert) {
-    const auto files = run->ofType("file");
-    ASSERT_EQ(files.size(), 1u);
-    const std::string path = field(files[0], "path");
-    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
-
-    const auto host = during("Level1Kneeting", "host");
-    ASSERT_EQ(host.size(), 2u);
-    EXPECT_EQ(ScriptRun::withoutTime(host[0]),
-              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) +
-                  R"(",")" + std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
-    EXPECT_EQ(ScriptRun::withoutTime(host[1]), R"({"type":"host","call":"openURL","args":[")" +
-                                                   std::string(vn::build::kAdUnitId) + R"("]})");
+    vn::test::expectSnapshotThenAdvert(*run, "Level1Kneeting", true);
 }
 
 TEST_F(KnittingScriptTest, NothingWasMissingOrBroken) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/build_constants.h"
 #include "tests/desktop/script/script_suite.h"
 
 namespace {
@@ -22,15 +21,7 @@ class MakeupScriptTest : public vn::test::ScriptSuite<kMakeup> {
   protected:
     // The trace lines of `type` while MakeupView ran.
     static std::vector<std::string> duringMakeup(const std::string& type) {
-        std::vector<std::string> lines;
-        bool inside = false;
-        for (const std::string& line : run->trace) {
-            if (field(line, "type") == "scene")
-                inside = field(line, "name") == "MakeupView";
-            else if (inside && field(line, "type") == type)
-                lines.push_back(line);
-        }
-        return lines;
+        return vn::test::linesDuring(*run, "MakeupView", type);
     }
     static int count(const std::vector<std::string>& files, const std::string& file) {
         return int(std::count(files.begin(), files.end(), file));
@@ -74,18 +65,7 @@ TEST_F(MakeupScriptTest, EveryStepAndEveryChoiceSoundsAsThePlayerExpects) {
 }
 
 TEST_F(MakeupScriptTest, TheSnapshotIsSavedAndSharedAndTheNextButtonAsksForTheAdvert) {
-    const auto files = run->ofType("file");
-    ASSERT_EQ(files.size(), 1u);
-    const std::string path = field(files[0], "path");
-    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
-
-    const auto host = duringMakeup("host");
-    ASSERT_EQ(host.size(), 2u);
-    EXPECT_EQ(ScriptRun::withoutTime(host[0]),
-              R"({"type":"host","call":"Share","args":[")" + std::string(vn::build::kTitle) +
-                  R"(",")" + std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
-    EXPECT_EQ(ScriptRun::withoutTime(host[1]), R"({"type":"host","call":"openURL","args":[")" +
-                                                   std::string(vn::build::kAdUnitId) + R"("]})");
+    vn::test::expectSnapshotThenAdvert(*run, "MakeupView", true);
 }
 
 TEST_F(MakeupScriptTest, NothingWasMissingOrBroken) {

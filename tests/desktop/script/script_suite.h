@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/build_constants.h"
 #include "tests/desktop/script_run.h"
 
 namespace vn::test {
@@ -55,6 +56,29 @@ namespace vn::test {
     for (const std::string& line : linesDuring(run, scene, "sound"))
         files.push_back(field(line, "file"));
     return files;
+}
+
+// The run saved one snapshot, screenshot1.png, and while `scene` ran the host was asked to share
+// it (when `shared`) and then for the advert behind the next-level button, and for nothing else.
+inline void expectSnapshotThenAdvert(const ScriptRun& run, const std::string& scene, bool shared) {
+    SCOPED_TRACE(scene);
+    const auto files = run.ofType("file");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string path = field(files[0], "path");
+    EXPECT_EQ(std::filesystem::path(path).filename(), "screenshot1.png");
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+    std::vector<std::string> expected;
+    if (shared)
+        expected.push_back(R"({"type":"host","call":"Share","args":[")" +
+                           std::string(vn::build::kTitle) + R"(",")" +
+                           std::string(vn::build::kStoreLink) + R"(","","",")" + path + R"("]})");
+    expected.push_back(R"({"type":"host","call":"openURL","args":[")" +
+                       std::string(vn::build::kAdUnitId) + R"("]})");
+    std::vector<std::string> host;
+    for (const std::string& line : linesDuring(run, scene, "host"))
+        host.push_back(ScriptRun::withoutTime(line));
+    EXPECT_EQ(host, expected);
 }
 
 // The files a script writes by its capture and dump lines, in order.
