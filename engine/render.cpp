@@ -194,6 +194,21 @@ struct Placement {
     }
 };
 
+// What a recording keeps of a texture or surface draw, but the picture itself, which the caller
+// adds.
+DrawOp pictureDraw(DrawOp::Kind kind, const Rect& localDest, const Affine& nodeToWorld,
+                   std::uint8_t opacity, Blend blend, bool flipX, bool untransformed) {
+    DrawOp op;
+    op.kind = kind;
+    op.localDest = localDest;
+    op.transform = nodeToWorld;
+    op.opacity = opacity;
+    op.blend = blend;
+    op.flipX = flipX;
+    op.untransformed = untransformed;
+    return op;
+}
+
 // Fills `placement` for the visible part of `source`; false when nothing would be drawn.
 // With boxOnly it finds the box alone and sets up no source.
 bool place(Placement& placement, const Picture& picture, const PixelRect& requested,
@@ -511,18 +526,12 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,
                    target_.width(), target_.height(), true))
             return;
-        DrawOp op;
-        op.kind = DrawOp::Kind::Texture;
+        DrawOp op = pictureDraw(DrawOp::Kind::Texture, localDest, nodeToWorld, opacity, blend,
+                                flipX, placement.translated);
         op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
         op.textureVersion = texture.version();
         op.source = source;
-        op.localDest = localDest;
-        op.transform = nodeToWorld;
-        op.opacity = opacity;
-        op.blend = blend;
-        op.flipX = flipX;
         op.tint = tint;
-        op.untransformed = placement.translated;
         record(std::move(op), placement.box);
         return;
     }
@@ -618,16 +627,10 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
         if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld,
                    flipX, target_.width(), target_.height(), true))
             return;
-        DrawOp op;
-        op.kind = DrawOp::Kind::Surface;
+        DrawOp op = pictureDraw(DrawOp::Kind::Surface, localDest, nodeToWorld, opacity, blend,
+                                flipX, placement.translated);
         op.surface = &surface;
         op.surfaceVersion = surface.version();
-        op.localDest = localDest;
-        op.transform = nodeToWorld;
-        op.opacity = opacity;
-        op.blend = blend;
-        op.flipX = flipX;
-        op.untransformed = placement.translated;
         op.offsetX = placement.offsetX;
         op.offsetY = placement.offsetY;
         record(std::move(op), placement.box);
