@@ -309,8 +309,8 @@ TEST(AssetPack, SoundsLastWhatTheirUseNeeds) {
     for (const std::string& name : vn::assets::listedNames(".mp3")) {
         double seconds = mp3Seconds(readBytes(pack(name)));
         if (name == "BG_Sound.mp3") {
-            EXPECT_GE(seconds, 20) << name;
-            EXPECT_LE(seconds, 40) << name;
+            EXPECT_GE(seconds, 60) << name;
+            EXPECT_LE(seconds, 90) << name;
         } else {
             EXPECT_GE(seconds, 0.05) << name;
             EXPECT_LE(seconds, 2.0) << name;

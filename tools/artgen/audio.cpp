@@ -12,6 +12,8 @@
 #include <iterator>
 #include <random>
 
+#include "tools/audio_measure/audio_measure.h"
+
 extern char** environ;
 
 namespace artgen {
@@ -52,7 +54,7 @@ std::optional<Pcm> readWav(const std::filesystem::path& file) {
             bits = readLe16(b, body + 14);
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
             if (bits != 16 || channels < 1) return std::nullopt;
-            // espeak-ng streams to a file and may leave the size field unset.
+            // A voice that streams to a file may leave the size field unset.
             std::size_t end =
                 (size == 0 || size == 0xffffffffu) ? b.size() : std::min(b.size(), body + size);
             for (std::size_t s = body; s + 2 * channels <= end; s += 2 * channels)
@@ -62,6 +64,35 @@ std::optional<Pcm> readWav(const std::filesystem::path& file) {
         at = body + size + (size & 1);
     }
     return std::nullopt;
+}
+
+// Turned down just around the samples above `peakCeiling` dBFS.
+Pcm limited(Pcm pcm, double peakCeiling) {
+    const auto ceiling = static_cast<float>(audiomeasure::amplitudeOf(peakCeiling));
+    const std::size_t n = pcm.samples.size();
+    const auto reach = static_cast<std::size_t>(0.002 * pcm.rate);
+    std::vector<float> needed(n), least(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float level = std::fabs(pcm.samples[i]);
+        needed[i] = level > ceiling ? ceiling / level : 1.0f;
+    }
+    // The least gain needed within reach, so the gain is already down when a peak comes; then its
+    // average over the same reach, which never rises above what any sample in it needs.
+    auto window = [&](std::size_t i) {
+        return std::pair{i > reach ? i - reach : 0, std::min(n, i + reach + 1)};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [from, to] = window(i);
+        least[i] = *std::min_element(needed.begin() + std::ptrdiff_t(from),
+                                     needed.begin() + std::ptrdiff_t(to));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [from, to] = window(i);
+        float sum = 0;
+        for (std::size_t j = from; j < to; ++j) sum += least[j];
+        pcm.samples[i] *= sum / float(to - from);
+    }
+    return pcm;
 }
 
 }  // namespace
@@ -107,29 +138,50 @@ Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, doub
     return pcm;
 }
 
-std::optional<Pcm> speak(const std::string& text, const std::string& voice, int pitch, int speed,
-                         const std::filesystem::path& tempDir) {
-    std::filesystem::path wav = tempDir / ("voice-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(std::hash<std::string>{}(text)) + ".wav");
-    // Spawned rather than forked: other threads are drawing with Cairo, and a forked child of a
-    // threaded process may only call async-signal-safe functions before it execs.
-    std::vector<std::string> words = {
-        "espeak-ng", "-v",         voice, "-p", std::to_string(pitch), "-s", std::to_string(speed),
-        "-w",        wav.string(), "--",  text};
-    std::vector<char*> args;
-    for (std::string& w : words) args.push_back(w.data());
-    args.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        return std::nullopt;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+std::optional<Pcm> speak(const std::string& text, const std::filesystem::path& tempDir) {
+    const std::filesystem::path base = tempDir / ("voice-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(std::hash<std::string>{}(text)));
+    std::filesystem::path words = base, wav = base;
+    words += ".txt";
+    wav += ".wav";
     std::optional<Pcm> pcm;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) pcm = readWav(wav);
+    if (std::ofstream(words) << text << "\n") {
+        // Spawned rather than forked: other threads are drawing with Cairo, and a forked child of
+        // a threaded process may only call async-signal-safe functions before it execs.
+        std::vector<std::string> command = {
+            "text2wave", "-eval",      "(voice_cmu_us_slt_arctic_hts)",
+            "-o",        wav.string(), words.string()};
+        std::vector<char*> args;
+        for (std::string& w : command) args.push_back(w.data());
+        args.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) == 0) {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) pcm = readWav(wav);
+        }
+    }
     std::error_code ignored;
+    std::filesystem::remove(words, ignored);
     std::filesystem::remove(wav, ignored);
     if (pcm && pcm->samples.empty()) pcm.reset();
+    return pcm;
+}
+
+Pcm resampled(const Pcm& pcm, int rate) {
+    return {rate, audiomeasure::resample(pcm.samples, pcm.rate, rate)};
+}
+
+Pcm levelled(Pcm pcm, double loudness, double peakCeiling) {
+    // The limiter takes a little loudness away, so the level is set again after it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const double now = audiomeasure::integratedLoudness(pcm.samples, pcm.rate);
+        if (now <= -200) return pcm;
+        const auto gain = static_cast<float>(audiomeasure::amplitudeOf(loudness - now));
+        for (float& s : pcm.samples) s *= gain;
+        pcm = limited(std::move(pcm), peakCeiling);
+    }
     return pcm;
 }
 

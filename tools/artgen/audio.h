@@ -1,6 +1,6 @@
-// Sound making: a tiny synthesiser (tones, noise, envelopes), the espeak-ng voice run as a
-// child process into a WAV file, and MP3 encoding with LAME (with its info frame, so players
-// skip the encoder's padding and a looping tune stays seamless).
+// Sound making: a tiny synthesiser (tones, noise, envelopes), Festival's clear HTS voice run as a
+// child process into a WAV file, resampling, levelling by loudness, and MP3 encoding with LAME
+// (with its info frame, so players skip the encoder's padding and a looping tune stays seamless).
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,17 @@ struct Noise {
 Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, double seconds,
           int rate = 44100);
 
-// Speaks the text with espeak-ng (-w into a temporary file in tempDir); nothing on failure.
-std::optional<Pcm> speak(const std::string& text, const std::string& voice, int pitch, int speed,
-                         const std::filesystem::path& tempDir);
+// Speaks the text with Festival's text2wave in the US "slt" HTS voice (through temporary files in
+// tempDir); nothing on failure.
+std::optional<Pcm> speak(const std::string& text, const std::filesystem::path& tempDir);
+
+// The same sound at another sample rate.
+Pcm resampled(const Pcm& pcm, int rate);
+
+// Scaled to `loudness` LKFS, and turned down just around the few peaks that then go above
+// `peakCeiling` dBFS (a look-ahead limiter, its gain smooth over 2 ms each side), so a click or a
+// voice keeps its loudness without its brief peaks.
+Pcm levelled(Pcm pcm, double loudness, double peakCeiling);
 
 // Encodes mono samples as a constant-bit-rate MP3 with a leading info frame.
 std::vector<std::uint8_t> encodeMp3(const Pcm& pcm, int kbps);

@@ -1,17 +1,32 @@
-// Every sound of the game: short effects synthesised from tone and noise recipes, the cheers
-// spoken by espeak-ng in a bright voice (a chime stands in when the voice cannot be run), and
-// the looping background tune.
+// Every sound of the game: short effects synthesised from tone and noise recipes, the knitting
+// stitch in a few variants, the cheers spoken by Festival's clear HTS voice (a chime stands in when
+// the voice cannot be run), and the looping background tune. Sounds are levelled by loudness, not
+// by peak: every effect is equally loud, the cheers a little louder so the voice stands out, the
+// stitch softer as it repeats a hundred times in a row; and no effect peaks above -6 dBFS, so the
+// two or three the game starts at once stay under full scale.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "tools/artgen/audio.h"
 #include "tools/artgen/registry.h"
+#include "tools/audio_measure/audio_measure.h"
 
 namespace artgen {
 
 namespace {
+
+constexpr int kRate = 44100;
+constexpr double kEffectLoudness = -20;  // LKFS
+// MP3 encoding adds up to about 1 dB to a noisy sound's peaks: the files are made with that margin.
+constexpr double kEffectPeak = -7;  // dBFS
+constexpr double kCheerLoudness = kEffectLoudness + 1.5;
+constexpr double kCheerPeak = -5;
+constexpr double kStitchLoudness = kEffectLoudness - 7;
+constexpr double kTuneLoudness = -20;
+constexpr double kTunePeak = -1;
 
 double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -55,18 +70,18 @@ const std::vector<Effect>& effects() {
           {0.21, 0.5, 2637, 0, 0.24, 0.002, 0.3},
           {0.28, 0.5, 3136, 0, 0.16, 0.002, 0.2}},
          {{0.0, 0.7, 0.06, 0.05, 1.0}}},
-        // Two ticks of a turning dial.
+        // Two ticks of a turning dial, each with a little body so it is not only a spike.
         {"settingclick.mp3",
          0.2,
-         {{0, 0.03, 2400, 0, 0.4, 0.001}, {0.09, 0.03, 1900, 0, 0.4, 0.001}},
-         {{0, 0.015, 0.2, 0.0005, 0.9}, {0.09, 0.015, 0.2, 0.0005, 0.9}}},
-        // A camera shutter: a sharp click, the curtain, a second click.
+         {{0, 0.045, 2400, 2200, 0.4, 0.001, 0.3}, {0.09, 0.045, 1900, 1750, 0.4, 0.001, 0.3}},
+         {{0, 0.02, 0.15, 0.0005, 0.7}, {0.09, 0.02, 0.15, 0.0005, 0.7}}},
+        // A camera shutter: a click, the curtain running, a second click.
         {"camera_sound.mp3",
          0.3,
-         {{0, 0.02, 3000, 0, 0.3, 0.0005}, {0.12, 0.025, 2500, 0, 0.3, 0.0005}},
-         {{0, 0.05, 0.5, 0.0005, 0.9},
-          {0.04, 0.08, 0.25, 0.005, 0.6},
-          {0.12, 0.06, 0.45, 0.0005, 0.85}}},
+         {{0, 0.03, 3000, 2600, 0.1, 0.0005, 0.3}, {0.12, 0.035, 2500, 2200, 0.1, 0.0005, 0.3}},
+         {{0, 0.04, 0.14, 0.0005, 0.85},
+          {0.02, 0.13, 0.35, 0.01, 0.55},
+          {0.12, 0.06, 0.14, 0.0005, 0.8}}},
         // A whoosh for closing the preview.
         {"closecamera.mp3",
          0.45,
@@ -74,19 +89,27 @@ const std::vector<Effect>& effects() {
          {{0, 0.4, 0.45, 0.15, 0.35}}},
         // A round "boop" for sharing.
         {"Bottoms.mp3", 0.25, {{0, 0.2, 523.25, 784, 0.45, 0.004, 0.5}}, {}},
-        // The tick of a knitting stitch.
-        {"Steaching.mp3",
-         0.1,
-         {{0, 0.035, 1800, 1500, 0.35, 0.0008, 0.6}},
-         {{0, 0.03, 0.3, 0.0005, 0.7}}},
     };
     return table;
+}
+
+// The knitting stitch: a soft, dark wooden tick of the needles. It sounds at every step of the
+// gauge, up to a hundred times in a row, so it is quiet, has nothing bright (no hiss), and comes
+// in variants of a little different pitch and length for the player's audio to alternate.
+Pcm stitch(int variant) {
+    constexpr double kPitch[] = {1.0, 0.9, 1.1, 0.82};
+    constexpr double kLength[] = {0.05, 0.056, 0.046, 0.06};
+    const int v = std::clamp(variant, 1, 4) - 1;
+    const double f = 560 * kPitch[v], length = kLength[v];
+    Pcm pcm = synth({{0, length, f, f * 0.8, 0.45, 0.002, 0.15}, {0, length * 0.7, f / 2, 0, 0.3}},
+                    {{0, length * 0.5, 0.25, 0.001, 0.06}}, 0.1, kRate);
+    return levelled(pcm, kStitchLoudness, kEffectPeak);
 }
 
 struct Cheer {
     const char* name;
     const char* text;
-    std::vector<int> chimeNotes;  // the stand-in when espeak-ng cannot be run
+    std::vector<int> chimeNotes;  // the stand-in when the voice cannot be run
 };
 
 const std::vector<Cheer>& cheers() {
@@ -100,43 +123,60 @@ const std::vector<Cheer>& cheers() {
     return table;
 }
 
-Pcm normalise(Pcm pcm, float peak) {
-    float top = 0;
-    for (float s : pcm.samples) top = std::max(top, std::fabs(s));
-    if (top > 0)
-        for (float& s : pcm.samples) s *= peak / top;
+// The voice without the silence around it, so it answers the tap at once and its end is not heard
+// as a pause: from 5 ms before it first reaches 3% of its peak (a fade in over those 5 ms) to 10 ms
+// after it last reaches 1% (a fade out over those 10 ms).
+Pcm trimmed(Pcm pcm) {
+    auto& s = pcm.samples;
+    const auto top = static_cast<float>(audiomeasure::peak(s));
+    auto above = [](float level) { return [level](float v) { return std::fabs(v) > level; }; };
+    const auto first = std::find_if(s.begin(), s.end(), above(0.03f * top));
+    if (first == s.end()) return pcm;
+    const auto last = std::find_if(s.rbegin(), s.rend(), above(0.01f * top)).base();
+    const auto fadeIn = static_cast<std::ptrdiff_t>(0.005 * pcm.rate);
+    const auto fadeOut = static_cast<std::ptrdiff_t>(0.010 * pcm.rate);
+    const auto begin = std::max(s.begin(), first - fadeIn);
+    const auto end = last + std::min(fadeOut, s.end() - last);
+    std::vector<float> kept(begin, end);
+    const std::ptrdiff_t in = first - begin, out = end - last;
+    for (std::ptrdiff_t i = 0; i < in; ++i) kept[std::size_t(i)] *= float(i) / float(in);
+    for (std::ptrdiff_t i = 0; i < out; ++i)
+        kept[kept.size() - 1 - std::size_t(i)] *= float(i) / float(out);
+    s = std::move(kept);
     return pcm;
 }
 
 Pcm cheer(const Cheer& c) {
-    std::filesystem::path temp = std::filesystem::temp_directory_path();
-    if (auto voice = speak(c.text, "en-us+f4", 82, 165, temp)) {
-        // Trim the voice's leading silence so it answers the tap at once.
-        auto& s = voice->samples;
-        auto first = std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 0.02f; });
-        s.erase(s.begin(), first);
-        return normalise(*voice, 0.9f);
-    }
-    std::fprintf(stderr, "artgen: espeak-ng could not speak \"%s\"; using a chime instead\n",
+    if (auto voice = speak(c.text, std::filesystem::temp_directory_path()))
+        return levelled(trimmed(resampled(*voice, kRate)), kCheerLoudness, kCheerPeak);
+    std::fprintf(stderr, "artgen: the voice could not speak \"%s\"; using a chime instead\n",
                  c.text);
     std::vector<Tone> tones;
     for (std::size_t i = 0; i < c.chimeNotes.size(); ++i)
         tones.push_back({0.09 * i, 0.4, midiHz(c.chimeNotes[i]), 0, 0.3, 0.003, 0.5});
-    return synth(tones, {}, 0.1 * c.chimeNotes.size() + 0.45);
+    return levelled(synth(tones, {}, 0.1 * c.chimeNotes.size() + 0.45, kRate), kCheerLoudness,
+                    kCheerPeak);
 }
 
-// The background tune: 12 bars of 4/4 at 120 beats a minute (24 s) over C, G, Am, F. Every note
-// fades to silence before the end, so the loop point falls in silence and never clicks.
-Pcm backgroundTune() {
-    constexpr double beat = 0.5;
-    constexpr int bars = 12;
-    constexpr double total = bars * 4 * beat;
-    struct Note {
-        double beatAt, beats;
-        int midi;
-    };
-    // Melody of four-bar phrases: A, B, A with a closing bar.
-    const std::vector<std::vector<Note>> phrase = {
+struct Note {
+    double beatAt, beats;
+    int midi;
+};
+using Bar = std::vector<Note>;
+
+// A section of the tune: its bars of melody, the chord of each bar (root, and 3 or 4 semitones to
+// the third) and how it is dressed.
+struct Section {
+    std::vector<Bar> melody;
+    std::vector<std::pair<int, int>> chords;
+    int melodyShift = 0;     // semitones
+    bool bells = false;      // the melody rings longer on a brighter bell
+    bool pad = false;        // sustained chord tones under everything
+    bool arpUpDown = false;  // the off-beat arpeggio climbs and falls instead of climbing
+};
+
+std::vector<Section> tuneSections() {
+    const std::vector<Bar> a = {
         {{0, .5, 76}, {.5, .5, 79}, {1, 1, 84}, {2, .5, 79}, {2.5, .5, 76}, {3, 1, 79}},
         {{0, .5, 74}, {.5, .5, 79}, {1, 1, 83}, {2, .5, 79}, {2.5, .5, 74}, {3, 1, 71}},
         {{0, .5, 72}, {.5, .5, 76}, {1, 1, 81}, {2, .5, 76}, {2.5, .5, 84}, {3, 1, 81}},
@@ -145,43 +185,95 @@ Pcm backgroundTune() {
         {{0, .5, 74}, {.5, .5, 76}, {1, .5, 74}, {1.5, .5, 71}, {2, 2, 67}},
         {{0, .5, 69}, {.5, .5, 72}, {1, .5, 76}, {1.5, .5, 81}, {2, 1, 79}, {3, 1, 76}},
         {{0, .5, 77}, {.5, .5, 76}, {1, .5, 74}, {1.5, .5, 72}, {2, 2, 74}},
-        {{0, .5, 76}, {.5, .5, 79}, {1, 1, 84}, {2, .5, 79}, {2.5, .5, 76}, {3, 1, 79}},
-        {{0, .5, 74}, {.5, .5, 79}, {1, 1, 83}, {2, .5, 79}, {2.5, .5, 74}, {3, 1, 71}},
-        {{0, .5, 72}, {.5, .5, 76}, {1, 1, 81}, {2, .5, 76}, {2.5, .5, 84}, {3, 1, 81}},
-        {{0, .5, 77}, {.5, .5, 76}, {1, .5, 74}, {1.5, .5, 71}, {2, 1.5, 72}},
     };
-    const int chordRoots[4] = {48, 43, 45, 41};  // C, G, A, F
-    const int chordThirds[4] = {4, 4, 3, 4};
+    const std::vector<std::pair<int, int>> aChords = {{48, 4}, {43, 4}, {45, 3}, {41, 4},
+                                                      {48, 4}, {43, 4}, {45, 3}, {41, 4}};
+    // The second section: a new tune over F, G, Em, Am, Dm, G, C, G.
+    const std::vector<Bar> b = {
+        {{0, 1, 77}, {1, .5, 76}, {1.5, .5, 74}, {2, 2, 72}},
+        {{0, .5, 71}, {.5, .5, 72}, {1, 1, 74}, {2, 2, 79}},
+        {{0, 1, 76}, {1, .5, 74}, {1.5, .5, 72}, {2, 2, 71}},
+        {{0, .5, 69}, {.5, .5, 71}, {1, .5, 72}, {1.5, .5, 76}, {2, 2, 81}},
+        {{0, 1, 77}, {1, 1, 81}, {2, .5, 79}, {2.5, .5, 77}, {3, 1, 74}},
+        {{0, 1, 79}, {1, .5, 77}, {1.5, .5, 76}, {2, 2, 74}},
+        {{0, .5, 72}, {.5, .5, 76}, {1, .5, 79}, {1.5, .5, 84}, {2, 1, 79}, {3, 1, 76}},
+        {{0, 1, 74}, {1, 1, 79}, {2, 2, 71}},
+    };
+    const std::vector<std::pair<int, int>> bChords = {{41, 4}, {43, 4}, {40, 3}, {45, 3},
+                                                      {38, 3}, {43, 4}, {48, 4}, {43, 4}};
+    // The turn back: a climb over F and G that leads into the first bar again.
+    const std::vector<Bar> turn = {
+        {{0, 2, 72}, {2, 2, 74}},
+        {{0, 2, 76}, {2, 2, 77}},
+        {{0, 1, 81}, {1, 1, 79}, {2, 2, 77}},
+        {{0, .5, 74}, {.5, .5, 76}, {1, .5, 77}, {1.5, .5, 79}, {2, 2, 83}},
+    };
+    const std::vector<std::pair<int, int>> turnChords = {{41, 4}, {43, 4}, {41, 4}, {43, 4}};
+    return {
+        {a, aChords},
+        {a, aChords, 12, true, false, true},
+        {b, bChords, 0, false, true, false},
+        {a, aChords, 0, false, true, true},
+        {b, bChords, 0, true, false, true},
+        {turn, turnChords, 0, true, true, false},
+    };
+}
+
+// The background tune: 44 bars of 4/4 at 120 beats a minute (88 s), a first section in three
+// dressings, a second section twice and a turn back. Notes ring on past the loop point, and what
+// rings past it is laid over the tune's start, so the loop has no hole and no click; small
+// deterministic wobbles of timing and touch keep any two bars from being the same sound.
+Pcm backgroundTune() {
+    constexpr double beat = 0.5;
+    constexpr double barSeconds = 4 * beat;
+    constexpr double ringOn = 4;  // seconds rendered past the end, then folded onto the start
+    std::mt19937 touch(11);
+    std::uniform_real_distribution<double> wobble(-1, 1);
+    auto human = [&](double start, double gain) {
+        return std::pair{std::max(0.0, start + 0.006 * wobble(touch)),
+                         gain * (1 + 0.1 * wobble(touch))};
+    };
     std::vector<Tone> tones;
     std::vector<Noise> noises;
-    auto clampLength = [&](double start, double length) {
-        return std::min(length, total - 0.02 - start);
-    };
-    for (int bar = 0; bar < bars; ++bar) {
-        double barStart = bar * 4 * beat;
-        for (const Note& n : phrase[bar]) {
-            double start = barStart + n.beatAt * beat;
-            double len = clampLength(start, n.beats * beat * 1.6);
-            tones.push_back({start, len, midiHz(n.midi), 0, 0.32, 0.006, 0.45, 5});
-            tones.push_back(
-                {start, clampLength(start, 0.35), midiHz(n.midi + 12), 0, 0.06, 0.002, 0.1});
-        }
-        int chord = bar % 4, root = chordRoots[chord];
-        for (int b = 0; b < 4; ++b) {
-            double start = barStart + b * beat;
-            // Bass on every beat, a soft arpeggio on the off-beats, a shaker and a light kick.
-            tones.push_back({start, clampLength(start, beat * 0.9), midiHz(root + (b == 2 ? 7 : 0)),
-                             0, 0.26, 0.01, 0.3});
-            int arp[3] = {root + 12, root + 12 + chordThirds[chord], root + 19};
-            tones.push_back({start + beat / 2, clampLength(start + beat / 2, beat * 0.8),
-                             midiHz(arp[b % 3]), 0, 0.1, 0.01, 0.2});
-            noises.push_back(
-                {start + beat / 2, clampLength(start + beat / 2, 0.06), 0.05, 0.004, 0.95});
-            if (b % 2 == 0)
-                tones.push_back({start, clampLength(start, 0.14), 110, 45, 0.35, 0.006});
+    double barStart = 0;
+    for (const Section& section : tuneSections()) {
+        for (std::size_t bar = 0; bar < section.melody.size(); ++bar, barStart += barSeconds) {
+            for (const Note& n : section.melody[bar]) {
+                const int note = n.midi + section.melodyShift;
+                auto [start, gain] = human(barStart + n.beatAt * beat, section.bells ? 0.24 : 0.32);
+                const double ring = n.beats * beat * (section.bells ? 2.6 : 1.6);
+                tones.push_back({start, ring, midiHz(note), 0, gain, 0.006,
+                                 section.bells ? 0.25 : 0.45, section.bells ? 0 : 5.0});
+                tones.push_back({start, 0.35, midiHz(note + 12), 0, gain * 0.19, 0.002, 0.1});
+            }
+            const auto [root, third] = section.chords[bar];
+            if (section.pad)
+                for (int interval : {12, 12 + third, 19})
+                    tones.push_back({barStart, barSeconds * 1.3, midiHz(root + interval), 0, 0.045,
+                                     0.4, 0.1, 4});
+            const int arp[4] = {root + 12, root + 12 + third, root + 19, root + 12 + third};
+            for (int b = 0; b < 4; ++b) {
+                const double at = barStart + b * beat;
+                // Bass on every beat, a soft arpeggio on the off-beats, a shaker and a light kick.
+                auto [bassAt, bassGain] = human(at, 0.26);
+                tones.push_back(
+                    {bassAt, beat * 0.9, midiHz(root + (b == 2 ? 7 : 0)), 0, bassGain, 0.01, 0.3});
+                auto [arpAt, arpGain] = human(at + beat / 2, 0.1);
+                tones.push_back({arpAt, beat * 0.8, midiHz(section.arpUpDown ? arp[b] : arp[b % 3]),
+                                 0, arpGain, 0.01, 0.2});
+                auto [shakeAt, shakeGain] = human(at + beat / 2, 0.05);
+                noises.push_back({shakeAt, 0.06, shakeGain, 0.004, 0.95});
+                if (b % 2 == 0) tones.push_back({at, 0.14, 110, 45, 0.35, 0.006});
+            }
         }
     }
-    return normalise(synth(tones, noises, total), 0.8f);
+    const double total = barStart;
+    Pcm pcm = synth(tones, noises, total + ringOn, kRate);
+    const auto loopLength = static_cast<std::size_t>(total * kRate);
+    for (std::size_t i = loopLength; i < pcm.samples.size(); ++i)
+        pcm.samples[i - loopLength] += pcm.samples[i];
+    pcm.samples.resize(loopLength);
+    return levelled(pcm, kTuneLoudness, kTunePeak);
 }
 
 }  // namespace
@@ -189,8 +281,11 @@ Pcm backgroundTune() {
 void addSounds(Registry& r) {
     for (const Effect& e : effects())
         r.sound(e.name, [&e](const Index&) {
-            return normalise(synth(e.tones, e.noises, e.seconds), 0.85f);
+            return levelled(synth(e.tones, e.noises, e.seconds, kRate), kEffectLoudness,
+                            kEffectPeak);
         });
+    r.sound("Steaching.mp3", [](const Index&) { return stitch(1); });
+    r.sound("Steaching_%d.mp3", [](const Index& i) { return stitch(i[0]); });
     for (const Cheer& c : cheers()) r.sound(c.name, [&c](const Index&) { return cheer(c); });
     r.sound("BG_Sound.mp3", [](const Index&) { return backgroundTune(); });
 }
