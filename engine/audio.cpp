@@ -1,5 +1,9 @@
-// The recording backend and the process-wide audio backend pointer.
+// The recording backend, the effect variants and the process-wide audio backend pointer.
 #include "engine/audio.h"
+
+#include <algorithm>
+
+#include "engine/files.h"
 
 namespace eng {
 
@@ -46,6 +50,43 @@ std::vector<std::string> RecordingAudio::effects() const {
 void RecordingAudio::record(AudioEvent e) {
     events_.push_back(std::move(e));
     if (observer_) observer_(events_.back());
+}
+
+namespace {
+
+// The file and its variants: its name with _2, _3, ... before the extension, up to the first
+// number missing.
+std::vector<std::string> variantsOf(std::string_view file) {
+    std::vector<std::string> names{std::string(file)};
+    const std::size_t dot = file.rfind('.');
+    const std::string_view stem = file.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? "" : file.substr(dot);
+    for (int n = 2;; ++n) {
+        std::string name = std::string(stem) + "_" + std::to_string(n) + std::string(extension);
+        if (!files::fullPath(name)) break;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+const std::string& EffectVariants::next(std::string_view file) {
+    auto known = rounds_.find(file);
+    if (known == rounds_.end()) {
+        std::vector<std::string> names = variantsOf(file);
+        const std::size_t count = names.size();
+        known = rounds_.emplace(std::string(file), Round{std::move(names), count}).first;
+    }
+    Round& round = known->second;
+    if (round.names.size() == 1) return round.names.front();
+    if (round.at == round.names.size()) {
+        const std::string last = round.names.back();
+        std::shuffle(round.names.begin(), round.names.end(), shuffle_);
+        if (round.names.front() == last) std::swap(round.names.front(), round.names.back());
+        round.at = 0;
+    }
+    return round.names[round.at++];
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,25 @@ class RecordingAudio : public Audio {
     std::string music_;
     float volume_ = 1;
     bool paused_ = false;
+};
+
+// The numbered variants of an effect in the asset folders: beside "Steaching.mp3" the pack may
+// hold "Steaching_2.mp3", "Steaching_3.mp3" and so on, and a backend that plays next(file) each
+// time makes a sound the game repeats many times in a row less mechanical. Each round plays every
+// variant once in a shuffled order, never the same one twice in a row. The generator is its own,
+// so the game's seeded random numbers stay as they were.
+class EffectVariants {
+  public:
+    // The asset name to play this time for `file` (the file itself when it has no variants).
+    const std::string& next(std::string_view file);
+
+  private:
+    struct Round {
+        std::vector<std::string> names;
+        std::size_t at = 0;
+    };
+    std::map<std::string, Round, std::less<>> rounds_;
+    std::minstd_rand shuffle_{20261223u};
 };
 
 // The backend the game plays through; never null (a RecordingAudio until one is installed).

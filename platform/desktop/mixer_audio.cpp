@@ -99,21 +99,23 @@ void MixerAudio::stopMusic() {
 }
 
 void MixerAudio::playEffect(std::string_view file) {
-    if (!open_ || unplayable_.count(file)) return;
-    auto known = effects_.find(file);
+    if (!open_) return;
+    const std::string& variant = variants_.next(file);
+    if (unplayable_.count(variant)) return;
+    auto known = effects_.find(variant);
     Mix_Chunk* chunk = known != effects_.end() ? known->second : nullptr;
     if (!chunk) {
-        auto path = soundPath(file);
+        auto path = soundPath(variant);
         if (path) chunk = Mix_LoadWAV(path->c_str());
         if (!chunk) {
             if (path)
-                eng::logOnce("audio", file,
-                             "cannot decode the sound " + std::string(file) + " (" +
-                                 Mix_GetError() + "); it is skipped");
-            unplayable_.emplace(file);
+                eng::logOnce("audio", variant,
+                             "cannot decode the sound " + variant + " (" + Mix_GetError() +
+                                 "); it is skipped");
+            unplayable_.emplace(variant);
             return;
         }
-        effects_.emplace(std::string(file), chunk);
+        effects_.emplace(variant, chunk);
     }
     // All channels busy: the effect is dropped, as a short tap sound would be stale by the time one
     // frees.

@@ -1,5 +1,6 @@
 // The window runner's sound: SDL2_mixer plays the background tune (looping, with volume, pause and
-// resume) and the effects (once each, on any free channel). Files are found through the engine's
+// resume) and the effects (once each, on any free channel; an effect with numbered variants in the
+// pack plays one of them each time). Files are found through the engine's
 // asset search path; a file that cannot be opened or decoded is logged once and then skipped.
 // Silent until open() succeeds; the object closes the device when it goes. Main thread only.
 #pragma once
@@ -44,6 +45,7 @@ class MixerAudio : public eng::Audio {
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*, std::less<>> effects_;
     std::set<std::string, std::less<>> unplayable_;
+    eng::EffectVariants variants_;
 };
 
 }  // namespace vn::desktop

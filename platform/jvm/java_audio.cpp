@@ -80,7 +80,7 @@ void JavaAudio::playMusic(std::string_view file, bool loop) {
 void JavaAudio::playEffect(std::string_view file) {
     JNIEnv* env = playerEnvironment();
     if (!env) return;
-    if (jstring path = soundPath(env, file)) {
+    if (jstring path = soundPath(env, variants_.next(file))) {
         env->CallVoidMethod(player_, methods_.playEffect, path);
         checkThrown(env, "playEffect");
         env->DeleteLocalRef(path);

@@ -1,6 +1,7 @@
 // The game's sound on a Java host: each call goes to the host's org.velvetnotebook.engine.
 // AudioPlayer, with sound files as full paths found through the asset search path. Without a
-// player the game is silent. A file that is not among the assets, or a player that throws, is
+// player the game is silent. An effect with numbered variants among the assets plays one of them
+// each time. A file that is not among the assets, or a player that throws, is
 // logged once and skipped. The library owns the object; main thread only.
 #pragma once
 
@@ -47,6 +48,7 @@ class JavaAudio : public eng::Audio {
     JavaVM* vm_;
     jobject player_ = nullptr;
     Methods methods_{};
+    eng::EffectVariants variants_;
 };
 
 }  // namespace vn::jvm

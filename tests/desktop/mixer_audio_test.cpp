@@ -81,6 +81,13 @@ TEST_F(Mixer, TheGamesMp3SoundsPlay) {
     EXPECT_TRUE(logs().empty()) << logs()[0];
 }
 
+TEST_F(Mixer, TheKnittingStitchTakesTurnsWithItsVariants) {
+    eng::files::setSearchPaths({vn::test::assetFolder()});
+    for (int i = 0; i < 8; ++i) mixer->playEffect("Steaching.mp3");
+    EXPECT_EQ(mixer->effectsLoaded(), 4u) << "the stitch and its three variants";
+    EXPECT_TRUE(logs().empty()) << logs()[0];
+}
+
 TEST_F(Mixer, EffectsAreDecodedOnceAndPlayedEachTime) {
     mixer->playEffect("tap.wav");
     mixer->playEffect("tap.wav");
