@@ -66,31 +66,33 @@ std::optional<Pcm> readWav(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-// Turned down just around the samples above `peakCeiling` dBFS.
+// Turned down just around the samples above `peakCeiling` dBFS. The work grows with the samples
+// over the ceiling, not with the length: a long tune under it passes through untouched.
 Pcm limited(Pcm pcm, double peakCeiling) {
     const auto ceiling = static_cast<float>(audiomeasure::amplitudeOf(peakCeiling));
     const std::size_t n = pcm.samples.size();
     const auto reach = static_cast<std::size_t>(0.002 * pcm.rate);
-    std::vector<float> needed(n), least(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float level = std::fabs(pcm.samples[i]);
-        needed[i] = level > ceiling ? ceiling / level : 1.0f;
-    }
-    // The least gain needed within reach, so the gain is already down when a peak comes; then its
-    // average over the same reach, which never rises above what any sample in it needs.
     auto window = [&](std::size_t i) {
         return std::pair{i > reach ? i - reach : 0, std::min(n, i + reach + 1)};
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto [from, to] = window(i);
-        least[i] = *std::min_element(needed.begin() + std::ptrdiff_t(from),
-                                     needed.begin() + std::ptrdiff_t(to));
+    // The least gain any sample within reach needs, so the gain is already down when a peak comes.
+    std::vector<float> least(n, 1.0f);
+    bool over = false;
+    for (std::size_t j = 0; j < n; ++j) {
+        const float level = std::fabs(pcm.samples[j]);
+        if (level <= ceiling) continue;
+        over = true;
+        const auto [from, to] = window(j);
+        for (std::size_t i = from; i < to; ++i) least[i] = std::min(least[i], ceiling / level);
     }
+    if (!over) return pcm;
+    // Its average over the same reach, which never rises above what any sample in it needs.
+    std::vector<double> runningSum(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) runningSum[i + 1] = runningSum[i] + least[i];
     for (std::size_t i = 0; i < n; ++i) {
         const auto [from, to] = window(i);
-        float sum = 0;
-        for (std::size_t j = from; j < to; ++j) sum += least[j];
-        pcm.samples[i] *= sum / float(to - from);
+        pcm.samples[i] *=
+            static_cast<float>((runningSum[to] - runningSum[from]) / double(to - from));
     }
     return pcm;
 }
