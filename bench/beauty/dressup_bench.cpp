@@ -4,9 +4,8 @@
 // by pixman directly (all of each picture, or only its opaque bounds as the engine does).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "app/game_state.h"
+#include "bench/support/asset_pack.h"
 #include "bench/support/pixman_baseline.h"
 #include "engine/button.h"
 #include "engine/director.h"
@@ -26,8 +25,7 @@ void tickFor(float seconds) {
 // The dressed girl at rest, as a child leaves her after a few taps.
 void startDressedGirl(float pixelsPerPoint) {
     eng::setLogSink([](std::string_view, std::string_view) {});
-    const char* assets = std::getenv("VN_ASSETS");
-    eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
+    vn::bench::searchAssetPack();
     vn::registerGameScenes();
     vn::resetGameState();
     EYESHADOWNO = 3;

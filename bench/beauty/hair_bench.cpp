@@ -4,10 +4,9 @@
 // main is makeup_bench.cpp's, in the same executable.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "app/game_state.h"
 #include "app/scene_registry.h"
+#include "bench/support/asset_pack.h"
 #include "bench/support/pixman_baseline.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -33,8 +32,7 @@ void tap(eng::Vec2 p) {
 // The hair level after a makeup visit, style 4 combed in and ribbon 2 put on, panels out.
 void startHairLevel(float pixelsPerPoint) {
     eng::setLogSink([](std::string_view, std::string_view) {});
-    const char* assets = std::getenv("VN_ASSETS");
-    eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
+    vn::bench::searchAssetPack();
     vn::registerGameScenes();
     vn::resetGameState();
     EYESHADOWNO = 2;

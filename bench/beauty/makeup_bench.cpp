@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "app/game_state.h"
+#include "bench/support/asset_pack.h"
 #include "bench/support/pixman_baseline.h"
 #include "engine/canvas.h"
 #include "engine/director.h"
@@ -56,8 +56,7 @@ const eng::Node* firstShowing(const eng::Node& root, std::string_view picture) {
 class Stage {
   public:
     explicit Stage(float ppp) {
-        const char* assets = std::getenv("VN_ASSETS");
-        eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
+        vn::bench::searchAssetPack();
         folder_ = std::filesystem::temp_directory_path() / "vn-bench-makeup";
         (void)eng::files::setWritableFolder(folder_);
         eng::DirectorOptions options;

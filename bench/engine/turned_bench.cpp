@@ -7,8 +7,8 @@
 #include <pixman.h>
 
 #include <cmath>
-#include <cstdlib>
 
+#include "bench/support/asset_pack.h"
 #include "engine/files.h"
 #include "engine/render.h"
 #include "engine/texture.h"
@@ -38,8 +38,7 @@ eng::Ref<eng::Texture> doubled(const eng::Texture& t) {
 void TurnedPicture(benchmark::State& state) {
     const bool engine = state.range(0) != 0;
     const float ppp = float(state.range(1));
-    const char* assets = std::getenv("VN_ASSETS");
-    eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
+    vn::bench::searchAssetPack();
     eng::Ref<eng::Texture> picture = eng::textures::get("LevelButton_3.png");
     if (!picture) {
         state.SkipWithError("no LevelButton_3.png in the asset pack");

@@ -5,11 +5,11 @@
 // and at 2 pixels a point (768 x 1024 and 1536 x 2048 frames).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "app/game_state.h"
+#include "bench/support/asset_pack.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/texture.h"
@@ -37,8 +37,7 @@ class BenchLevel : public vn::LevelScene {
 
 struct Stage {
     explicit Stage(float pixelsPerPoint = 1) {
-        const char* assets = std::getenv("VN_ASSETS");
-        eng::files::setSearchPaths({assets && *assets ? assets : VN_DEFAULT_ASSETS});
+        vn::bench::searchAssetPack();
         folder = std::filesystem::temp_directory_path() / "vn-bench-kit";
         (void)eng::files::setWritableFolder(folder);
         eng::DirectorOptions options;

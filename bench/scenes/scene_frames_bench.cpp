@@ -14,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +23,7 @@
 #include "app/host/host.h"
 #include "app/scene_registry.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/asset_pack.h"
 #include "bench/support/silent_stand_ins.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -182,11 +182,6 @@ struct FrameOptions {
     int pictureDensity = 0;
 };
 
-std::filesystem::path assetFolder() {
-    if (const char* env = std::getenv("VN_ASSETS"); env && *env) return env;
-    return VN_DEFAULT_ASSETS;
-}
-
 void freeze(eng::Node& node) {
     node.stopAllActions();
     node.unscheduleAll();
@@ -318,7 +313,7 @@ void SceneFrame(benchmark::State& state, const SceneCase& c, Mode mode, FrameOpt
     static vn::bench::SilentAudio audio;
     static vn::bench::SilentHost host;
     eng::setLogSink([](std::string_view, std::string_view) {});
-    eng::files::setSearchPaths({assetFolder()});
+    vn::bench::searchAssetPack();
     (void)eng::files::setWritableFolder(std::filesystem::temp_directory_path() / "vn-bench-scenes");
     eng::setAudio(&audio);
     vn::setHost(&host);

@@ -7,13 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "app/game_state.h"
 #include "app/scene_registry.h"
+#include "bench/support/asset_pack.h"
 #include "bench/support/silent_stand_ins.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -33,11 +33,6 @@ constexpr std::array<std::string_view, 19> kChain = {
     "LoadingScreen",     "Level3Hair",      "LoadingScreen",  "DressupView",   "LoadingScreen",
     "CardDecoration",    "MailView",        "LoadingScreen",  "LevelScreen",
 };
-
-std::filesystem::path assetFolder() {
-    if (const char* env = std::getenv("VN_ASSETS"); env && *env) return env;
-    return VN_DEFAULT_ASSETS;
-}
 
 // The choices the earlier levels of a play leave for the later ones.
 void choicesMade() {
@@ -69,7 +64,7 @@ void TextureBytes(benchmark::State& state, std::size_t last) {
     static vn::bench::SilentAudio audio;
     static vn::bench::SilentHost host;
     eng::setLogSink([](std::string_view, std::string_view) {});
-    eng::files::setSearchPaths({assetFolder()});
+    vn::bench::searchAssetPack();
     (void)eng::files::setWritableFolder(std::filesystem::temp_directory_path() /
                                         "vn-bench-texture-bytes");
     eng::setAudio(&audio);

@@ -6,12 +6,12 @@
 #include <pixman.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "app/application.h"
 #include "app/game_state.h"
+#include "bench/support/asset_pack.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -41,14 +41,9 @@ constexpr std::array<Placed, 10> kLoadingPictures = {{
     {"fonts/arial.ttf", 0, 0},
 }};
 
-std::filesystem::path assetFolder() {
-    if (const char* env = std::getenv("VN_ASSETS"); env && *env) return env;
-    return VN_DEFAULT_ASSETS;
-}
-
 void setUpGame() {
     eng::setLogSink([](std::string_view, std::string_view) {});
-    eng::files::setSearchPaths({assetFolder()});
+    vn::bench::searchAssetPack();
     vn::registerGameScenes();
 }
 
