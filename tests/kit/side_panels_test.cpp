@@ -82,6 +82,30 @@ TEST_P(SidePanelTest, PanelsStartOutWithTheirListsAndItems) {
     }
 }
 
+// The drawn part of an item's picture (its pixels that are not fully transparent), in the scene.
+eng::Rect drawnBox(const eng::Button& item) {
+    const eng::Ref<eng::Texture> picture = eng::textures::get(item.picture());
+    const eng::PixelRect drawn = picture->opaqueBounds();
+    const float ppp = picture->pixelsPerPoint(), height = picture->size().height;
+    const eng::Vec2 bottomLeft = item.convertToWorldSpace(
+        {float(drawn.x) / ppp, height - float(drawn.y + drawn.height) / ppp});
+    const eng::Vec2 topRight = item.convertToWorldSpace(
+        {float(drawn.x + drawn.width) / ppp, height - float(drawn.y) / ppp});
+    return {bottomLeft, {topRight.x - bottomLeft.x, topRight.y - bottomLeft.y}};
+}
+
+TEST_P(SidePanelTest, TheFirstRowIsShownWholeAtTheTopOfItsList) {
+    LevelScene* l = start(*GetParam());
+    for (int k = 1; k <= p().count; ++k) {
+        showPanel(l, k);
+        const eng::Rect window = l->itemLists[k]->worldBoundingBox();
+        const eng::Rect drawn = drawnBox(*l->itemButtons[k][0]);
+        EXPECT_LE(drawn.maxY(), window.maxY()) << "panel " << k << ": the top is cut";
+        EXPECT_GE(drawn.minX(), window.minX()) << "panel " << k;
+        EXPECT_LE(drawn.maxX(), window.maxX()) << "panel " << k;
+    }
+}
+
 TEST_P(SidePanelTest, OutSidePanelBringsTheNamedPanelInAndTheOthersOut) {
     LevelScene* l = start(*GetParam());
     for (int k = 1; k <= p().count; ++k) {

@@ -24,23 +24,22 @@ void fitWorld(cairo_t* cr, double wx, double wy, double ww, double wh, double x,
     cairo_translate(cr, -(wx + ww / 2), -(wy + wh / 2));
 }
 
-// A side-panel cell: a cream tile with the item drawn into its inner box.
+// A side-panel item: a cream tile with the item drawn into its inner box, framed for its row.
 template <typename Fn>
-Picture swatch(Color rim, Fn draw) {
-    Picture pic(116, 96);
-    cairo_t* cr = pic.cr();
-    roundedRectPath(cr, 5, 4, 106, 88, 22);
-    fillOutlined(cr, pal::cream, 4);
-    roundedRectPath(cr, 5, 4, 106, 88, 22);
-    setColor(cr, withAlpha(rim, 0.9));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    roundedRectPath(cr, 9, 8, 98, 80, 18);
-    cairo_clip(cr);
-    draw(cr);
-    cairo_restore(cr);
-    return pic;
+Picture swatch(ListRow row, Color rim, Fn draw) {
+    return listItem(row, [&](cairo_t* cr) {
+        roundedRectPath(cr, 5, 4, 106, 88, 22);
+        fillOutlined(cr, pal::cream, 4);
+        roundedRectPath(cr, 5, 4, 106, 88, 22);
+        setColor(cr, withAlpha(rim, 0.9));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_save(cr);
+        roundedRectPath(cr, 9, 8, 98, 80, 18);
+        cairo_clip(cr);
+        draw(cr);
+        cairo_restore(cr);
+    });
 }
 
 // Close-ups of the face for the makeup swatches, in makeup design space.
@@ -107,7 +106,7 @@ const MakeupSwatch kMakeupSwatches[] = {
 };
 
 Picture makeupSwatch(const MakeupSwatch& s, int n) {
-    return swatch(pal::rose, [&](cairo_t* cr) {
+    return swatch(ListRow::Centred, pal::rose, [&](cairo_t* cr) {
         fitWorld(cr, s.wx, s.wy, s.ww, s.wh, 10, 8, 96, 80);
         s.draw(cr, n);
     });
@@ -450,7 +449,7 @@ Picture ribbonTool() {
 
 // Hair panel swatches: a little head with the style or the colour.
 Picture hairSwatch(int style, int colour) {
-    return swatch(pal::lilac, [&](cairo_t* cr) {
+    return swatch(ListRow::Centred, pal::lilac, [&](cairo_t* cr) {
         fitWorld(cr, 130, 220, 512, 640, 10, 6, 96, 84);
         girl::skin(cr);
         girl::eyeWhites(cr);
@@ -617,19 +616,22 @@ void addBeautyPictures(Registry& r) {
     r.picture("SidePanel_Hair_%d.png", [](const Index& i) { return hairSwatch(i[0], 1); });
     r.picture("SidePanel_Haircolr_%d.png", [](const Index& i) { return hairSwatch(1, i[0]); });
     r.picture("SidePanel_Ribbin_%d.png", [](const Index& i) {
-        return swatch(pal::lilac, [&](cairo_t* cr) { girl::ribbon(cr, i[0], 58, 48, 0.72); });
+        return swatch(ListRow::Centred, pal::lilac,
+                      [&](cairo_t* cr) { girl::ribbon(cr, i[0], 58, 48, 0.72); });
     });
 
     r.picture("Dressup_MainButton_%d.png", [](const Index& i) { return dressupCategory(i[0]); });
     r.picture("sidepanel_Ribin_%d.png", [](const Index& i) {
-        return swatch(pal::rose, [&](cairo_t* cr) { girl::ribbon(cr, i[0], 58, 48, 0.72); });
+        return swatch(ListRow::Raised, pal::rose,
+                      [&](cairo_t* cr) { girl::ribbon(cr, i[0], 58, 48, 0.72); });
     });
     r.picture("sidepanel_Earring_%d.png", [](const Index& i) {
-        return swatch(pal::rose, [&](cairo_t* cr) { girl::earring(cr, i[0], 58, 22, -1.5); });
+        return swatch(ListRow::Raised, pal::rose,
+                      [&](cairo_t* cr) { girl::earring(cr, i[0], 58, 22, -1.5); });
     });
     for (const DressKind& k : kDressKinds)
         r.picture(k.panelPattern, [&k](const Index& i) {
-            return swatch(pal::rose,
+            return swatch(ListRow::Raised, pal::rose,
                           [&](cairo_t* cr) { garmentInBox(cr, k.garment, i[0], 10, 8, 96, 80); });
         });
 }

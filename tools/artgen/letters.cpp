@@ -411,9 +411,8 @@ Picture cardLayer(Fn draw) {
 }
 
 // A card item in a side-panel cell: the layer on a small blank card, or the small item itself.
-Picture cardSwatch(int kind, int n) {
-    Picture pic(116, 96);
-    cairo_t* cr = pic.cr();
+// The tile of step `kind`'s item n, in a kItemTileW x kItemTileH box.
+void cardTile(cairo_t* cr, int kind, int n) {
     roundedRectPath(cr, 5, 4, 106, 88, 22);
     fillOutlined(cr, pal::cream, 4);
     cairo_save(cr);
@@ -441,7 +440,6 @@ Picture cardSwatch(int kind, int n) {
         cairo_paint(cr);
     }
     cairo_restore(cr);
-    return pic;
 }
 
 // The seven tool buttons of the card: what each step puts on the card.
@@ -451,12 +449,10 @@ Picture cardTool(int k) {
     const Color bodies[8] = {{},        pal::pink,   pal::lavender, pal::sky,
                              pal::mint, pal::butter, pal::peach,    pal::rose};
     roundButton(cr, 56, 56, 52, bodies[k]);
-    Picture inner = cardSwatch(k, 1);
     cairo_save(cr);
     cairo_translate(cr, 56 - 40, 56 - 33);
-    cairo_scale(cr, 80.0 / 116, 66.0 / 96);
-    cairo_set_source_surface(cr, inner.surface(), 0, 0);
-    cairo_paint(cr);
+    cairo_scale(cr, 80.0 / kItemTileW, 66.0 / kItemTileH);
+    cardTile(cr, k, 1);
     cairo_restore(cr);
     return pic;
 }
@@ -614,7 +610,9 @@ void addLetterPictures(Registry& r) {
                              "Panel_Stamp_%d.png",
                              "Panel_Lips_%d.png"};
     for (int kind = 1; kind <= 7; ++kind)
-        r.picture(panels[kind], [kind](const Index& i) { return cardSwatch(kind, i[0]); });
+        r.picture(panels[kind], [kind](const Index& i) {
+            return listItem(ListRow::Raised, [&](cairo_t* cr) { cardTile(cr, kind, i[0]); });
+        });
     r.picture("MainButton_%d.png", [](const Index& i) { return cardTool(i[0]); });
 
     r.picture("MailBox_bg.png", [](const Index&) { return mailBackground(); });

@@ -221,7 +221,29 @@ void softShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_restore(cr);
 }
 
+Picture listItem(ListRow row, const std::function<void(cairo_t*)>& drawTile) {
+    if (row == ListRow::Centred) {
+        Picture pic(kItemTileW, kItemTileH);
+        drawTile(pic.cr());
+        return pic;
+    }
+    // A raised first row has its centre 592.5 points up a 630-point list: a 104-point frame reaches
+    // 14.5 points over the top, so the tile's outline (2 points inside its box) is shown from 17.5
+    // points down in the frame, 3 points under the list's top.
+    constexpr int kFrameH = 104;
+    constexpr double kTileScale = 0.92;
+    Picture pic(kItemTileW, kFrameH);
+    cairo_t* cr = pic.cr();
+    cairo_save(cr);
+    cairo_translate(cr, kItemTileW * (1 - kTileScale) / 2, kFrameH - kItemTileH * kTileScale);
+    cairo_scale(cr, kTileScale, kTileScale);
+    drawTile(cr);
+    cairo_restore(cr);
+    return pic;
+}
+
 namespace {
+
 void selectFont(cairo_t* cr, const char* family, bool bold, double size) {
     cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -113,6 +114,16 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double baseline, 
               Color line = {});
 double textWidth(cairo_t* cr, const std::string& text, double size,
                  const char* family = "Comic Neue", bool bold = true);
+
+// A side panel's item: its tile, drawn in a kItemTileW x kItemTileH box, in a frame that fits the
+// row it is shown in. A list whose first row sits at its cell's centre shows the tile as it is. A
+// list whose first row is raised 15 points above its cell (the card's and the dress-up's) leaves
+// the top 37.5 points of a cell between a row's centre and the list's top, less than half a tile:
+// there the frame is a cell high, so neighbouring frames do not overlap, and the tile, a little
+// smaller, sits at its bottom, so the first row's top stays inside the list.
+enum class ListRow { Centred, Raised };
+inline constexpr int kItemTileW = 116, kItemTileH = 96;
+Picture listItem(ListRow row, const std::function<void(cairo_t*)>& drawTile);
 
 // A small deterministic random generator so every build draws the same pictures.
 class Dice {
