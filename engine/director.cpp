@@ -392,13 +392,13 @@ void Director::drawFrame() {
     else
         d.damage.setWhole({0, 0, surface.width(), surface.height()});
     for (const PixelRect& area : d.damage.rects()) {
-        // A first draw that sets every pixel of the area (an opaque backdrop) makes the clear
-        // needless.
+        // The last draw that sets every pixel of the area (an opaque backdrop or a picture over
+        // all of it) hides the clear and every draw before it: the area starts there.
+        const auto cover = std::find_if(d.currentDraws.rbegin(), d.currentDraws.rend(),
+                                        [&](const DrawOp& op) { return op.coversOpaquely(area); });
         const auto first =
-            std::find_if(d.currentDraws.begin(), d.currentDraws.end(),
-                         [&](const DrawOp& op) { return !intersect(op.box, area).empty(); });
-        if (first == d.currentDraws.end() || !first->coversOpaquely(area))
-            surface.clear(area, {0, 0, 0, 255});
+            cover == d.currentDraws.rend() ? d.currentDraws.begin() : std::prev(cover.base());
+        if (cover == d.currentDraws.rend()) surface.clear(area, {0, 0, 0, 255});
         for (auto op = first; op != d.currentDraws.end(); ++op) ctx.replay(*op, area);
     }
     ctx.setClip(std::nullopt);

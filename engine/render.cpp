@@ -269,6 +269,7 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     const int x1 = high(corners.maxX()), y1 = high(corners.maxY());
     placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
     if (placement.box.empty()) return false;
+    placement.turned = !axisAligned;
     if (boxOnly) return true;
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
@@ -293,7 +294,6 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     if (!pixman_transform_from_pixman_f_transform(&placement.targetToSource, &inverse))
         return false;
     pixman_image_set_transform(placement.source, &placement.targetToSource);
-    placement.turned = !axisAligned;
     // A mirror at unit scale on whole pixels needs no filtering.
     const bool pixelExact = near(std::fabs(toTarget.a), 1) && near(std::fabs(toTarget.d), 1) &&
                             near(toTarget.b, 0) && near(toTarget.c, 0) &&
@@ -532,6 +532,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         op.textureVersion = texture.version();
         op.source = source;
         op.tint = tint;
+        op.axisAligned = !placement.turned;
         record(std::move(op), placement.box);
         return;
     }
@@ -733,7 +734,7 @@ PixelRect DrawOp::changedSince(const DrawOp& earlier) const {
 }
 
 bool DrawOp::coversOpaquely(const PixelRect& area) const {
-    return kind == Kind::Texture && untransformed && texture->isOpaque() && opacity == 255 &&
+    return kind == Kind::Texture && axisAligned && texture->isOpaque() && opacity == 255 &&
            blend == Blend::Normal && !factors && tint == Color3B{} && !alphaOnly &&
            (!clip || intersect(*clip, area) == area) && intersect(box, area) == area;
 }

@@ -134,6 +134,7 @@ struct DrawOp {
     std::optional<PixelRect> clip;
     PixelRect box;                 // target pixels the draw may change
     bool untransformed = false;    // pixels copied one to one (no scale, turn or filter)
+    bool axisAligned = false;      // textures: translated, scaled or mirrored, but not turned
     int offsetX = 0, offsetY = 0;  // untransformed: target pixel = source pixel + offset
     std::uint64_t hash = 0;        // of everything sameDraw compares
 
@@ -144,7 +145,8 @@ struct DrawOp {
     // of this draw's surface: all of its box unless the surface knows where it changed.
     [[nodiscard]] PixelRect changedSince(const DrawOp& earlier) const;
     // Sets every pixel of `area` without looking at what was there: an opaque picture drawn
-    // untransformed, whole, unfaded and untinted over all of it.
+    // unturned (a scaled one is padded at its edges, so it stays opaque), whole, unfaded and
+    // untinted over all of it.
     [[nodiscard]] bool coversOpaquely(const PixelRect& area) const;
     void computeHash();
 };
