@@ -244,5 +244,25 @@ TEST_F(EngineTest, AFrameWhereNothingChangedDrawsNothing) {
     EXPECT_EQ(damaged.height, 100);
 }
 
+// A picture refilled in place (a snapshot's preview, a label's text) is a change even where the
+// sprite showing it stays put, and a refill that brings transparency draws it blended, not copied.
+TEST_F(EngineTest, APictureRefilledInPlaceIsDrawnAgainWithItsNewPixels) {
+    eng::Layer* layer = runPlainLayer("Refill");
+    auto ground = eng::Sprite::create(solidTexture(200, 200, 0xffffffff));
+    ground->setPosition(384, 512);
+    layer->addChild(std::move(ground));
+    const Ref<eng::Texture> picture = solidTexture(100, 100, 0xff3060c0);
+    auto sprite = eng::Sprite::create(picture);
+    sprite->setPosition(384, 512);
+    layer->addChild(std::move(sprite));
+    frame();
+    const std::vector<std::uint32_t> halfRed(100 * 100, 0x80800000);
+    ASSERT_TRUE(picture->refill(100, 100, halfRed.data()));
+    frame();
+    // Half-transparent red over white.
+    EXPECT_EQ(eng::director().frame().pixel(384, 512), 0xffff7f7fu);
+    EXPECT_FALSE(eng::director().frameDamage().empty());
+}
+
 }  // namespace
 }  // namespace vn::test
