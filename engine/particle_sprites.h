@@ -1,6 +1,7 @@
-// The fast way particles are drawn: the particle picture pre-transformed to a quantised pixel size
-// and turn, kept with its texture, and composited untransformed by a tinted blit. A texture's
-// cache dies with it and bounds its own bytes. Main thread only.
+// The fast way particles are drawn: the particle picture sampled bilinearly straight onto the
+// target under the particle's transform, tinted on the way, from a halved copy of the picture when
+// the particle is much smaller than it. The halved copies are kept with their texture, die with it
+// and stay within a budget. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,8 @@ namespace eng::particle_sprites {
 
 // Draws the whole texture onto the square `side` points wide centred on the origin of a space that
 // `toPixels` maps to the target's pixels, tinted and faded as particles are, inside the context's
-// writable pixels. False when the draw cannot take the fast path (a skewed transform, a blend or
-// target it does not serve); the caller then draws it the general way.
+// writable pixels. False when the draw cannot take the fast path (a blend or target it does not
+// serve); the caller then draws it the general way.
 [[nodiscard]] bool draw(RenderContext& ctx, const Texture& texture, float side,
                         const Affine& toPixels, Color3B tint, std::uint8_t opacity, Blend blend);
 
@@ -23,7 +24,7 @@ namespace eng::particle_sprites {
 void setEnabled(bool enabled);
 [[nodiscard]] bool enabled();
 
-// The most bytes one texture's cache holds; past it the cache starts over.
+// The most bytes one texture's halved copies take; a copy past it is not made (a finer one serves).
 inline constexpr std::size_t kCacheBudgetBytes = std::size_t(6) << 20;
 // Bytes the texture's cache holds now (zero when it has none).
 [[nodiscard]] std::size_t cachedBytes(const Texture& texture);

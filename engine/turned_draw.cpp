@@ -1,8 +1,8 @@
 // The turned-picture loop, one target pixel at a time in SSE2: the four source pixels around the
 // mapped centre are blended vertically then horizontally with 7-bit weights (which equals
-// pixman's bilinear interpolation exactly), scaled by the opacity and put over the target with
-// pixman's rounding. Each row is first narrowed to the steps whose samples can reach the
-// picture's opaque bounds, so the transparent corners of a turned box cost nothing.
+// pixman's bilinear interpolation exactly), scaled per channel and put over (or added to) the
+// target with pixman's rounding. Each row is first narrowed to the steps whose samples can reach
+// the picture's opaque bounds, so the transparent corners of a turned box cost nothing.
 #include "engine/turned_draw.h"
 
 #if defined(__SSE2__)
@@ -47,10 +47,13 @@ __m128i multiply(__m128i a, __m128i b) {
 
 }  // namespace
 
-void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-          const pixman_transform_t& targetToSource, std::uint8_t opacity) {
+void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+          const pixman_transform_t& targetToSource, const Paint& paint) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i opacityLanes = _mm_set1_epi16(opacity);
+    const __m128i factors =
+        _mm_set_epi16(0, 0, 0, 0, paint.alpha, paint.red, paint.green, paint.blue);
+    const bool scaled =
+        paint.alpha != 255 || paint.red != 255 || paint.green != 255 || paint.blue != 255;
     const __m128i channelMax = _mm_set1_epi16(0xff);
     const std::int64_t ux = targetToSource.matrix[0][0], uy = targetToSource.matrix[1][0];
     const PixelRect& o = source.opaque;
@@ -93,12 +96,14 @@ void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
                                                   short(128 - dx), dx, short(128 - dx));
             const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
             __m128i colour = _mm_packs_epi32(sum, zero);
-            if (opacity != 255) colour = multiply(colour, opacityLanes);
-            const __m128i alpha = _mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3));
+            if (scaled) colour = multiply(colour, factors);
             const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(row[i])), zero);
-            const __m128i result = _mm_min_epi16(
-                _mm_add_epi16(colour, multiply(under, _mm_xor_si128(alpha, channelMax))),
-                channelMax);
+            __m128i kept = under;
+            if (!paint.additive) {
+                const __m128i alpha = _mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3));
+                kept = multiply(under, _mm_xor_si128(alpha, channelMax));
+            }
+            const __m128i result = _mm_min_epi16(_mm_add_epi16(colour, kept), channelMax);
             row[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
         }
     }

@@ -1,7 +1,8 @@
 // Turned pictures composited over a target without pixman: a picture under a rotation (any affine
 // map that is not axis-aligned) takes pixman's slowest path, a general bilinear fetch per pixel.
 // This loop gives the same pixels (pixman's 7-bit bilinear weights, transparent outside the
-// picture, the normal blend and an opacity) at a fraction of the cost. Main thread, no allocation.
+// picture, the normal blend and an opacity) at a fraction of the cost. It also lays particles:
+// each channel scaled by a tint, put over the target or added to it. Main thread, no allocation.
 #pragma once
 
 #include <pixman.h>
@@ -25,10 +26,25 @@ struct Source {
     PixelRect opaque;  // no pixel outside it has any alpha
 };
 
-// Composites `source` over the premultiplied ARGB32 `target` (stride = targetWidth) in the target
+// How the sampled source meets the target: each channel first scaled by its factor / 255 (a tint
+// times the opacity for the colours, the opacity for alpha), then laid over the target or added
+// to it (saturating).
+struct Paint {
+    std::uint8_t blue = 255, green = 255, red = 255, alpha = 255;
+    bool additive = false;
+};
+
+// Composites `source` onto the premultiplied ARGB32 `target` (stride = targetWidth) in the target
 // pixels `box`, each target pixel's centre mapped into the source by `targetToSource` as pixman
-// maps it, the source first scaled by opacity / 255.
-void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-          const pixman_transform_t& targetToSource, std::uint8_t opacity);
+// maps it.
+void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+          const pixman_transform_t& targetToSource, const Paint& paint);
+
+// The normal blend at an opacity.
+inline void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+                 const pixman_transform_t& targetToSource, std::uint8_t opacity) {
+    draw(target, targetWidth, box, source, targetToSource,
+         {opacity, opacity, opacity, opacity, false});
+}
 
 }  // namespace eng::turned

@@ -1,13 +1,15 @@
 // The fast particle path against the general one: the same systems, stepped the same way from the
 // same seed, drawn both ways over a grey frame, must look the same (colour, size, blend), for the
-// game's own files and the editor-format fixtures, at one and two pixels a point; and a texture's
-// cache of transformed pictures stays within its budget however long a system runs.
+// game's own files and the editor-format fixtures, at one and two pixels a point; a big picture
+// shrunk to a spark shows its mean colour; and a texture's cache of halved pictures stays within
+// its budget however long a system runs.
 #include "engine/particle_sprites.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/particles.h"
 #include "engine/random.h"
@@ -92,6 +94,29 @@ TEST_F(EngineTest, ATexturesCacheOfTransformedPicturesStaysWithinItsBudget) {
     }
     EXPECT_GT(most, 0u);
     EXPECT_LE(most, eng::particle_sprites::kCacheBudgetBytes);
+}
+
+// A picture of one-pixel black and white stripes many times the particle's size: every pixel of the
+// particle is the stripes' mean, grey, wherever its samples fall (a bilinear sample of the whole
+// picture would land on a black or a white stripe).
+TEST_F(EngineTest, ABigPictureShrunkToASparkShowsItsMeanColour) {
+    constexpr int kSide = 600;
+    std::vector<std::uint32_t> stripes(std::size_t(kSide) * kSide);
+    for (std::size_t i = 0; i < stripes.size(); ++i) stripes[i] = i % 2 ? 0xffffffffu : 0xff000000u;
+    const Ref<eng::Texture> picture = eng::Texture::fromPremultiplied(kSide, kSide, stripes);
+    for (const float side : {13.0f, 21.5f, 40.0f}) {
+        eng::Surface surface(64, 64);
+        surface.clear({0, 0, 0, 255});
+        eng::RenderContext ctx(surface, {1, 0, 0, -1, 0, 64});
+        const eng::Affine placement{1, 0, 0, -1, 32.3f, 31.7f};
+        ASSERT_TRUE(eng::particle_sprites::draw(ctx, *picture, side, placement, {255, 255, 255},
+                                                255, eng::Blend::Normal));
+        const int inner = int(side / 2) - 2;
+        for (int y = 32 - inner; y < 32 + inner; ++y)
+            for (int x = 32 - inner; x < 32 + inner; ++x)
+                EXPECT_NEAR(surface.colourAt(x, y).g, 128, 12)
+                    << "at (" << x << ", " << y << ") of a particle " << side << " wide";
+    }
 }
 
 TEST_F(EngineTest, ParticlesStayInsideTheClipOfTheirContext) {
