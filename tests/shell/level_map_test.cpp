@@ -2,8 +2,11 @@
 // later), the sound-off case, the more-games lock, home and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "app/build_constants.h"
 #include "tests/support/game_test.h"
@@ -98,6 +101,33 @@ TEST_F(LevelMapTest, TheLevelButtonsSwingAboutTheirFixingPoints) {
     advance(1.0f);
     EXPECT_NEAR(levelButton(1)->rotation(), 10, 0.5f);
     EXPECT_EQ(levelButton(1)->position(), fixed);
+}
+
+// A tap is tested against each button's box, which grows as the button turns: anywhere in the
+// swing, a point inside one box must lie outside the others.
+TEST_F(LevelMapTest, NoTwoLevelButtonsBoxesOverlapAnywhereInTheirSwing) {
+    std::map<std::pair<int, int>, float> firstOverlapAt;  // (i, j) -> button 1's angle then
+    float fewestDegrees = 0, mostDegrees = 0;
+    for (int step = 0; step <= 60; ++step) {
+        const float angle = levelButton(1)->rotation();
+        for (int i = 1; i <= 5; ++i) {
+            for (int j = i + 1; j <= 5; ++j) {
+                const eng::Rect a = levelButton(i)->boundingBox(),
+                                b = levelButton(j)->boundingBox();
+                const bool overlap = a.minX() < b.maxX() && b.minX() < a.maxX() &&
+                                     a.minY() < b.maxY() && b.minY() < a.maxY();
+                if (overlap) firstOverlapAt.try_emplace({i, j}, angle);
+            }
+        }
+        fewestDegrees = std::min(fewestDegrees, angle);
+        mostDegrees = std::max(mostDegrees, angle);
+        advance(0.05f);
+    }
+    for (const auto& [pair, angle] : firstOverlapAt)
+        ADD_FAILURE() << "buttons " << pair.first << " and " << pair.second << " overlap at "
+                      << angle << " degrees";
+    EXPECT_NEAR(fewestDegrees, -10, 0.5f) << "the swing was seen to its ends";
+    EXPECT_NEAR(mostDegrees, 10, 0.5f);
 }
 
 TEST_F(LevelMapTest, MoreGamesIsLockedForOnePointOneSecondsAfterATap) {

@@ -385,27 +385,29 @@ const LevelBadge kLevelBadges[] = {
     {0.2, 0.3, pal::sky, envelope, pal::cream},
 };
 
-// The frame hugs the badge: the scene hit-tests each button by its frame, and buttons 4 and 5
-// hang close together, so a larger frame would let a tap on the edge of one start the other.
+// The frame is the badge: the scene hit-tests each button by its frame's box, which grows as the
+// button swings 10 degrees either way about its anchor, and buttons 1 and 2, and 4 and 5, hang
+// close together. At 110 points a side the boxes of 4 and 5 keep 4 points apart at the ends of
+// the swing (a larger frame, or a hook hanging outside the badge, would let them overlap). The
+// badge swings about a gold pin at the anchor; its number sits at a lower corner away from the pin.
 Picture levelButton(int level) {
     const LevelBadge& b = kLevelBadges[level - 1];
-    const int w = 136, h = 130;
-    Picture pic(w, h);
+    constexpr int kSide = 110;
+    Picture pic(kSide, kSide);
     cairo_t* cr = pic.cr();
-    double ax = b.anchorX * w, ay = (1 - b.anchorY) * h;
-    // The badge leans away from its hook, and a ribbon ties it to the hook.
-    double cx = w / 2.0 + (w / 2.0 - ax) * 0.12, cy = h / 2.0 + (h / 2.0 - ay) * 0.12, r = 55;
-    cairo_move_to(cr, ax, ay);
-    cairo_line_to(cr, cx, cy);
-    rod(cr, pal::rose, 5, darker(b.body, 0.5), 9);
-    roundButton(cr, cx, cy, r, b.body);
-    b.motif(cr, cx, cy - 4, 72, b.motifColor);
-    cairo_arc(cr, cx + r * 0.62, cy + r * 0.6, 19, 0, 2 * M_PI);
+    const double c = kSide / 2.0, r = kSide / 2.0 - 0.5;
+    roundButton(cr, c, c, r, b.body);
+    b.motif(cr, c, c - 2, 66, b.motifColor);
+    const double pinX = b.anchorX * kSide, pinY = (1 - b.anchorY) * kSide;
+    const double numberX = b.anchorX > 0.5 ? 19 : kSide - 19, numberY = kSide - 19;
+    cairo_arc(cr, numberX, numberY, 16, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 3);
-    drawText(cr, std::to_string(level), cx + r * 0.62, cy + r * 0.6 + 9, 26, pal::white,
-             "Comic Neue", true, 4, darker(pal::gold, 0.6));
-    cairo_arc(cr, ax, ay, 7, 0, 2 * M_PI);
+    drawText(cr, std::to_string(level), numberX, numberY + 8, 23, pal::white, "Comic Neue", true, 4,
+             darker(pal::gold, 0.6));
+    cairo_arc(cr, pinX, pinY, 7, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 2);
+    cairo_arc(cr, pinX - 2, pinY - 2, 2.2, 0, 2 * M_PI);
+    fillFlat(cr, withAlpha(pal::white, 0.8));
     return pic;
 }
 
