@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -406,6 +407,62 @@ TEST(AssetPack, TheEyesShowThroughTheFace) {
         };
         EXPECT_EQ(at(*face)[3], 0) << "eye at x " << eyeX;
         EXPECT_EQ(at(*whites)[3], 255) << "eye at x " << eyeX;
+    }
+}
+
+// What a horizontal cut from outside a part of the dress-up girl in to its middle shows: how wide
+// its outline is and how far its skin goes from shade to light.
+struct SkinCut {
+    double lineWidth = 0;  // points
+    int darkest = 255, lightest = 0;
+};
+
+int luma(const std::array<int, 4>& p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
+
+// Along y (dress-up design points) from x `outside` to x `middle`, in the 2x dress-up girl, whose
+// 440 x 920 frame is centred on (384, 461).
+SkinCut cutAcross(const Image& girl, double y, double outside, double middle) {
+    constexpr int kScale = 2;
+    constexpr int kDarkLine = 190;  // outlines are darker than any skin tone
+    const auto px = [&](double x) { return int(std::lround((x - 164) * kScale)); };
+    const int row = int(std::lround((921 - y) * kScale)), step = middle > outside ? 1 : -1;
+    SkinCut cut;
+    int x = px(outside);
+    while (x != px(middle) && girl.at(x, row)[3] < 128) x += step;
+    for (; x != px(middle) && luma(girl.at(x, row)) < kDarkLine; x += step)
+        cut.lineWidth += 1.0 / kScale;
+    for (x += step; x != px(middle); x += step) {
+        cut.darkest = std::min(cut.darkest, luma(girl.at(x, row)));
+        cut.lightest = std::max(cut.lightest, luma(girl.at(x, row)));
+    }
+    return cut;
+}
+
+// The girl's arms, legs and neck are her face's skin: outlined as thinly and shaded as much.
+TEST(AssetPack, TheDressupGirlsBodyHasHerFacesSkin) {
+    auto girl = readPng(pack("2x/dressup_character.png"));
+    ASSERT_TRUE(girl);
+    // The face is shaded toward its jaw and lit at its forehead.
+    const SkinCut jaw = cutAcross(*girl, 785, 326, 378), forehead = cutAcross(*girl, 838, 326, 378);
+    const SkinCut face{forehead.lineWidth, jaw.darkest, forehead.lightest};
+    std::printf("face: line %.1f pt, skin %d..%d\n", face.lineWidth, face.darkest, face.lightest);
+    ASSERT_GT(face.lineWidth, 0);
+    struct Part {
+        const char* name;
+        double y, outside, middle;
+    };
+    const Part parts[] = {{"right forearm", 560, 480, 459},
+                          {"left forearm", 560, 278, 299},
+                          {"left thigh", 350, 320, 351},
+                          {"right shin", 250, 452, 425},
+                          {"neck", 760, 362, 379}};
+    for (const Part& p : parts) {
+        const SkinCut cut = cutAcross(*girl, p.y, p.outside, p.middle);
+        std::printf("%s: line %.1f pt, skin %d..%d\n", p.name, cut.lineWidth, cut.darkest,
+                    cut.lightest);
+        EXPECT_NEAR(cut.lineWidth, face.lineWidth, 0.75) << p.name;
+        EXPECT_NEAR(cut.darkest, face.darkest, 8) << p.name;
+        EXPECT_NEAR(cut.lightest, face.lightest, 8) << p.name;
     }
 }
 

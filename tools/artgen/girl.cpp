@@ -1,5 +1,6 @@
 #include "tools/artgen/girl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -16,6 +17,11 @@ constexpr Point kLobes[2] = {{228, 436}, {546, 432}};
 constexpr Point kCheeks[2] = {{278, 452}, {494, 452}};
 constexpr Point kMouth = {386, 387};
 constexpr double kEyeRx = 46, kEyeRy = 33;
+// The skin of the face: lit in the middle, shaded to pal::skinShade at its edges, outlined in
+// kSkinLine. The dress-up body uses the same tones, and the face's line as it shows there.
+constexpr Color kSkinLight = rgb(0xFFE6D6);
+const Color kSkinLine = darker(pal::skinShade, 0.45);
+constexpr double kFaceLineWidth = 5;
 
 const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8),
                         rgb(0xE0A040), rgb(0x3FB8B0), rgb(0xF078A8)};
@@ -112,13 +118,13 @@ void head(cairo_t* cr) {
     }
     headPath(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(386, 560, 40, 386, 520, 280);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.9, 0.84);
+    cairo_pattern_add_color_stop_rgb(g, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
     cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g, pal::skinShade.b);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    setColor(cr, darker(pal::skinShade, 0.45));
-    cairo_set_line_width(cr, 5);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, kFaceLineWidth);
     cairo_stroke(cr);
     // A small button nose.
     cairo_move_to(cr, 374, 466);
@@ -543,12 +549,14 @@ const Color kShoes[7] = {{}, pal::rose, pal::blue, rgb(0xB07A55), pal::gold, pal
 
 constexpr Point kAnkles[2] = {{342, 132}, {434, 152}};
 
-void legPath(cairo_t* cr, int side, double fromY, double toY) {
+// `widthShare` narrows the leg about its middle line (the skin's shading bands).
+void legPath(cairo_t* cr, int side, double fromY, double toY, double widthShare = 1) {
     // Straight legs from the hips (y 550) to the ankles, apart a little.
     const Point hip = side == 0 ? Point{360, 550} : Point{398, 550};
     Point ankle = kAnkles[side];
     auto at = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
-    double halfTop = 27 - 14 * (550 - fromY) / 420, halfBottom = 27 - 14 * (550 - toY) / 420;
+    auto half = [&](double y) { return widthShare * (29 - 14 * (550 - y) / 420); };
+    const double halfTop = half(fromY), halfBottom = half(toY);
     cairo_move_to(cr, at(fromY) - halfTop, fromY);
     cairo_line_to(cr, at(fromY) + halfTop, fromY);
     cairo_line_to(cr, at(toY) + halfBottom, toY);
@@ -777,8 +785,59 @@ void makeupToDressup(cairo_t* cr) {
     cairo_translate(cr, -407, -407);
 }
 
+// The face is drawn at 0.24 here, so its outline is this wide.
+constexpr double kBodyLine = kFaceLineWidth * 0.24;
+constexpr int kSkinBands = 8;
+
+// From the tone of the face's sides at the jaw to its light in the middle.
+Color skinBand(int band) {
+    return mix(pal::skinShade, kSkinLight, 0.3 + 0.7 * band / (kSkinBands - 1));
+}
+
+// An arm or the neck along the current path, `width` wide, shaded as the face is: the outline, then
+// bands from the shade at its edges to the light along its middle. Keeps no path.
+void shadedLimb(cairo_t* cr, double width) {
+    cairo_path_t* path = cairo_copy_path(cr);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, width + 2 * kBodyLine);
+    cairo_stroke(cr);
+    for (int band = 0; band < kSkinBands; ++band) {
+        cairo_append_path(cr, path);
+        setColor(cr, skinBand(band));
+        cairo_set_line_width(cr, width * (1 - 0.7 * band / kSkinBands));
+        cairo_stroke(cr);
+    }
+    cairo_path_destroy(path);
+}
+
+// A hand or a foot: lit a little above its middle, as the face is, and outlined as it is.
+void shadedBlob(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    ellipsePath(cr, cx, cy, rx, ry);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx, cy + ry * 0.2, 0.15 * rx, cx, cy, std::max(rx, ry) * 1.05);
+    cairo_pattern_add_color_stop_rgb(g, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g, pal::skinShade.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, kBodyLine);
+    cairo_stroke(cr);
+}
+
+void shadedLeg(cairo_t* cr, int side, double fromY, double toY) {
+    legPath(cr, side, fromY, toY);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, 2 * kBodyLine);
+    cairo_stroke(cr);
+    for (int band = 0; band < kSkinBands; ++band) {
+        legPath(cr, side, fromY, toY, 1 - 0.7 * band / kSkinBands);
+        setColor(cr, skinBand(band));
+        cairo_fill(cr);
+    }
+}
+
 void dressupBody(cairo_t* cr) {
-    Color sk = pal::skin;
     // Arms, legs, neck, then the torso in a cream slip.
     for (int side = 0; side < 2; ++side) {
         double dir = side ? 1 : -1;
@@ -786,18 +845,17 @@ void dressupBody(cairo_t* cr) {
         // never shows above a sleeveless dress.
         cairo_move_to(cr, 379 + dir * 46, 720);
         cairo_curve_to(cr, 379 + dir * 60, 700, 379 + dir * 78, 600, 379 + dir * 80, 522);
-        rod(cr, sk, 23, darker(sk, 0.45), 30);
-        ellipsePath(cr, 379 + dir * 80, 512, 15, 17);
-        fillOutlined(cr, sk, 3);
-        legPath(cr, side, 560, kAnkles[side].y - 8);
-        fillOutlined(cr, sk, 3.5);
-        ellipsePath(cr, kAnkles[side].x + (side ? 6 : -6), kAnkles[side].y - 20, 20, 11);
-        fillOutlined(cr, sk, 3);
+        shadedLimb(cr, 26);
+        shadedBlob(cr, 379 + dir * 80, 512, 16, 18);
+        shadedLeg(cr, side, 560, kAnkles[side].y - 8);
+        shadedBlob(cr, kAnkles[side].x + (side ? 6 : -6), kAnkles[side].y - 20, 21, 12);
     }
-    cairo_rectangle(cr, 369, 730, 20, 44);
-    fillOutlined(cr, sk, 3);
-    cairo_move_to(cr, 330, 738);
-    cairo_curve_to(cr, 360, 726, 398, 726, 428, 738);
+    cairo_move_to(cr, 379, 716);
+    cairo_line_to(cr, 379, 776);
+    shadedLimb(cr, 22);
+    // The slip's shoulders stay under every top's and dress's shoulder line.
+    cairo_move_to(cr, 336, 731);
+    cairo_curve_to(cr, 362, 722, 396, 722, 422, 731);
     cairo_line_to(cr, 412, 600);
     cairo_line_to(cr, 424, 540);
     cairo_curve_to(cr, 400, 530, 358, 530, 334, 540);
