@@ -1,7 +1,8 @@
 // Listens to the generated sounds by numbers: every MP3 of the pack decoded as a player decodes
-// it, then its peak and loudness, the sums of the sounds the game starts at one instant, the
-// knitting stitch's variants and brightness, the tune's loop, and the cheers heard by a speech
-// recogniser choosing from a short word list. The figures are printed for people to read.
+// it, then its peak and loudness, the sums of the sounds the game starts at one instant and the
+// tune under them, the knitting stitch's variants and brightness, the tune's loop, and the cheers
+// heard by a speech recogniser choosing from a short word list. The figures are printed for people
+// to read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/routing.h"
 #include "tools/audio_measure/audio_measure.h"
 
 extern char** environ;
@@ -133,13 +135,19 @@ TEST(SoundPack, EffectsAreEquallyLoudWithHeadroomAndTheCheersStandOut) {
     EXPECT_LE(mean(effects) - sound("Steaching.mp3").loudness(), 9.0);
 }
 
-// The sounds the level scenes start in one handler, so at the same instant.
-TEST(SoundPack, NoSoundsTheGamePlaysTogetherGoOverFullScale) {
+// A group of sounds the level scenes start in one handler, so at the same instant, summed.
+struct GroupSum {
+    std::string when, names;
+    double peak = 0;  // of the sum, as an amplitude
+};
+
+// Every group, once with each of the levels' four cheers where it has a cheer.
+const std::vector<GroupSum>& groupSums() {
     struct Group {
         const char* when;
         std::vector<std::string> sounds;  // "cheer": each of the levels' four cheers in turn
     };
-    const Group groups[] = {
+    static const Group groups[] = {
         {"the first knitted thing: its tap and the sparkle twice",
          {"tapbutton.mp3", "UseDress.mp3", "UseDress.mp3"}},
         {"a knitting pattern chosen", {"tapbutton.mp3", "UseDress.mp3", "cheer"}},
@@ -149,31 +157,53 @@ TEST(SoundPack, NoSoundsTheGamePlaysTogetherGoOverFullScale) {
         {"a painted makeup item, a dress-up ribbon or earrings", {"cheer", "panelitemselect.mp3"}},
         {"a snapshot shared with the tap first", {"tapbutton.mp3", "Bottoms.mp3"}},
     };
-    double worst = -200;
-    std::string worstGroup;
-    for (const Group& group : groups) {
-        const bool withCheer =
-            std::find(group.sounds.begin(), group.sounds.end(), "cheer") != group.sounds.end();
-        for (const std::string& cheer : withCheer ? kLevelCheers : std::vector<std::string>{""}) {
-            std::vector<float> sum;
-            std::string names;
-            for (const std::string& part : group.sounds) {
-                const std::string& name = part == "cheer" ? cheer : part;
-                const Sound& s = sound(name);
-                sum.resize(std::max(sum.size(), s.samples.size()));
-                for (std::size_t i = 0; i < s.samples.size(); ++i) sum[i] += s.samples[i];
-                names += (names.empty() ? "" : " + ") + name;
-            }
-            const double peak = am::decibels(am::peak(sum));
-            EXPECT_LT(peak, -0.5) << group.when << ": " << names;
-            if (peak > worst) {
-                worst = peak;
-                worstGroup = names;
+    static const std::vector<GroupSum> sums = [] {
+        std::vector<GroupSum> all;
+        for (const Group& group : groups) {
+            const bool withCheer =
+                std::find(group.sounds.begin(), group.sounds.end(), "cheer") != group.sounds.end();
+            for (const std::string& cheer :
+                 withCheer ? kLevelCheers : std::vector<std::string>{""}) {
+                std::vector<float> sum;
+                GroupSum result{group.when, "", 0};
+                for (const std::string& part : group.sounds) {
+                    const std::string& name = part == "cheer" ? cheer : part;
+                    const Sound& s = sound(name);
+                    sum.resize(std::max(sum.size(), s.samples.size()));
+                    for (std::size_t i = 0; i < s.samples.size(); ++i) sum[i] += s.samples[i];
+                    result.names += (result.names.empty() ? "" : " + ") + name;
+                }
+                result.peak = am::peak(sum);
+                all.push_back(result);
             }
         }
-    }
-    std::printf("loudest sum of sounds played together: %.2f dBFS (%s)\n", worst,
-                worstGroup.c_str());
+        return all;
+    }();
+    return sums;
+}
+
+const GroupSum& loudestGroup() {
+    const std::vector<GroupSum>& sums = groupSums();
+    return *std::max_element(sums.begin(), sums.end(),
+                             [](const GroupSum& a, const GroupSum& b) { return a.peak < b.peak; });
+}
+
+TEST(SoundPack, NoSoundsTheGamePlaysTogetherGoOverFullScale) {
+    for (const GroupSum& group : groupSums())
+        EXPECT_LT(am::decibels(group.peak), -0.5) << group.when << ": " << group.names;
+    std::printf("loudest sum of sounds played together: %.2f dBFS (%s)\n",
+                am::decibels(loudestGroup().peak), loudestGroup().names.c_str());
+}
+
+// The tune plays under every effect at the music volume the game sets while the sound is on, and
+// the effects may start at any moment of it: even with its highest peak on the loudest group's,
+// the mix stays under full scale.
+TEST(SoundPack, TheTuneUnderTheLoudestSoundsStaysUnderFullScale) {
+    const double tune = vn::kMusicOnVolume * am::peak(sound("BG_Sound.mp3").samples);
+    const double worst = loudestGroup().peak + tune;
+    std::printf("tune at the music volume peaks at %.2f dBFS; under %s at most %.2f dBFS\n",
+                am::decibels(tune), loudestGroup().names.c_str(), am::decibels(worst));
+    EXPECT_LT(am::decibels(worst), -0.5);
 }
 
 // The share of a sound's energy above `hz`, through a second-order high pass.

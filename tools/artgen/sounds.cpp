@@ -3,7 +3,8 @@
 // the voice cannot be run), and the looping background tune. Sounds are levelled by loudness, not
 // by peak: every effect is equally loud, the cheers a little louder so the voice stands out, the
 // stitch softer as it repeats a hundred times in a row; and no effect peaks above -6 dBFS, so the
-// two or three the game starts at once stay under full scale.
+// two or three the game starts at once stay under full scale, with room left for the tune under
+// them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,7 +27,10 @@ constexpr double kCheerLoudness = kEffectLoudness + 1.5;
 constexpr double kCheerPeak = -5;
 constexpr double kStitchLoudness = kEffectLoudness - 7;
 constexpr double kTuneLoudness = -20;
-constexpr double kTunePeak = -1;
+// The tune plays at 0.3 under every effect: its peaks kept this low (its light kick no longer
+// stands above the rest, so little is limited away) leave the loudest effects and a cheer starting
+// together on its highest peak under full scale.
+constexpr double kTunePeak = -8;
 
 double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -263,7 +267,7 @@ Pcm backgroundTune() {
                                  0, arpGain, 0.01, 0.2});
                 auto [shakeAt, shakeGain] = human(at + beat / 2, 0.05);
                 noises.push_back({shakeAt, 0.06, shakeGain, 0.004, 0.95});
-                if (b % 2 == 0) tones.push_back({at, 0.14, 110, 45, 0.35, 0.006});
+                if (b % 2 == 0) tones.push_back({at, 0.14, 110, 45, 0.2, 0.006});
             }
         }
     }
