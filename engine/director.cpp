@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/background_saves.h"
@@ -75,9 +74,11 @@ struct Director::Impl {
     std::vector<InputEvent> queue, dispatching;
     std::vector<Claim> claims;
     struct TouchTrack {
+        int id = 0;
         Vec2 start, last;
     };
-    std::unordered_map<int, TouchTrack> touches;
+    // The fingers down now: a few, kept in place so that a tap allocates nothing.
+    std::vector<TouchTrack> touches;
 
     std::vector<Ref<Node>> nodes;
     std::vector<TimerFiring> firings;
@@ -209,12 +210,15 @@ void Director::dispatchInput() {
     for (const InputEvent& event : d.dispatching) {
         Touch touch;
         if (event.kind != InputEvent::Kind::KeyReleased) {
-            Impl::TouchTrack& track = d.touches[event.id];
-            if (event.kind == InputEvent::Kind::Began) track = {event.location, event.location};
-            touch = {event.id, event.location, track.last, track.start};
-            track.last = event.location;
+            auto track = std::find_if(d.touches.begin(), d.touches.end(),
+                                      [&](const Impl::TouchTrack& t) { return t.id == event.id; });
+            if (track == d.touches.end()) track = d.touches.insert(track, {event.id, {}, {}});
+            if (event.kind == InputEvent::Kind::Began)
+                *track = {event.id, event.location, event.location};
+            touch = {event.id, event.location, track->last, track->start};
+            track->last = event.location;
             if (event.kind == InputEvent::Kind::Ended || event.kind == InputEvent::Kind::Cancelled)
-                d.touches.erase(event.id);
+                d.touches.erase(track);
         }
         if (d.fading || d.hasRequest || !d.running) {
             d.claims.clear();

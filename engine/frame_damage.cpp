@@ -26,6 +26,14 @@ bool meet(const PixelRect& a, const PixelRect& b) {
            b.y <= a.y + a.height;
 }
 
+// `count` copies of `value`; the storage grows by doubling, so that a draw list that gets a little
+// longer every frame (a burst filling up) does not reallocate every frame.
+template <class T>
+void fill(std::vector<T>& values, std::size_t count, T value) {
+    if (count > values.capacity()) values.reserve(std::max(count, 2 * values.capacity()));
+    values.assign(count, value);
+}
+
 void sortedKeys(const std::vector<DrawOp>& ops, std::vector<std::pair<std::uint64_t, int>>& keys) {
     keys.clear();
     for (int i = 0; i < int(ops.size()); ++i) keys.emplace_back(ops[std::size_t(i)].hash, i);
@@ -43,7 +51,7 @@ void FrameDamage::compare(const std::vector<DrawOp>& previous, const std::vector
     rects_.clear();
     sortedKeys(previous, previousKeys_);
     sortedKeys(current, currentKeys_);
-    matchOf_.assign(current.size(), -1);
+    fill(matchOf_, current.size(), -1);
 
     // Pair draws of equal hash in list order, where they are the same draw.
     std::size_t p = 0, c = 0;
@@ -68,7 +76,7 @@ void FrameDamage::compare(const std::vector<DrawOp>& previous, const std::vector
 
     // The longest run of shared draws in the same order (patience sorting with back links).
     tails_.clear();
-    links_.assign(current.size(), -1);
+    fill(links_, current.size(), -1);
     for (int ci = 0; ci < int(current.size()); ++ci) {
         const int pi = matchOf_[std::size_t(ci)];
         if (pi < 0) continue;
@@ -81,14 +89,14 @@ void FrameDamage::compare(const std::vector<DrawOp>& previous, const std::vector
         else
             *at = ci;
     }
-    kept_.assign(current.size(), 0);
+    fill(kept_, current.size(), 0);
     for (int ci = tails_.empty() ? -1 : tails_.back(); ci >= 0; ci = links_[std::size_t(ci)])
         kept_[std::size_t(ci)] = 1;
 
     // Every draw not kept damages its box: the previous ones their old box, the current ones their
     // new box. A previous draw is kept when a kept current draw is it; a kept draw of a surface
     // drawn into since damages where the surface changed.
-    previousKept_.assign(previous.size(), 0);
+    fill(previousKept_, previous.size(), 0);
     for (std::size_t ci = 0; ci < current.size(); ++ci) {
         if (!kept_[ci]) continue;
         previousKept_[std::size_t(matchOf_[ci])] = 1;

@@ -83,7 +83,9 @@ const std::vector<Node*>& Node::childrenInDrawOrder() const {
     if (drawOrderDirty_) {
         drawOrder_.clear();
         for (const Ref<Node>& child : children_) drawOrder_.push_back(child.get());
-        std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* a, const Node* b) {
+        // Arrivals differ, so the order is total and a plain sort (which needs no buffer) keeps
+        // siblings of one z in the order they came.
+        std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* a, const Node* b) {
             return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
         });
         drawOrderDirty_ = false;

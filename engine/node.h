@@ -125,6 +125,7 @@ class Node : public RefCounted {
         return hasTimer(TimerKey{std::string(key)});
     }
     void unscheduleAll();
+    [[nodiscard]] std::size_t timerCount() const { return timers_.size(); }
     // The same by key, for the member-function timers below. A pending timer that is scheduled
     // again keeps its place and its call-back's storage; only its wait starts again.
     void scheduleTimer(TimerKey key, float delay, float interval, bool repeat, TimerFn fn);

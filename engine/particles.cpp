@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -252,6 +253,10 @@ struct ParticleSystem::State {
     float emissionRate = 0;  // particles per second
     float duration = -1;
     Ref<Texture> texture;
+    // The description's own picture, to start again with: its file name in the texture cache, or
+    // the embedded picture when it has none.
+    std::string textureName;
+    Ref<Texture> embeddedTexture;
     std::vector<Particle> particles;
     float emitCounter = 0, elapsed = 0;
     bool active = true;
@@ -301,7 +306,7 @@ ReadDescription* readDescription(std::string_view plistFile, const std::vector<s
 // The texture a description names: the file beside the description (or on the search path), else
 // the embedded picture, decoded once per description. Notes what went wrong when neither gives one.
 Ref<Texture> loadTexture(ReadDescription& description, std::string_view plistFile,
-                         std::vector<std::string>& notes) {
+                         std::vector<std::string>& notes, std::string& cachedName) {
     const plist::Dict& dict = description.dict;
     const auto text = [&](std::string_view key) -> const std::string& {
         static const std::string none;
@@ -315,7 +320,10 @@ Ref<Texture> loadTexture(ReadDescription& description, std::string_view plistFil
     if (!fileName.empty()) {
         for (const std::string& candidate : {folderOf(plistFile) + fileName, fileName}) {
             if (files::fullPath(candidate)) {
-                if (Ref<Texture> texture = textures::get(candidate)) return texture;
+                if (Ref<Texture> texture = textures::get(candidate)) {
+                    cachedName = candidate;
+                    return texture;
+                }
                 break;
             }
         }
@@ -341,13 +349,101 @@ Ref<ParticleSystem> ParticleSystem::createEmpty() {
     return system;
 }
 
+namespace {
+
+// The size and time of last writing of a file, to tell that it is still as it was read.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return FileStamp{size, written};
+}
+
+// The systems made from one description file, each started again once nothing but the pool holds
+// it, so that a burst on every tap makes no new node. They serve while the search folders and the
+// file are as they were when the file was read.
+struct SystemPool {
+    static constexpr std::size_t kMostKept = 8;
+    std::vector<std::filesystem::path> searchPaths;
+    std::filesystem::path file;
+    std::optional<FileStamp> stamp;
+    std::vector<Ref<ParticleSystem>> systems;
+
+    [[nodiscard]] bool current() const {
+        return stamp && searchPaths == files::searchPaths() && stampOf(file) == stamp;
+    }
+    ParticleSystem* idle() const {
+        for (const Ref<ParticleSystem>& kept : systems)
+            if (kept->referenceCount() == 1) return kept.get();
+        return nullptr;
+    }
+};
+
+SystemPool& poolOf(std::string_view plistFile) {
+    static std::map<std::string, SystemPool, std::less<>> pools;
+    const auto found = pools.find(plistFile);
+    return found != pools.end() ? found->second : pools[std::string(plistFile)];
+}
+
+}  // namespace
+
 Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
-    const std::optional<std::vector<std::uint8_t>> bytes = files::readAsset(plistFile);
+    SystemPool& pool = poolOf(plistFile);
+    if (pool.current()) {
+        if (ParticleSystem* idle = pool.idle()) {
+            idle->startAgain();
+            return Ref<ParticleSystem>(idle);
+        }
+    } else {
+        pool = {};
+    }
+    const std::optional<std::filesystem::path> path = files::fullPath(plistFile);
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        path ? files::readFile(*path) : std::nullopt;
     if (!bytes) {
         logOnce("particles", plistFile, std::string(plistFile) + ": particle file not found");
         return createEmpty();
     }
-    return fromDescription(*bytes, plistFile);
+    if (pool.systems.empty()) {
+        pool.searchPaths = files::searchPaths();
+        pool.file = *path;
+        pool.stamp = stampOf(*path);
+    }
+    Ref<ParticleSystem> system = fromDescription(*bytes, plistFile);
+    if (pool.systems.size() < SystemPool::kMostKept) pool.systems.push_back(system);
+    return system;
+}
+
+void ParticleSystem::startAgain() {
+    static const TimerKey updateTimer{std::string(kUpdateTimer)};
+    State& s = *state_;
+    stopAllActions();
+    removeAllChildren();
+    clearTouchListener();
+    if (timerCount() != 1 || !restartTimer(updateTimer, 0, 0, true)) {
+        unscheduleAll();
+        schedule(kUpdateTimer, 0, [this](float dt) { update(dt); });
+    }
+    setPosition(s.config.sourceX, s.config.sourceY);
+    setAnchorPoint({});
+    setContentSize({});
+    setScale(1);
+    setRotation(0);
+    setTag(-1);
+    setName({});
+    setOpacity(255);
+    setVisible(true);
+    setFlipX(false);
+    s.texture = s.textureName.empty() ? s.embeddedTexture : textures::get(s.textureName);
+    resetSystem();
 }
 
 Ref<ParticleSystem> ParticleSystem::fromDescription(const std::vector<std::uint8_t>& bytes,
@@ -372,7 +468,8 @@ Ref<ParticleSystem> ParticleSystem::fromDescription(const std::vector<std::uint8
     s.emissionRate =
         c.emissionRate > 0 ? c.emissionRate : float(s.maxParticles) / std::max(c.lifespan, 1e-3f);
     s.particles.reserve(std::size_t(s.maxParticles));
-    s.texture = loadTexture(*description, plistFile, notes);
+    s.texture = loadTexture(*description, plistFile, notes, s.textureName);
+    if (s.textureName.empty()) s.embeddedTexture = s.texture;
     system->setPosition(c.sourceX, c.sourceY);
     if (!notes.empty()) {
         std::string line = std::string(plistFile) + ": ";

@@ -25,7 +25,8 @@ class ParticleSystem : public Node {
   public:
     // The system starts at the file's source position. A file that is missing or unreadable as a
     // property list gives an empty system (one log line) that emits nothing and leaves its parent
-    // on its first step, so callers never hold null.
+    // on its first step, so callers never hold null. A system of the same file that has finished
+    // and that nothing else holds any more is started again instead of a new one being made.
     [[nodiscard]] static Ref<ParticleSystem> create(std::string_view plistFile);
     // The same from a description already read; `plistFile` names it in log lines and is where a
     // texture file is looked for beside it.
@@ -58,6 +59,9 @@ class ParticleSystem : public Node {
     struct State;
 
   private:
+    // Back as create() makes it, for a finished system that nothing but its pool holds.
+    void startAgain();
+
     std::unique_ptr<State> state_;
 };
 

@@ -5,10 +5,16 @@
 #include "engine/particles.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/action.h"
+#include "engine/files.h"
 #include "engine/random.h"
 #include "tests/engine/widget_stage.h"
 
@@ -79,6 +85,68 @@ TEST_F(ParticlesTest, AFinishedBurstThatNothingElseHoldsIsFreedSafely) {
     const std::size_t before = stage->children().size();
     advance(1);
     EXPECT_EQ(stage->children().size(), before - 1);
+}
+
+// A tap makes a burst each time: once one has finished and nothing holds it, the next of its file
+// is that system started again, as create() makes a system, whatever was done to it before.
+TEST_F(ParticlesTest, AFinishedBurstIsStartedAgainAsTheNextOfItsFile) {
+    start();
+    ParticleSystem* first = place("burst.plist");
+    first->setScale(3);
+    first->setOpacity(40);
+    first->setTag(7);
+    first->setVisible(false);
+    first->runAction(eng::act::rotateBy(10, 90));
+    first->scheduleOnce("later", 5, [first](float) { first->setTag(9); });
+    Ref<ParticleSystem> running(place("burst.plist"));
+    EXPECT_NE(running.get(), first) << "a running system is not taken";
+    running = nullptr;
+    advance(1);
+    ASSERT_EQ(first->parent(), nullptr);
+
+    ParticleSystem* next = place("burst.plist");
+    EXPECT_EQ(next, first);
+    EXPECT_FLOAT_EQ(next->scaleX(), 1);
+    EXPECT_EQ(next->opacity(), 255);
+    EXPECT_EQ(next->tag(), -1);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_EQ(next->runningActionCount(), 0u);
+    EXPECT_FALSE(next->isScheduled("later"));
+    EXPECT_EQ(next->aliveCount(), 0);
+    EXPECT_TRUE(next->isActive());
+    advance(0.1f);
+    EXPECT_GE(next->aliveCount(), 5);
+    EXPECT_LE(next->aliveCount(), 6);
+    EXPECT_FLOAT_EQ(next->rotation(), 0);
+    advance(1);
+    EXPECT_EQ(next->parent(), nullptr) << "it finishes and leaves as a new one does";
+}
+
+// The pool serves a file only while it is as it was read: a description rewritten on disk is read
+// again.
+TEST_F(ParticlesTest, ADescriptionRewrittenOnDiskIsReadAgain) {
+    const std::filesystem::path folder = writable / "edited";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "edited.plist";
+    std::filesystem::copy_file(fixtureFolder() / "particles" / "burst.plist", file);
+    eng::files::addSearchPath(folder);
+    start();
+    ASSERT_EQ(ParticleSystem::create("edited.plist")->maxParticles(), 24);
+
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string before = "<key>maxParticles</key>\n\t<real>24</real>";
+    const auto at = text.find(before);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, before.size(), "<key>maxParticles</key>\n\t<real>12</real>");
+    const auto written = std::filesystem::last_write_time(file);
+    std::ofstream(file, std::ios::trunc) << text;
+    // Written within the clock's tick of the first reading, the file would look unchanged.
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_EQ(ParticleSystem::create("edited.plist")->maxParticles(), 12);
 }
 
 // fountain_tiff.plist: 30 particles of 0.5 s, endless.
