@@ -2,7 +2,8 @@
 // 768 x 1024 and 1536 x 2048 pixels, with the heap allocations per frame and the median frame:
 //   steady   the scene as it runs untouched (its own animations go on)
 //   idle     the same scene with every action and timer stopped: nothing moves
-//   gesture  a finger doing the scene's main gesture (the table below)
+//   gesture  a finger doing the scene's main gesture (the table below), measured after one round
+//            of it
 //   tenth    the idle scene under a panel of a tenth of the screen whose opacity changes every
 //   frame
 // each with damage tracking on, and steady and gesture also redrawn whole (tracking 0: the
@@ -245,7 +246,13 @@ class SceneRun {
         if (mode_ == Mode::Idle || mode_ == Mode::Tenth) freeze(*eng::director().runningScene());
         if (mode_ == Mode::Tenth)
             panel_ = layer_->addChild(tenthPanel(options_.pixelsPerPoint), 10000);
-        if (mode_ == Mode::Gesture) startGesture();
+        if (mode_ == Mode::Gesture) {
+            startGesture();
+            // One round of the gesture before the measured frames, so that they show it as it
+            // goes on: pictures it brings in loaded once, bursts it starts pooled.
+            const int round = gestureRoundFrames();
+            for (int i = 0; i < round; ++i) frame();
+        }
         eng::director().tick(kFrame);
     }
 
@@ -259,6 +266,14 @@ class SceneRun {
     }
 
   private:
+    [[nodiscard]] int gestureRoundFrames() const {
+        const Finger& f = case_.finger;
+        if (f.motion != Motion::PanelItems) return 2 * f.frames;
+        const auto& items =
+            dynamic_cast<vn::LevelScene&>(*layer_).itemButtons[std::size_t(f.panel)];
+        return f.frames * int(std::count_if(items.begin(), items.end(),
+                                            [](const eng::Button* b) { return b; }));
+    }
     void startGesture() {
         if (case_.beforeGesture) case_.beforeGesture(*layer_);
         const Finger& f = case_.finger;
