@@ -67,8 +67,8 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
         narrow(startX, ux, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
         narrow(startY, uy, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
         std::uint32_t* row = target + std::size_t(y) * std::size_t(targetWidth) + box.x;
-        for (int i = first; i < last; ++i) {
-            const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
+        std::int64_t fx = startX + ux * first, fy = startY + uy * first;
+        for (int i = first; i < last; ++i, fx += ux, fy += uy) {
             const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
             if (x1 < -1 || y1 < -1 || x1 >= source.width || y1 >= source.height) continue;
             __m128i top, bottom;
@@ -86,14 +86,13 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(top, bottom), zero)) == 0xffff)
                 continue;
-            const auto dx = short((fx >> 9) & 0x7f), dy = short((fy >> 9) & 0x7f);
+            const auto dx = int((fx >> 9) & 0x7f), dy = int((fy >> 9) & 0x7f);
             const __m128i columns = _mm_add_epi16(
                 _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_set1_epi16(short(128 - dy))),
-                _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), _mm_set1_epi16(dy)));
+                _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), _mm_set1_epi16(short(dy))));
             // (left, right) pairs of each channel, weighted and summed.
             const __m128i pairs = _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 8));
-            const __m128i weights = _mm_set_epi16(dx, short(128 - dx), dx, short(128 - dx), dx,
-                                                  short(128 - dx), dx, short(128 - dx));
+            const __m128i weights = _mm_set1_epi32(dx << 16 | (128 - dx));
             const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
             __m128i colour = _mm_packs_epi32(sum, zero);
             if (scaled) colour = multiply(colour, factors);
