@@ -197,11 +197,14 @@ const eng::Node* visibleNodeShowing(const eng::Node& node, std::string_view pict
     return nullptr;
 }
 
-// A translucent panel of a tenth of the frame's area, drawn at the frame's density.
+// A translucent panel of a tenth of the frame's area, drawn at the frame's density. Its sides are
+// an even number of pixels, so that centred it lands on whole pixels: what is measured is the
+// redraw under it, not its own filtering across half a pixel.
 eng::Ref<eng::Sprite> tenthPanel(float pixelsPerPoint) {
     const eng::Size design = eng::Director::designSize();
     const float side = 0.3162f * pixelsPerPoint;
-    const int w = int(design.width * side), h = int(design.height * side);
+    const auto even = [](float pixels) { return 2 * int(pixels / 2); };
+    const int w = even(design.width * side), h = even(design.height * side);
     std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0x80402060u);
     eng::Ref<eng::Texture> texture = eng::Texture::fromPremultiplied(w, h, std::move(pixels));
     texture->setPixelsPerPoint(pixelsPerPoint);
