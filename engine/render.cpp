@@ -397,6 +397,8 @@ void Surface::touch() { touch({0, 0, width_, height_}); }
 void Surface::touch(const PixelRect& area) {
     version_ = ++lastSurfaceVersion;
     changes_[changeCount_++ % changes_.size()] = {version_, area};
+    const PixelRect inside = intersect(area, {0, 0, width_, height_});
+    if (!inside.empty()) drawn_ = drawn_.empty() ? inside : unite(drawn_, inside);
 }
 
 std::optional<PixelRect> Surface::changedSince(std::uint64_t version) const {
@@ -422,6 +424,7 @@ Surface::Surface(int width, int height)
             pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     }
     touch();
+    drawn_ = {};  // made transparent
 }
 
 Surface::Surface(Surface&& other) noexcept
@@ -432,6 +435,7 @@ Surface::Surface(Surface&& other) noexcept
       transformable_(std::exchange(other.transformable_, nullptr)) {
     touch();
     other.touch();
+    drawn_ = std::exchange(other.drawn_, {});
 }
 
 Surface& Surface::operator=(Surface&& other) noexcept {
@@ -445,6 +449,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
         transformable_ = std::exchange(other.transformable_, nullptr);
         touch();
         other.touch();
+        drawn_ = std::exchange(other.drawn_, {});
     }
     return *this;
 }
@@ -456,7 +461,9 @@ Surface::~Surface() {
 
 void Surface::clear(Color4B colour) {
     touch();
-    std::fill(pixels_.begin(), pixels_.end(), premultiplied(colour));
+    const std::uint32_t word = premultiplied(colour);
+    std::fill(pixels_.begin(), pixels_.end(), word);
+    if (word == 0) drawn_ = {};
 }
 
 void Surface::clear(const PixelRect& area, Color4B colour) {
@@ -622,11 +629,12 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
     if (!recording_) settleClear();
     const Picture picture{surface.image(),  surface.transformableImage(),
                           surface.data(),   surface.width(),
-                          surface.height(), {0, 0, surface.width(), surface.height()}};
+                          surface.height(), surface.drawnBounds()};
+    const PixelRect whole{0, 0, surface.width(), surface.height()};
     Placement placement;
     if (recording_) {
-        if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld,
-                   flipX, target_.width(), target_.height(), true))
+        if (!place(placement, picture, whole, localDest, pointsToPixels_ * nodeToWorld, flipX,
+                   target_.width(), target_.height(), true))
             return;
         DrawOp op = pictureDraw(DrawOp::Kind::Surface, localDest, nodeToWorld, opacity, blend,
                                 flipX, placement.translated);
@@ -637,7 +645,7 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
         record(std::move(op), placement.box);
         return;
     }
-    if (!place(placement, picture, picture.opaque, localDest, pointsToPixels_ * nodeToWorld, flipX,
+    if (!place(placement, picture, whole, localDest, pointsToPixels_ * nodeToWorld, flipX,
                target_.width(), target_.height()))
         return;
     placement.box = intersect(placement.box, writable());

@@ -95,6 +95,9 @@ class Surface {
     // The pixels that may differ from how the surface looked at `version` (empty when none), or
     // nothing when that is no longer known (the whole surface may differ).
     [[nodiscard]] std::optional<PixelRect> changedSince(std::uint64_t version) const;
+    // Every pixel outside it is fully transparent: all that was ever drawn into the surface since
+    // it was made or cleared transparent. Drawing the surface costs only these pixels.
+    [[nodiscard]] const PixelRect& drawnBounds() const { return drawn_; }
 
   private:
     int width_ = 0, height_ = 0;
@@ -102,6 +105,7 @@ class Surface {
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;
     std::uint64_t version_ = 0;
+    PixelRect drawn_;
     // The latest changes, newest at changeCount_ - 1 (modulo the ring's size).
     struct Change {
         std::uint64_t version = 0;

@@ -254,6 +254,37 @@ TEST_F(Render, CanvasDrawsItsContentAsANode) {
     expectColour(canvasPixel(*outer, 20, 20), {0, 0, 255, 255}, "scaled");
 }
 
+// A canvas shown as a node is drawn over what was drawn into it since it was made or cleared
+// transparent, not over all of its pixels: an empty makeup canvas over the face costs nothing.
+TEST_F(Render, ACanvasIsDrawnOnlyWhereSomethingWasDrawnIntoIt) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(200, 100);
+    canvas->setPosition(100, 50);
+    const auto recorded = [&] {
+        eng::Surface frame(200, 100);
+        eng::RenderContext ctx(frame, {1, 0, 0, -1, 0, 100});
+        std::vector<eng::DrawOp> draws;
+        ctx.record(&draws);
+        canvas->visitInto(ctx, eng::Affine{});
+        ctx.record(nullptr);
+        return draws;
+    };
+    EXPECT_TRUE(recorded().empty()) << "nothing drawn into it yet";
+
+    Ref<eng::Sprite> stamp = eng::Sprite::create(solidTexture(20, 10, 0xffffffff));
+    stamp->setPosition(40, 70);
+    paint(*canvas, *stamp);
+    std::vector<eng::DrawOp> draws = recorded();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].box, (eng::PixelRect{30, 25, 20, 10}));
+
+    canvas->clear({0, 0, 0, 0});
+    EXPECT_TRUE(recorded().empty()) << "cleared transparent";
+    canvas->clear({10, 20, 30, 255});
+    draws = recorded();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].box, (eng::PixelRect{0, 0, 200, 100}));
+}
+
 TEST_F(Render, AnAbsurdCanvasIsEmptyAndHarmless) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(eng::kMaxTextureSide + 1, 100000);
     EXPECT_EQ(canvas->surface().width(), 0);
