@@ -466,6 +466,37 @@ TEST(AssetPack, TheDressupGirlsBodyHasHerFacesSkin) {
     }
 }
 
+// The scarf's seven tassels hang below its body (which ends 494 points down its 420 x 555 frame)
+// in plain yarn: across any row of the fringe they show one colour, whatever the pattern.
+TEST(AssetPack, TheScarfsFringeIsPlainYarn) {
+    int checked = 0;
+    for (const std::string& name : vn::assets::listedNames(".png")) {
+        if (name.rfind("Pattern_2_", 0) != 0 && name.rfind("UseKnitting_2_", 0) != 0) continue;
+        auto scarf = readPng(pack(name));
+        ASSERT_TRUE(scarf) << name;
+        int spread = 0, worstRow = 0;
+        for (int y = 500; y <= 538; y += 2) {
+            std::array<int, 4> lowest = scarf->at(135, y), highest = lowest;
+            for (int tassel = 1; tassel < 7; ++tassel) {
+                const std::array<int, 4> p = scarf->at(135 + 24 * tassel, y);
+                for (int c = 0; c < 4; ++c) {
+                    lowest[c] = std::min(lowest[c], p[c]);
+                    highest[c] = std::max(highest[c], p[c]);
+                }
+            }
+            for (int c = 0; c < 4; ++c)
+                if (highest[c] - lowest[c] > spread) {
+                    spread = highest[c] - lowest[c];
+                    worstRow = y;
+                }
+        }
+        EXPECT_LE(spread, 6) << name << ": the tassels differ by " << spread << " in row "
+                             << worstRow;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+}
+
 // A literal name from the sources is known when it is a listed name or pattern, or one of a
 // pattern's numbers filled in ("use_lips_0.png", "Pattern_%d_2.png").
 bool listed(const std::string& literal) {

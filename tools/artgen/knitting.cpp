@@ -31,9 +31,8 @@ void thingPath(cairo_t* cr, int thing) {
             linesTo(cr, {{90, 220}, {68, 350}, {8, 330}, {70, 40}});
             cairo_close_path(cr);
             break;
-        case 2:  // scarf hanging straight, with a fringe
+        case 2:  // scarf hanging straight (its fringe: fringePath)
             roundedRectPath(cr, 120, 14, 180, 480, 30);
-            for (int i = 0; i < 7; ++i) roundedRectPath(cr, 128 + i * 24, 480, 14, 64, 7);
             break;
         default:  // hat with a pompom and a folded brim
             cairo_arc(cr, 210, 76, 62, 0, 2 * M_PI);
@@ -45,6 +44,12 @@ void thingPath(cairo_t* cr, int thing) {
             roundedRectPath(cr, 36, 410, 348, 130, 40);
             break;
     }
+}
+
+// The scarf's fringe: tassels that hang from behind its bottom edge.
+void fringePath(cairo_t* cr) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 7; ++i) roundedRectPath(cr, 128 + i * 24, 470, 14, 74, 7);
 }
 
 void knitTexture(cairo_t* cr, Color line) {
@@ -83,6 +88,26 @@ enum class Layer { Knitted, PatternWash };
 
 void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, Layer layer) {
     const bool overlay = layer == Layer::PatternWash;
+    const Color outline = darker(overlay ? pal::lavender : yarn, 0.5);
+    if (thing == 2) {
+        // Plain tassels from under the scarf, so its pattern and its bottom edge stay on the
+        // scarf; none of a tassel is drawn under it, where a see-through wash would show it.
+        cairo_save(cr);
+        thingPath(cr, thing);
+        cairo_rectangle(cr, 0, 0, kPieceW, kPieceH);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        fringePath(cr);
+        if (overlay)
+            fillFlat(cr, withAlpha(pal::white, 0.42));
+        else
+            fillOutlined(cr, yarn, 0);
+        fringePath(cr);
+        setColor(cr, outline);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
     cairo_save(cr);
     thingPath(cr, thing);
     if (overlay) {
@@ -108,7 +133,7 @@ void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, Layer layer) {
     }
     cairo_restore(cr);
     thingPath(cr, thing);
-    setColor(cr, darker(overlay ? pal::lavender : yarn, 0.5));
+    setColor(cr, outline);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
 }
