@@ -4,6 +4,7 @@
 
 #include "app/build_constants.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "tests/support/game_test.h"
 #include "tests/support/scene_probe.h"
 
@@ -61,6 +62,39 @@ TEST_F(MainMenuTest, TheKeyFollowsTheFingerAtItsOffsetAndStaysWhereItIsDropped) 
     expectAt(hand, {10000, 10000});
     EXPECT_EQ(hand->runningActionCount(), 0u);
     EXPECT_EQ(sceneName(), "HelloWorld");
+}
+
+// The tip of a pointing picture: the middle of its lowest row drawn at least half opaque, in the
+// scene.
+eng::Vec2 lowestPoint(const eng::Node& node) {
+    const eng::Ref<eng::Texture> picture = eng::textures::get(node.picture());
+    int row = picture->height() - 1, first = -1, last = -1;
+    for (; row >= 0 && first < 0; --row) {
+        for (int x = 0; x < picture->width(); ++x) {
+            if ((picture->pixel(x, row) >> 24) < 128) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    ++row;
+    const float ppp = picture->pixelsPerPoint();
+    return node.convertToWorldSpace(
+        {float(first + last + 1) / 2 / ppp, picture->size().height - float(row + 1) / ppp});
+}
+
+// The hint shows the drag: its fingertip starts on the key's bow, which hangs below the key's
+// middle where the finger takes the key, and ends on the lock's body, below the shackle.
+TEST_F(MainMenuTest, TheHintHandsFingerGoesFromTheKeysBowToTheLocksBody) {
+    const eng::Node* hand = showing("Indication Hand.png");
+    const eng::Node* key = showing("main_Key.png");
+    const eng::Node* lock = showing("Lock_Close.png");
+    const eng::Vec2 start = lowestPoint(*hand);
+    EXPECT_TRUE(key->boundingBox().contains(start) && start.y < key->position().y)
+        << "starts at " << start.x << ", " << start.y;
+    advance(2.95f);
+    const eng::Vec2 end = lowestPoint(*hand);
+    EXPECT_TRUE(lock->boundingBox().contains(end) && end.y < lock->position().y)
+        << "ends at " << end.x << ", " << end.y;
 }
 
 TEST_F(MainMenuTest, MovesWithoutTheKeyMoveNothing) {

@@ -283,6 +283,18 @@ Picture hintHand(double angle) {
     return pic;
 }
 
+// The menu's hint glides 167 points above the key's bow (217, 213) to as far above the lock's
+// left side (581, 466), the way the finger drags the key: the fingertip sits that far below the
+// frame's centre, pointing down with the wrist to the upper right, and the frame is empty above.
+Picture keyHintHand() {
+    constexpr int kW = 150, kH = 344;
+    constexpr double kTipBelowCentre = 167, kTipLeftOfCentre = 8;
+    Picture pic(kW, kH);
+    pointingHand(pic.cr(), kW / 2.0 - kTipLeftOfCentre, kH / 2.0 + kTipBelowCentre, 120,
+                 M_PI + 0.35);
+    return pic;
+}
+
 // Level map: the owl's eyes, shared by the backdrop (open) and the overlay (closed).
 constexpr double kOwlX = 384, kOwlY = 610, kEyeDx = 30, kEyeR = 22;
 
@@ -428,7 +440,7 @@ void addShellPictures(Registry& r) {
     r.picture("Lock_Open.png", [](const Index&) { return lock(true); });
     r.picture("Lock_Button.png", [](const Index&) { return lockTurn(); });
     r.picture("main_Key.png", [](const Index&) { return key(); });
-    r.picture("Indication Hand.png", [](const Index&) { return hintHand(0.6); });
+    r.picture("Indication Hand.png", [](const Index&) { return keyHintHand(); });
     r.picture("HandHint.png", [](const Index&) { return hintHand(M_PI); });
     r.picture("levelscreenbg.png", [](const Index&) { return levelBackground(); });
     r.picture("Levelscreen_close_eye.png", [](const Index&) { return closedEye(); });
