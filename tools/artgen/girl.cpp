@@ -23,6 +23,44 @@ constexpr Color kSkinLight = rgb(0xFFE6D6);
 const Color kSkinLine = darker(pal::skinShade, 0.45);
 constexpr double kFaceLineWidth = 5;
 
+constexpr int kSkinBands = 8;
+
+// From the tone of the face's sides at the jaw to its light in the middle.
+Color skinBand(int band) {
+    return mix(pal::skinShade, kSkinLight, 0.3 + 0.7 * band / (kSkinBands - 1));
+}
+
+// An arm or a neck along the current path, `width` wide, shaded as the face is: an outline `line`
+// wide, then bands from the shade at its edges to the light along its middle. Keeps no path.
+void shadedLimb(cairo_t* cr, double width, double line) {
+    cairo_path_t* path = cairo_copy_path(cr);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, width + 2 * line);
+    cairo_stroke(cr);
+    for (int band = 0; band < kSkinBands; ++band) {
+        cairo_append_path(cr, path);
+        setColor(cr, skinBand(band));
+        cairo_set_line_width(cr, width * (1 - 0.7 * band / kSkinBands));
+        cairo_stroke(cr);
+    }
+    cairo_path_destroy(path);
+}
+
+// A hand or a foot: lit a little above its middle, as the face is, and outlined as it is.
+void shadedBlob(cairo_t* cr, double cx, double cy, double rx, double ry, double line) {
+    ellipsePath(cr, cx, cy, rx, ry);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx, cy + ry * 0.2, 0.15 * rx, cx, cy, std::max(rx, ry) * 1.05);
+    cairo_pattern_add_color_stop_rgb(g, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g, pal::skinShade.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
 const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8),
                         rgb(0xE0A040), rgb(0x3FB8B0), rgb(0xF078A8)};
 const Color kLiner[7] = {rgb(0x4A2F3A), rgb(0x1E1A24), rgb(0x6B3F2A), rgb(0x2E4A9E),
@@ -136,8 +174,9 @@ void head(cairo_t* cr) {
 }
 
 void shoulders(cairo_t* cr) {
-    neckPath(cr);
-    fillOutlined(cr, pal::skin, 5);
+    cairo_move_to(cr, 386, 170);
+    cairo_line_to(cr, 386, 360);
+    shadedLimb(cr, 84, kFaceLineWidth);
     radialBlob(cr, 386, 322, 60, 26, pal::skinShade, 0.9);
     // Shoulders in a soft T-shirt with a round collar.
     cairo_move_to(cr, 344, 232);
@@ -787,44 +826,6 @@ void makeupToDressup(cairo_t* cr) {
 
 // The face is drawn at 0.24 here, so its outline is this wide.
 constexpr double kBodyLine = kFaceLineWidth * 0.24;
-constexpr int kSkinBands = 8;
-
-// From the tone of the face's sides at the jaw to its light in the middle.
-Color skinBand(int band) {
-    return mix(pal::skinShade, kSkinLight, 0.3 + 0.7 * band / (kSkinBands - 1));
-}
-
-// An arm or the neck along the current path, `width` wide, shaded as the face is: the outline, then
-// bands from the shade at its edges to the light along its middle. Keeps no path.
-void shadedLimb(cairo_t* cr, double width) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    setColor(cr, kSkinLine);
-    cairo_set_line_width(cr, width + 2 * kBodyLine);
-    cairo_stroke(cr);
-    for (int band = 0; band < kSkinBands; ++band) {
-        cairo_append_path(cr, path);
-        setColor(cr, skinBand(band));
-        cairo_set_line_width(cr, width * (1 - 0.7 * band / kSkinBands));
-        cairo_stroke(cr);
-    }
-    cairo_path_destroy(path);
-}
-
-// A hand or a foot: lit a little above its middle, as the face is, and outlined as it is.
-void shadedBlob(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    ellipsePath(cr, cx, cy, rx, ry);
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(cx, cy + ry * 0.2, 0.15 * rx, cx, cy, std::max(rx, ry) * 1.05);
-    cairo_pattern_add_color_stop_rgb(g, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g, pal::skinShade.b);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    setColor(cr, kSkinLine);
-    cairo_set_line_width(cr, kBodyLine);
-    cairo_stroke(cr);
-}
-
 void shadedLeg(cairo_t* cr, int side, double fromY, double toY) {
     legPath(cr, side, fromY, toY);
     setColor(cr, kSkinLine);
@@ -845,14 +846,14 @@ void dressupBody(cairo_t* cr) {
         // never shows above a sleeveless dress.
         cairo_move_to(cr, 379 + dir * 46, 720);
         cairo_curve_to(cr, 379 + dir * 60, 700, 379 + dir * 78, 600, 379 + dir * 80, 522);
-        shadedLimb(cr, 26);
-        shadedBlob(cr, 379 + dir * 80, 512, 16, 18);
+        shadedLimb(cr, 26, kBodyLine);
+        shadedBlob(cr, 379 + dir * 80, 512, 16, 18, kBodyLine);
         shadedLeg(cr, side, 560, kAnkles[side].y - 8);
-        shadedBlob(cr, kAnkles[side].x + (side ? 6 : -6), kAnkles[side].y - 20, 21, 12);
+        shadedBlob(cr, kAnkles[side].x + (side ? 6 : -6), kAnkles[side].y - 20, 21, 12, kBodyLine);
     }
     cairo_move_to(cr, 379, 716);
     cairo_line_to(cr, 379, 776);
-    shadedLimb(cr, 22);
+    shadedLimb(cr, 22, kBodyLine);
     // The slip's shoulders stay under every top's and dress's shoulder line.
     cairo_move_to(cr, 336, 731);
     cairo_curve_to(cr, 362, 722, 396, 722, 422, 731);
