@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/background_saves.h"
@@ -58,6 +59,28 @@ void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
     for (; i < order.size(); ++i) collectDrawOrder(*order[i], out);
 }
 
+// Draws `areas` of the context's target again from `ops`. The last draw that sets every pixel of
+// an area (an opaque backdrop or a picture over all of it) hides the clear and every draw before
+// it: the area starts there.
+void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas) {
+    for (const PixelRect& area : areas) {
+        const auto cover = std::find_if(ops.rbegin(), ops.rend(),
+                                        [&](const DrawOp& op) { return op.coversOpaquely(area); });
+        const auto first = cover == ops.rend() ? ops.begin() : std::prev(cover.base());
+        if (cover == ops.rend()) ctx.target().clear(area, {0, 0, 0, 255});
+        for (auto op = first; op != ops.end(); ++op) ctx.replay(*op, area);
+    }
+    ctx.setClip(std::nullopt);
+}
+
+// Where the run of last draws that each cover the whole frame starts (ops.size() when the last
+// draw does not), leaving at least one draw beneath them.
+std::size_t topCoverStart(std::span<const DrawOp> ops, const PixelRect& whole) {
+    std::size_t top = ops.size();
+    while (top > 1 && ops[top - 1].box == whole) --top;
+    return top;
+}
+
 }  // namespace
 
 struct Director::Impl {
@@ -88,6 +111,13 @@ struct Director::Impl {
     std::vector<DrawOp> previousDraws, currentDraws;
     FrameDamage damage;
     bool frameKept = false;  // the frame holds the last frame's picture
+    // The picture of the draws under the top ones that cover the whole frame (a fade's fill, a
+    // flash), kept while those change from frame to frame: what lies beneath them is then drawn
+    // again only where it changed, and the frame is this picture with the top draws over it.
+    Surface beneath;
+    std::vector<DrawOp> beneathDraws;  // what `beneath` holds the picture of
+    FrameDamage beneathDamage;
+    bool beneathKept = false;
     DirectorObserver observer;
 };
 
@@ -124,6 +154,10 @@ void Director::reset(const DirectorOptions& options) {
     d.currentDraws.clear();
     d.damage.setWhole({});
     d.frameKept = false;
+    // Made now, so that the first fade or flash does not map a new full-frame buffer.
+    d.beneath = Surface(frameWidth(), frameHeight());
+    d.beneathDraws.clear();
+    d.beneathKept = false;
     textures::setPixelsPerPoint(pictureDensity());
 }
 
@@ -384,30 +418,69 @@ void Director::drawScene(RenderContext& ctx) const {
 
 void Director::drawFrame() {
     Impl& d = *impl_;
-    Surface& surface = d.frame;
     const float ppp = options_.pixelsPerPoint;
-    RenderContext ctx(surface, Affine{ppp, 0, 0, -ppp, 0, float(surface.height())});
-    d.currentDraws.clear();
-    ctx.record(&d.currentDraws);
-    drawScene(ctx);
-    ctx.record(nullptr);
-    if (options_.damageTracking && d.frameKept)
-        d.damage.compare(d.previousDraws, d.currentDraws);
-    else
-        d.damage.setWhole({0, 0, surface.width(), surface.height()});
-    for (const PixelRect& area : d.damage.rects()) {
-        // The last draw that sets every pixel of the area (an opaque backdrop or a picture over
-        // all of it) hides the clear and every draw before it: the area starts there.
-        const auto cover = std::find_if(d.currentDraws.rbegin(), d.currentDraws.rend(),
-                                        [&](const DrawOp& op) { return op.coversOpaquely(area); });
-        const auto first =
-            cover == d.currentDraws.rend() ? d.currentDraws.begin() : std::prev(cover.base());
-        if (cover == d.currentDraws.rend()) surface.clear(area, {0, 0, 0, 255});
-        for (auto op = first; op != d.currentDraws.end(); ++op) ctx.replay(*op, area);
+    const Affine pointsToPixels{ppp, 0, 0, -ppp, 0, float(d.frame.height())};
+    {
+        RenderContext recorder(d.frame, pointsToPixels);
+        d.currentDraws.clear();
+        recorder.record(&d.currentDraws);
+        drawScene(recorder);
+        recorder.record(nullptr);
     }
-    ctx.setClip(std::nullopt);
+    const std::span<const DrawOp> current(d.currentDraws);
+    const PixelRect whole{0, 0, d.frame.width(), d.frame.height()};
+    if (options_.damageTracking && d.frameKept) {
+        d.damage.compare(d.previousDraws, current);
+    } else {
+        d.damage.setWhole(whole);
+        d.beneathKept = false;
+    }
+    if (!(options_.damageTracking && d.frameKept && redrawWholeOverBeneath(pointsToPixels))) {
+        RenderContext ctx(d.frame, pointsToPixels);
+        redraw(ctx, current, d.damage.rects());
+    }
     std::swap(d.previousDraws, d.currentDraws);
     d.frameKept = true;
+}
+
+bool Director::redrawWholeOverBeneath(const Affine& pointsToPixels) {
+    Impl& d = *impl_;
+    const PixelRect whole{0, 0, d.frame.width(), d.frame.height()};
+    const long long wholeArea = (long long)whole.width * whole.height;
+    if (d.damage.area() < wholeArea || d.beneath.width() != whole.width ||
+        d.beneath.height() != whole.height)
+        return false;
+    const std::span<const DrawOp> current(d.currentDraws);
+    const std::size_t top = topCoverStart(current, whole);
+    if (top == current.size() && !d.beneathKept) return false;
+    if (!d.beneathKept) {
+        // The last frame had no such top draws: its picture is the one to start beneath from.
+        std::swap(d.frame, d.beneath);
+        std::swap(d.previousDraws, d.beneathDraws);
+        d.beneathKept = true;
+    }
+    d.beneathDamage.compare(d.beneathDraws, current.first(top));
+    if (top == current.size()) {
+        // The top draws have gone: the picture beneath, brought up to date, is the frame.
+        if (d.beneathDamage.area() >= wholeArea) return false;
+        std::swap(d.frame, d.beneath);
+        std::swap(d.previousDraws, d.beneathDraws);
+        RenderContext ctx(d.frame, pointsToPixels);
+        redraw(ctx, current, d.beneathDamage.rects());
+        return true;
+    }
+    {
+        RenderContext below(d.beneath, pointsToPixels);
+        redraw(below, current.first(top), d.beneathDamage.rects());
+    }
+    d.beneathDraws.assign(current.begin(), current.begin() + std::ptrdiff_t(top));
+    const Surface& picture = d.beneath;
+    std::copy_n(picture.data(), std::size_t(whole.width) * std::size_t(whole.height),
+                d.frame.data());
+    RenderContext ctx(d.frame, pointsToPixels);
+    for (const DrawOp& op : current.subspan(top)) ctx.replay(op, whole);
+    ctx.setClip(std::nullopt);
+    return true;
 }
 
 void Director::drawWholeFrame(Surface& into) const {

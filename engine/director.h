@@ -99,6 +99,10 @@ class Director {
     void stepActions(float dt);
     void changeScene(float dt);
     void drawFrame();
+    // The frame drawn whole when it changed everywhere because its top draws cover it all and
+    // changed: the picture beneath them is kept and brought up to date where it changed, then
+    // copied and the top draws laid over it. False where this would not save drawing.
+    bool redrawWholeOverBeneath(const Affine& pointsToPixels);
     void drawScene(RenderContext& ctx) const;
     // True while the running scene may get input, timers and actions (no change is pending).
     [[nodiscard]] bool sceneIsLive(const Node& node) const;

@@ -34,7 +34,7 @@ void fill(std::vector<T>& values, std::size_t count, T value) {
     values.assign(count, value);
 }
 
-void sortedKeys(const std::vector<DrawOp>& ops, std::vector<std::pair<std::uint64_t, int>>& keys) {
+void sortedKeys(std::span<const DrawOp> ops, std::vector<std::pair<std::uint64_t, int>>& keys) {
     keys.clear();
     for (int i = 0; i < int(ops.size()); ++i) keys.emplace_back(ops[std::size_t(i)].hash, i);
     std::sort(keys.begin(), keys.end());
@@ -47,7 +47,7 @@ void FrameDamage::setWhole(const PixelRect& frame) {
     if (!frame.empty()) rects_.push_back(frame);
 }
 
-void FrameDamage::compare(const std::vector<DrawOp>& previous, const std::vector<DrawOp>& current) {
+void FrameDamage::compare(std::span<const DrawOp> previous, std::span<const DrawOp> current) {
     rects_.clear();
     sortedKeys(previous, previousKeys_);
     sortedKeys(current, currentKeys_);

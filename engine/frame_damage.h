@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ class FrameDamage {
     static constexpr int kMaxRects = 8;
 
     // The rectangles where `current` may differ from `previous` (none when they draw the same).
-    void compare(const std::vector<DrawOp>& previous, const std::vector<DrawOp>& current);
+    void compare(std::span<const DrawOp> previous, std::span<const DrawOp> current);
     // Everything is damaged (the first frame, a new frame size).
     void setWhole(const PixelRect& frame);
     [[nodiscard]] const std::vector<PixelRect>& rects() const { return rects_; }

@@ -4,8 +4,10 @@
 // same PNG written directly, and the same frame with the panels at rest. The snapshot ones run at 1
 // and at 2 pixels a point (768 x 1024 and 1536 x 2048 frames).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/game_state.h"
@@ -19,18 +21,23 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A makeup-like level: a full-screen picture under the kit.
+// A makeup-like level: a full-screen picture under the kit, at the pack's density as the scenes'
+// backdrops are.
 class BenchLevel : public vn::LevelScene {
   public:
     BenchLevel() : LevelScene(vn::levels::makeupView) {}
 
   protected:
     void buildContent() override {
-        std::vector<std::uint32_t> pixels(768u * 1024u);
+        const int density = eng::director().pictureDensity();
+        const int width = 768 * density, height = 1024 * density;
+        std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
         for (std::size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
-        eng::Sprite* background = addChild(
-            eng::Sprite::create(eng::Texture::fromPremultiplied(768, 1024, std::move(pixels))), -1);
+        const eng::Ref<eng::Texture> picture =
+            eng::Texture::fromPremultiplied(width, height, std::move(pixels));
+        picture->setPixelsPerPoint(float(density));
+        eng::Sprite* background = addChild(eng::Sprite::create(picture), -1);
         background->setPosition(at(384, 512));
     }
 };
@@ -38,7 +45,9 @@ class BenchLevel : public vn::LevelScene {
 struct Stage {
     explicit Stage(float pixelsPerPoint = 1) {
         vn::bench::searchAssetPack();
-        folder = std::filesystem::temp_directory_path() / "vn-bench-kit";
+        // One folder per process: another run of these benchmarks must not remove this one's.
+        folder =
+            std::filesystem::temp_directory_path() / ("vn-bench-kit-" + std::to_string(::getpid()));
         (void)eng::files::setWritableFolder(folder);
         eng::DirectorOptions options;
         options.pixelsPerPoint = pixelsPerPoint;
@@ -113,8 +122,13 @@ void BM_SnapshotPreviewFrame(benchmark::State& state) {
         eng::director().finishPendingSaves();
         for (int i = 0; i < 29; ++i) eng::director().tick(kFrame);
         state.ResumeTiming();
-        while (!stage.level->snapPreview || stage.level->snapPreview->position().x > 1000)
+        while (!stage.level->snapPreview || stage.level->snapPreview->position().x > 1000) {
+            if (stage.level->cameraButton->opacity() == 255) {  // back to normal: no preview
+                state.SkipWithError("the snapshot was not saved");
+                return;
+            }
             eng::director().tick(kFrame);
+        }
         state.PauseTiming();
         stage.level->snapPreview->setPosition(stage.level->at(1500, 512));
         stage.rearm();

@@ -67,11 +67,8 @@ void SnapshotFlow::createScreenshot(float) {
     // The canvas is kept from one snapshot to the next (in frame pixels, so its content size is
     // the window in points at any density): a fresh full-screen buffer costs page faults.
     const int width = director.frameWidth(), height = director.frameHeight();
-    if (!canvas_ || canvas_->surface().width() != width || canvas_->surface().height() != height) {
+    if (!canvas_ || canvas_->surface().width() != width || canvas_->surface().height() != height)
         canvas_ = eng::Canvas::create(width, height);
-    } else {
-        canvas_->clear({0, 0, 0, 0});
-    }
     const eng::Size window = director.visibleSize();
     canvas_->setPosition(window.width / 2, window.height / 2);
     pictureSize_ = {std::floor(window.width), std::floor(window.height)};
@@ -104,7 +101,8 @@ void SnapshotFlow::createScreenshot(float) {
     for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(false);
 
     SNAP = SNAP + 1;
-    canvas_->begin();
+    // Cleared only if the scene's backdrop does not replace every pixel anyway.
+    canvas_->beginCleared({0, 0, 0, 0});
     frame_.visit();
     canvas_->end();
     save_ = Save::Writing;

@@ -1,7 +1,8 @@
 // Frames drawn through damage tracking against the same frames drawn whole: random scenes of
 // sprites that move, turn, fade, change picture and z-order, appear and disappear (with a scroll
-// view, a canvas painted into, a label and particles among them), many frames each, many seeds,
-// must match pixel for pixel; and a frame where nothing changes draws nothing.
+// view, a canvas painted into, a label and particles among them, some under a fading flash), many
+// frames each, many seeds, must match pixel for pixel; and a frame where nothing changes draws
+// nothing.
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -155,8 +156,26 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
     sparks->setPosition(384, 400);
     layer->addChild(sparks, 14);
 
+    // A third of the scenes get a flash over everything now and then, fading out frame by frame
+    // (a camera's flash), or a screen-wide veil that stays put while the scene under it changes.
+    eng::Sprite* flash = nullptr;
+    if (c.seed % 3 == 0) {
+        auto cover = eng::Sprite::create(solidTexture(768, 1024, 0xffffffff));
+        cover->setPosition(384, 512);
+        cover->setOpacity(0);
+        flash = layer->addChild(std::move(cover), 40);
+    }
+
     for (int f = 0; f < 120; ++f) {
         for (int k = below(4); k > 0; --k) change();
+        if (flash) {
+            if (f % 40 == 5)
+                flash->setOpacity(250);
+            else if (f % 40 == 30)
+                flash->setOpacity(90);
+            else if (f % 40 < 25 && flash->opacity() > 0)
+                flash->setOpacity(std::uint8_t(std::max(0, flash->opacity() - 17)));
+        }
         if (f % 10 == 3) scroll->jumpToTop();
         if (f % 15 == 7) label->setString(std::to_string(f));
         if (f % 20 == 11 || f % 7 == 2) {
@@ -182,7 +201,8 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RandomScenes, FrameDamageTest,
                          testing::Values(Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 1},
-                                         Case{6, 2}, Case{7, 0.7f}, Case{8, 1}));
+                                         Case{6, 2}, Case{7, 0.7f}, Case{8, 1}, Case{9, 0.7f},
+                                         Case{12, 1}));
 
 // An opaque picture is drawn by pixman as a copy; every way of drawing it must give the pixels of
 // the same picture carrying an alpha channel.
