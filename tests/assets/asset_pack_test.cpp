@@ -497,6 +497,43 @@ TEST(AssetPack, TheScarfsFringeIsPlainYarn) {
     EXPECT_GT(checked, 3);
 }
 
+// The bead border's corners meet as its sides do: along the line through the beads' middles, 22
+// points in from each edge of the card's 470 x 600 frame, every bead shows the same width of fill
+// between its outlines, the corner beads too (two beads piled on a corner show slivers).
+TEST(AssetPack, TheBeadBordersCornersMeetAsItsSidesDo) {
+    auto beads = readPng(pack("2x/Use_Border_1.png"));
+    ASSERT_TRUE(beads);
+    constexpr int kScale = 2, kDarkOutline = 150, kInset = 22 * kScale;
+    const auto fills = [&](int x0, int y0, int dx, int dy, int steps) {
+        std::vector<int> lengths;
+        int run = 0;
+        bool seenOutline = false;
+        for (int i = 0; i < steps; ++i) {
+            const std::array<int, 4> p = beads->at(x0 + dx * i, y0 + dy * i);
+            if (p[3] > 128 && luma(p) < kDarkOutline) {
+                if (seenOutline && run > 0) lengths.push_back(run);
+                seenOutline = true;
+                run = 0;
+            } else {
+                ++run;
+            }
+        }
+        return lengths;
+    };
+    const std::pair<const char*, std::vector<int>> sides[] = {
+        {"top", fills(0, kInset, 1, 0, beads->width)},
+        {"bottom", fills(0, beads->height - 1 - kInset, 1, 0, beads->width)},
+        {"left", fills(kInset, 0, 0, 1, beads->height)},
+        {"right", fills(beads->width - 1 - kInset, 0, 0, 1, beads->height)}};
+    for (const auto& [side, lengths] : sides) {
+        ASSERT_GE(lengths.size(), 10u) << side;
+        const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+        EXPECT_LE(*longest - *shortest, 4 * kScale)
+            << side << ": beads show " << *shortest / kScale << " to " << *longest / kScale
+            << " points of fill";
+    }
+}
+
 // A literal name from the sources is known when it is a listed name or pattern, or one of a
 // pattern's numbers filled in ("use_lips_0.png", "Pattern_%d_2.png").
 bool listed(const std::string& literal) {

@@ -206,22 +206,26 @@ void pattern(cairo_t* cr, int n) {
 void border(cairo_t* cr, int n) {
     Color c = kAccent[n];
     switch (n) {
-        case 1:
-            for (int i = 0; i < 4; ++i) {
-                bool vertical = i % 2 == 0;
-                int count = vertical ? 16 : 12;
+        case 1: {
+            // Beads around the card, one on each corner and the rest evenly along each side, so
+            // the corners meet like the sides do.
+            const double left = kCardX + 6, right = kCardW - kCardX - 6, top = kCardY + 6,
+                         bottom = kCardH - kCardY - 6;
+            const Point corners[5] = {
+                {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+            for (int side = 0; side < 4; ++side) {
+                const Point from = corners[side], to = corners[side + 1];
+                const int count = side % 2 == 0 ? 12 : 16;
                 for (int k = 0; k < count; ++k) {
-                    double t = (k + 0.5) / count;
-                    double x = vertical ? (i == 0 ? kCardX + 6 : kCardW - kCardX - 6)
-                                        : kCardX + t * kCardInnerW;
-                    double y = vertical ? kCardY + t * kCardInnerH
-                                        : (i == 1 ? kCardY + 6 : kCardH - kCardY - 6);
+                    const double t = double(k) / count;
                     cairo_new_sub_path(cr);
-                    cairo_arc(cr, x, y, 18, 0, 2 * M_PI);
+                    cairo_arc(cr, from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), 18, 0,
+                              2 * M_PI);
                 }
             }
             fillOutlined(cr, c, 3);
             break;
+        }
         case 2: {
             cardShape(cr, 12);
             stitch(cr, c, 12, 0.1, 26);
