@@ -84,6 +84,15 @@ bool Button::hits(Vec2 point) const {
            ScrollView::insideEnclosingWindows(*this, point);
 }
 
+void Button::reloadPictures() {
+    for (Ref<Texture>* look : {&normalTexture_, &pressedTexture_, &disabledTexture_}) {
+        if (*look && (*look)->isPackPicture()) {
+            if (Ref<Texture> texture = textures::get((*look)->name())) *look = std::move(texture);
+        }
+    }
+    refreshLook();
+}
+
 void Button::refreshLook() {
     const Ref<Texture>* shown = &normalTexture_;
     const std::string* name = &normal_;

@@ -30,6 +30,7 @@ class Button : public Sprite {
     [[nodiscard]] bool isPressed() const { return pressed_; }
 
     void draw(RenderContext& ctx, const Affine& world) const override;
+    void reloadPictures() override;
     [[nodiscard]] std::string_view kind() const override { return "Button"; }
 
     // Used by the scroll view when a press becomes a scroll: the pressed look goes, and the press

@@ -161,6 +161,23 @@ void Director::reset(const DirectorOptions& options) {
     textures::setPixelsPerPoint(pictureDensity());
 }
 
+void Director::setPixelsPerPoint(float pixelsPerPoint) {
+    Impl& d = *impl_;
+    if (!(pixelsPerPoint > 0) || pixelsPerPoint == options_.pixelsPerPoint) return;
+    options_.pixelsPerPoint = pixelsPerPoint;
+    d.frame = Surface(frameWidth(), frameHeight());
+    d.previousDraws.clear();
+    d.currentDraws.clear();
+    d.damage.setWhole({});
+    d.frameKept = false;
+    if (pictureDensity() == textures::pixelsPerPoint()) return;
+    textures::setPixelsPerPoint(pictureDensity());
+    std::vector<Ref<Node>> shown;
+    for (Scene* scene : {d.running.get(), d.fadingOut.get(), d.requested.get()})
+        if (scene) collectTree(*scene, shown);
+    for (const Ref<Node>& node : shown) node->reloadPictures();
+}
+
 int Director::pictureDensity() const {
     if (options_.pictureDensity > 0) return options_.pictureDensity >= 2 ? 2 : 1;
     const Size design = designSize();

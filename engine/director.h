@@ -46,6 +46,10 @@ class Director {
     // Drops every scene, timer, action and queued input, then starts over with these options.
     void reset(const DirectorOptions& options = {});
     [[nodiscard]] const DirectorOptions& options() const { return options_; }
+    // The frame gets another pixel scale (a window moved to another screen or resized): it is
+    // drawn whole at its new size next, and when the pack density that suits it changes, every
+    // shown picture is taken again from that pack, its size in points unchanged.
+    void setPixelsPerPoint(float pixelsPerPoint);
 
     [[nodiscard]] static constexpr Size designSize() { return {768, 1024}; }
     [[nodiscard]] Size visibleSize() const { return options_.visibleSize; }

@@ -24,6 +24,7 @@ class Label : public Node {
     [[nodiscard]] Color3B color() const { return colour_; }
 
     void draw(RenderContext& ctx, const Affine& world) const override;
+    void reloadPictures() override { render(); }
     [[nodiscard]] std::string_view kind() const override { return "Label"; }
     void appendDumpFields(std::string& json) const override;
 

@@ -151,6 +151,10 @@ class Node : public RefCounted {
 
     // --- description for the node dump: the kind ("Sprite"), the picture shown (empty if none) and
     // extra JSON fields such as ,"text":"..." appended by subclasses.
+    // The pack's density has changed: pictures of the pack are taken again from the texture cache
+    // (the same size in points), text is rendered again at the frame's density.
+    virtual void reloadPictures() {}
+
     [[nodiscard]] virtual std::string_view kind() const { return "Node"; }
     [[nodiscard]] virtual std::string picture() const { return {}; }
     virtual void appendDumpFields(std::string& json) const;

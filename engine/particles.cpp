@@ -485,6 +485,12 @@ ParticleSystem::ParticleSystem() : state_(std::make_unique<State>()) {
 
 ParticleSystem::~ParticleSystem() = default;
 
+void ParticleSystem::reloadPictures() {
+    Ref<Texture>& texture = state_->texture;
+    if (!texture || !texture->isPackPicture()) return;
+    if (Ref<Texture> reloaded = textures::get(texture->name())) texture = std::move(reloaded);
+}
+
 void ParticleSystem::setTexture(Ref<Texture> texture) { state_->texture = std::move(texture); }
 
 bool ParticleSystem::setTexture(std::string_view picture) {

@@ -53,6 +53,7 @@ class ParticleSystem : public Node {
     void update(float dt);
 
     void draw(RenderContext& ctx, const Affine& world) const override;
+    void reloadPictures() override;
     [[nodiscard]] std::string_view kind() const override { return "ParticleSystem"; }
     [[nodiscard]] std::string picture() const override;
 

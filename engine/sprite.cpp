@@ -32,6 +32,13 @@ void Sprite::setTexture(Ref<Texture> texture, std::string_view name) {
     setContentSize(texture_ ? texture_->size() : Size{});
 }
 
+void Sprite::reloadPictures() {
+    if (!texture_ || !texture_->isPackPicture()) return;
+    const Size size = contentSize();
+    if (Ref<Texture> texture = textures::get(texture_->name())) texture_ = std::move(texture);
+    setContentSize(size);
+}
+
 void Sprite::draw(RenderContext& ctx, const Affine& world) const {
     if (!texture_) return;
     ctx.drawTexture(*texture_, {0, 0, texture_->width(), texture_->height()},

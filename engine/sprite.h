@@ -31,6 +31,7 @@ class Sprite : public Node {
     [[nodiscard]] Color3B color() const { return tint_; }
 
     void draw(RenderContext& ctx, const Affine& world) const override;
+    void reloadPictures() override;
     [[nodiscard]] std::string_view kind() const override { return "Sprite"; }
     [[nodiscard]] std::string picture() const override { return picture_; }
 

@@ -322,6 +322,10 @@ bool writePng(const std::filesystem::path& path, int width, int height,
     return false;
 }
 
+struct PackPictures {
+    static void mark(Texture& texture) { texture.packPicture_ = true; }
+};
+
 namespace textures {
 namespace {
 
@@ -371,7 +375,10 @@ Ref<Texture> get(std::string_view picture) {
     auto& loaded = cache();
     if (auto it = loaded.find(picture); it != loaded.end()) return it->second;
     Ref<Texture> texture = load(picture);
-    if (texture) loaded.emplace(std::string(picture), texture);
+    if (texture) {
+        PackPictures::mark(*texture);
+        loaded.emplace(std::string(picture), texture);
+    }
     return texture;
 }
 

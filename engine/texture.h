@@ -64,6 +64,9 @@ class Texture : public RefCounted {
         pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
     }
     [[nodiscard]] const std::string& name() const { return name_; }
+    // Loaded by the texture cache from the asset pack under name(): when the pack's density
+    // changes, whoever shows it takes it again from the cache.
+    [[nodiscard]] bool isPackPicture() const { return packPicture_; }
     [[nodiscard]] const PixelRect& opaqueBounds() const { return opaque_; }
     // Every pixel fully opaque (measured at load): drawn untransformed it replaces what is under
     // it.
@@ -92,6 +95,7 @@ class Texture : public RefCounted {
     }
 
   private:
+    friend struct PackPictures;
     Texture() = default;
     // Version, opaque bounds and whether every pixel is opaque, from the pixels as they are now.
     void measure();
@@ -101,6 +105,7 @@ class Texture : public RefCounted {
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
     bool opaqueEverywhere_ = false;
+    bool packPicture_ = false;
     std::uint64_t version_ = 0;
     pixman_image_t* image_ = nullptr;
     pixman_image_t* transformable_ = nullptr;

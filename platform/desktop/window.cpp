@@ -227,9 +227,20 @@ void WindowRunner::handle(const SDL_Event& e) {
     }
 }
 
+void WindowRunner::followWindowDensity() {
+    if (options_.density != 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    eng::director().setPixelsPerPoint(
+        float(densityForWindow({float(w), float(h)}, options_.visible)));
+}
+
 void WindowRunner::windowEvent(const SDL_WindowEvent& e) {
     Application* app = vn::application();
     switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            followWindowDensity();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!background_ && app) {
                 background_ = true;

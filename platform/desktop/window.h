@@ -49,6 +49,9 @@ class WindowRunner {
   private:
     void loop();
     void windowEvent(const SDL_WindowEvent& e);
+    // Unless the density is forced, a window resized to show another number of pixels a point
+    // (or moved to a screen that does) gets a frame and pictures of that density.
+    void followWindowDensity();
     // One line on err_: what failed and why (SDL's last error unless `why` says).
     int fail(const char* what, std::string_view why = {});
 

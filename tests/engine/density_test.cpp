@@ -1,13 +1,16 @@
 // Pictures of the 2x pack: a sprite measures the same in points whichever pack served its picture
 // (size, box, hit test), draws the same picture over the same pixels, and a picture missing from
-// the 2x pack stands in from the 1x pack with one log line.
+// the 2x pack stands in from the 1x pack with one log line; a frame that changes its pixel scale
+// while running takes its pictures again from the pack that suits it.
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/button.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "tests/engine/widget_stage.h"
@@ -91,6 +94,48 @@ TEST_F(DensityTest, AMissingTwoXPictureStandsInFromTheOneXPackWithOneLogLine) {
                                        std::string::npos;
                             }),
               1);
+}
+
+// A window dragged to a denser screen: the frame's pixel scale changes while the scene runs, and
+// every picture of the pack it shows comes again from the pack that suits the new scale, its size
+// in points, its box and its place on the frame unchanged; a picture made in the game stays as it
+// is.
+TEST_F(DensityTest, APixelScaleChangeTakesThePicturesAgainFromTheMatchingPack) {
+    eng::DirectorOptions options;
+    options.pictureDensity = 0;
+    eng::director().reset(options);
+    eng::Layer* layer = runPlainLayer("Density");
+    eng::Sprite* sprite = layer->addChild(eng::Sprite::create("halves.png"));
+    sprite->setPosition(300, 200);
+    eng::Button* button = layer->addChild(eng::Button::create("halves.png"));
+    button->setPosition(500, 600);
+    eng::ParticleSystem* sparks = layer->addChild(eng::ParticleSystem::create("Earrings.plist"));
+    ASSERT_TRUE(sparks->setTexture("halves.png"));
+    const eng::Ref<eng::Texture> made = solidTexture(30, 30, 0xff00ff00u);
+    eng::Sprite* madeSprite = layer->addChild(eng::Sprite::create(made, "made"));
+    madeSprite->setPosition(100, 100);
+    frame();
+
+    for (const int density : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << density << " pixels a point");
+        eng::director().setPixelsPerPoint(float(density));
+        frame();
+        EXPECT_EQ(eng::director().frameWidth(), 768 * density);
+        EXPECT_EQ(eng::textures::pixelsPerPoint(), density);
+        for (const eng::Texture* shown :
+             {sprite->texture(), button->texture(), sparks->texture()}) {
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->width(), 60 * density);
+            EXPECT_EQ(shown->pixelsPerPoint(), float(density));
+        }
+        EXPECT_EQ(sprite->contentSize(), (eng::Size{60, 40}));
+        EXPECT_EQ(sprite->boundingBox().origin, (eng::Vec2{270, 180}));
+        EXPECT_EQ(button->contentSize(), (eng::Size{60, 40}));
+        EXPECT_EQ(madeSprite->texture(), made.get());
+        EXPECT_TRUE(near(framePixel({271, 200}), {0x20, 0x40, 0xe0, 255}, 2));
+        EXPECT_TRUE(near(framePixel({328, 200}), {0xe0, 0x20, 0x40, 255}, 2));
+        EXPECT_TRUE(near(framePixel({100, 100}), {0, 255, 0, 255}, 2));
+    }
 }
 
 TEST_F(EngineTest, TheFramesPixelScaleChoosesThePackWhenAskedTo) {
