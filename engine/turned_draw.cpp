@@ -33,6 +33,18 @@ void narrow(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_
     last = std::min(last, int(std::ceil(std::clamp(b, -kFar, kFar))) + 1);
 }
 
+// Narrows [first, last) to exactly the steps i at which start + i * step lies in [low, high).
+void inside(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& first,
+            int& last) {
+    narrow(start, step, low, high, first, last);
+    const auto in = [&](int i) {
+        const std::int64_t v = start + step * i;
+        return v >= low && v < high;
+    };
+    while (first < last && !in(first)) ++first;
+    while (last > first && !in(last - 1)) --last;
+}
+
 std::uint32_t pixelOrClear(const Source& s, std::int64_t x, std::int64_t y) {
     return x >= 0 && y >= 0 && x < s.width && y < s.height
                ? s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)]
@@ -67,25 +79,15 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
         narrow(startX, ux, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
         narrow(startY, uy, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
         std::uint32_t* row = target + std::size_t(y) * std::size_t(targetWidth) + box.x;
-        std::int64_t fx = startX + ux * first, fy = startY + uy * first;
-        for (int i = first; i < last; ++i, fx += ux, fy += uy) {
-            const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
-            if (x1 < -1 || y1 < -1 || x1 >= source.width || y1 >= source.height) continue;
-            __m128i top, bottom;
-            if (x1 >= 0 && y1 >= 0 && x1 + 1 < source.width && y1 + 1 < source.height) {
-                const std::uint32_t* p =
-                    source.pixels + std::size_t(y1) * std::size_t(source.width) + std::size_t(x1);
-                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + source.width));
-            } else {
-                const std::uint32_t edge[4] = {
-                    pixelOrClear(source, x1, y1), pixelOrClear(source, x1 + 1, y1),
-                    pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
-                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge));
-                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2));
-            }
+        // Where all four pixels of every sample lie inside the picture no edge needs checking.
+        int inFirst = first, inLast = last;
+        inside(startX, ux, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
+        inside(startY, uy, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
+        if (inFirst >= inLast) inFirst = inLast = last;
+        const auto sampleAt = [&](int i, __m128i top, __m128i bottom, std::int64_t fx,
+                                  std::int64_t fy) {
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(top, bottom), zero)) == 0xffff)
-                continue;
+                return;
             const auto dx = int((fx >> 9) & 0x7f), dy = int((fy >> 9) & 0x7f);
             const __m128i columns = _mm_add_epi16(
                 _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_set1_epi16(short(128 - dy))),
@@ -104,7 +106,27 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
             }
             const __m128i result = _mm_min_epi16(_mm_add_epi16(colour, kept), channelMax);
             row[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
+        };
+        const auto edgeSample = [&](int i) {
+            const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
+            const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
+            if (x1 < -1 || y1 < -1 || x1 >= source.width || y1 >= source.height) return;
+            const std::uint32_t edge[4] = {
+                pixelOrClear(source, x1, y1), pixelOrClear(source, x1 + 1, y1),
+                pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
+            sampleAt(i, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2)), fx, fy);
+        };
+        for (int i = first; i < inFirst; ++i) edgeSample(i);
+        std::int64_t fx = startX + ux * inFirst, fy = startY + uy * inFirst;
+        for (int i = inFirst; i < inLast; ++i, fx += ux, fy += uy) {
+            const std::uint32_t* p = source.pixels +
+                                     std::size_t(fy >> 16) * std::size_t(source.width) +
+                                     std::size_t(fx >> 16);
+            sampleAt(i, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + source.width)), fx, fy);
         }
+        for (int i = std::max(inLast, first); i < last; ++i) edgeSample(i);
     }
 }
 
