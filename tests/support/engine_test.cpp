@@ -74,9 +74,11 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     // Every picture the game shows has a 2x one; a stand-in is a hole in the pack.
-    if (!oneXStandInsExpected)
-        for (const std::string& line : logs_)
+    if (!oneXStandInsExpected) {
+        for (const std::string& line : logs_) {
             EXPECT_EQ(line.find("no 2x picture"), std::string::npos) << line;
+        }
+    }
     eng::director().finishPendingSaves();
     eng::director().reset();
     eng::director().setObserver({});
