@@ -1,11 +1,14 @@
 // MakeupView's item panels: the globals each item writes, the wiggle of the chosen swatch, the eye
 // colours with their two sparkles, the earrings, silence without sound, and a second visit.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_state.h"
 #include "engine/files.h"
+#include "engine/texture.h"
 #include "tests/beauty/makeup_fixture.h"
 
 namespace vn::test {
@@ -188,6 +191,37 @@ TEST_F(MakeupSparkleTest, SnapshotsWhileTheEyesSparkleAndAfterTheSparklesEnded) 
     advance(0.8f);
     EXPECT_EQ(SNAP, 2);
     EXPECT_TRUE(std::filesystem::exists(writable / "screenshot2.png"));
+}
+
+// The mirror's lights are part of the backdrop: none of them sits under a corner button or under a
+// side panel that has come in, where it would peek out from behind the control.
+TEST_F(MakeupTest, TheMirrorsLightsStayClearOfTheCornerButtonsAndThePanels) {
+    MakeupView* v = start();
+    openPanel(1);
+    advance(1.0f);  // the camera and more-games buttons have popped in
+    const eng::Node* backdrop = nodeShowing("makeupbg.png");
+    const eng::Ref<eng::Texture> picture = eng::textures::get("makeupbg.png");
+    const eng::Rect shown = backdrop->boundingBox();
+    const auto lightsUnder = [&](const eng::Rect& box) {
+        int count = 0;
+        for (float y = box.minY(); y < box.maxY(); y += 2)
+            for (float x = box.minX(); x < box.maxX(); x += 2) {
+                const int px = int((x - shown.minX()) / shown.size.width * float(picture->width()));
+                const int py =
+                    int((shown.maxY() - y) / shown.size.height * float(picture->height()));
+                if (px < 0 || py < 0 || px >= picture->width() || py >= picture->height()) continue;
+                const std::uint32_t p = picture->pixel(px, py);  // opaque: straight colour
+                const int r = int(p >> 16 & 0xff), g = int(p >> 8 & 0xff), b = int(p & 0xff);
+                count += r > 240 && g > 215 && b < 190;  // the lights' butter yellow
+            }
+        return count;
+    };
+    const std::pair<const char*, const eng::Node*> covers[] = {{"settings", v->settingsButton},
+                                                               {"camera", v->cameraButton},
+                                                               {"more games", v->moreGamesButton},
+                                                               {"side panel", v->sidePanels[1]}};
+    for (const auto& [name, node] : covers)
+        EXPECT_EQ(lightsUnder(node->boundingBox()), 0) << "a light under the " << name;
 }
 
 }  // namespace

@@ -531,8 +531,10 @@ Picture makeupBackground() {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (int i = 0; i < 10; ++i) {
-        double a = -M_PI + i * M_PI / 9;
+    // Lights along the top of its frame, clear of the corner buttons on the left and of the side
+    // panel on the right.
+    for (int i = 0; i < 8; ++i) {
+        double a = -0.75 * M_PI + i * 0.5 * M_PI / 7;
         cairo_arc(cr, 392 + 330 * std::cos(a), 470 + 380 * std::sin(a), 14, 0, 2 * M_PI);
         fillOutlined(cr, pal::butter, 3);
     }
