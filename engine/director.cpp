@@ -59,16 +59,45 @@ void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
     for (; i < order.size(); ++i) collectDrawOrder(*order[i], out);
 }
 
-// Draws `areas` of the context's target again from `ops`. The last draw that sets every pixel of
-// an area (an opaque backdrop or a picture over all of it) hides the clear and every draw before
-// it: the area starts there.
+// A damaged area is drawn again in tiles of this many pixels a side: each tile starts at the last
+// draw that sets all its pixels, so a picture opaque over part of the area hides the draws under
+// just that part.
+constexpr int kTileSide = 64;
+
+// The last of `ops` that sets every pixel of `area` (an opaque backdrop, or a picture opaque all
+// over it); -1 when none does and the area starts from the clear.
+int coveringDraw(std::span<const DrawOp> ops, const PixelRect& area) {
+    for (int i = int(ops.size()) - 1; i >= 0; --i)
+        if (ops[std::size_t(i)].coversOpaquely(area)) return i;
+    return -1;
+}
+
+// Draws `area` of the context's target from the draw `first` on (the clear and all of them when
+// -1).
+void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect& area, int first) {
+    if (first < 0) ctx.target().clear(area, {0, 0, 0, 255});
+    for (std::size_t i = std::size_t(std::max(first, 0)); i < ops.size(); ++i)
+        ctx.replay(ops[i], area);
+}
+
+// Draws `areas` of the context's target again from `ops`, tile by tile; the tiles of a row that
+// start at the same draw are drawn together.
 void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas) {
     for (const PixelRect& area : areas) {
-        const auto cover = std::find_if(ops.rbegin(), ops.rend(),
-                                        [&](const DrawOp& op) { return op.coversOpaquely(area); });
-        const auto first = cover == ops.rend() ? ops.begin() : std::prev(cover.base());
-        if (cover == ops.rend()) ctx.target().clear(area, {0, 0, 0, 255});
-        for (auto op = first; op != ops.end(); ++op) ctx.replay(*op, area);
+        const int right = area.x + area.width, bottom = area.y + area.height;
+        for (int y = area.y; y < bottom; y += kTileSide) {
+            const int rows = std::min(kTileSide, bottom - y);
+            int runFrom = area.x;
+            int runFirst = coveringDraw(ops, {area.x, y, std::min(kTileSide, area.width), rows});
+            for (int x = area.x + kTileSide; x < right; x += kTileSide) {
+                const int first = coveringDraw(ops, {x, y, std::min(kTileSide, right - x), rows});
+                if (first == runFirst) continue;
+                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst);
+                runFrom = x;
+                runFirst = first;
+            }
+            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst);
+        }
     }
     ctx.setClip(std::nullopt);
 }

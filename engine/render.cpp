@@ -540,6 +540,8 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         op.source = source;
         op.tint = tint;
         op.axisAligned = !placement.turned;
+        op.offsetX = placement.offsetX;
+        op.offsetY = placement.offsetY;
         record(std::move(op), placement.box);
         return;
     }
@@ -742,9 +744,13 @@ PixelRect DrawOp::changedSince(const DrawOp& earlier) const {
 }
 
 bool DrawOp::coversOpaquely(const PixelRect& area) const {
-    return kind == Kind::Texture && axisAligned && texture->isOpaque() && opacity == 255 &&
-           blend == Blend::Normal && !factors && tint == Color3B{} && !alphaOnly &&
-           (!clip || intersect(*clip, area) == area) && intersect(box, area) == area;
+    if (kind != Kind::Texture || opacity != 255 || blend != Blend::Normal || factors ||
+        !(tint == Color3B{}) || alphaOnly || (clip && intersect(*clip, area) != area) ||
+        intersect(box, area) != area)
+        return false;
+    if (texture->isOpaque()) return axisAligned;
+    return untransformed &&
+           texture->opaqueOver({area.x - offsetX, area.y - offsetY, area.width, area.height});
 }
 
 bool DrawOp::sameDraw(const DrawOp& o) const {

@@ -139,7 +139,7 @@ struct DrawOp {
     PixelRect box;                 // target pixels the draw may change
     bool untransformed = false;    // pixels copied one to one (no scale, turn or filter)
     bool axisAligned = false;      // textures: translated, scaled or mirrored, but not turned
-    int offsetX = 0, offsetY = 0;  // untransformed: target pixel = source pixel + offset
+    int offsetX = 0, offsetY = 0;  // untransformed: target pixel = picture pixel + offset
     std::uint64_t hash = 0;        // of everything sameDraw compares
 
     // The same draw of the same picture: equal in everything that decides its pixels, except for
@@ -149,8 +149,8 @@ struct DrawOp {
     // of this draw's surface: all of its box unless the surface knows where it changed.
     [[nodiscard]] PixelRect changedSince(const DrawOp& earlier) const;
     // Sets every pixel of `area` without looking at what was there: an opaque picture drawn
-    // unturned (a scaled one is padded at its edges, so it stays opaque), whole, unfaded and
-    // untinted over all of it.
+    // unturned (a scaled one is padded at its edges, so it stays opaque), or a picture opaque
+    // all over that part of it drawn untransformed; unfaded and untinted over all of the area.
     [[nodiscard]] bool coversOpaquely(const PixelRect& area) const;
     void computeHash();
 };

@@ -188,8 +188,22 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
 void Texture::measure() {
     version_ = ++lastTextureVersion;
     opaque_ = measureOpaqueBounds(width_, height_, pixels_.data());
-    const bool opaque = std::all_of(pixels_.begin(), pixels_.end(),
-                                    [](std::uint32_t p) { return alphaOf(p) == 255; });
+    opaqueRuns_.assign(std::size_t(height_), {0, 0});
+    bool opaque = true;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = pixels_.data() + std::size_t(y) * std::size_t(width_);
+        std::pair<int, int>& longest = opaqueRuns_[std::size_t(y)];
+        for (int x = 0; x < width_;) {
+            if (alphaOf(row[x]) != 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width_ && alphaOf(row[x]) == 255) ++x;
+            if (x - from > longest.second - longest.first) longest = {from, x};
+        }
+        opaque = opaque && longest == std::pair{0, width_};
+    }
     if (image_ && opaque == opaqueEverywhere_) return;
     opaqueEverywhere_ = opaque;
     if (image_) pixman_image_unref(image_);
@@ -197,6 +211,17 @@ void Texture::measure() {
     // as a copy. Transformed draws keep the alpha, so that samples past the edge stay transparent.
     image_ = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width_, height_,
                                       pixels_.data(), width_ * 4);
+}
+
+bool Texture::opaqueOver(const PixelRect& area) const {
+    if (area.empty() || area.x < 0 || area.y < 0 || area.x + area.width > width_ ||
+        area.y + area.height > height_)
+        return false;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const auto [from, to] = opaqueRuns_[std::size_t(y)];
+        if (from > area.x || to < area.x + area.width) return false;
+    }
+    return true;
 }
 
 bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -71,6 +72,9 @@ class Texture : public RefCounted {
     // Every pixel fully opaque (measured at load): drawn untransformed it replaces what is under
     // it.
     [[nodiscard]] bool isOpaque() const { return opaqueEverywhere_; }
+    // Every pixel of `area` (picture pixels) fully opaque: drawn untransformed, that part of the
+    // picture replaces what is under it.
+    [[nodiscard]] bool opaqueOver(const PixelRect& area) const;
     [[nodiscard]] pixman_image_t* image() const { return image_; }
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
@@ -104,6 +108,8 @@ class Texture : public RefCounted {
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
+    std::vector<std::pair<int, int>>
+        opaqueRuns_;  // per row, its longest fully opaque run [from, to)
     bool opaqueEverywhere_ = false;
     bool packPicture_ = false;
     std::uint64_t version_ = 0;

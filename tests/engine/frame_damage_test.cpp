@@ -3,6 +3,7 @@
 // view, a canvas painted into, a label and particles among them, some under a fading flash), many
 // frames each, many seeds, must match pixel for pixel; and a frame where nothing changes draws
 // nothing.
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -59,6 +60,10 @@ class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Ca
     void addSprite(eng::Node& parent) {
         auto sprite = eng::Sprite::create(pictures[std::size_t(below(int(pictures.size())))]);
         sprite->setPosition(between(-50, 818), between(-50, 1074));
+        // Half of them on whole points, where a picture is drawn untransformed and its opaque
+        // middle hides what is under it.
+        if (below(2) == 0)
+            sprite->setPosition(std::round(sprite->position().x), std::round(sprite->position().y));
         if (below(3) == 0) sprite->setRotation(between(0, 360));
         if (below(3) == 0) sprite->setScale(between(0.3f, 2.5f));
         if (below(4) == 0) sprite->setOpacity(std::uint8_t(below(256)));
@@ -80,7 +85,7 @@ class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Ca
             case 2:
                 if (node)
                     node->setPosition(node->position() +
-                                      eng::Vec2{between(-30, 30), between(-30, 30)});
+                                      eng::Vec2{float(below(61) - 30), float(below(61) - 30)});
                 break;
             case 3:
                 if (node) node->setRotation(node->rotation() + between(-20, 20));
