@@ -260,6 +260,7 @@ struct ParticleSystem::State {
     std::vector<Particle> particles;
     float emitCounter = 0, elapsed = 0;
     bool active = true;
+    bool pooled = false;  // kept by its file's pool to be started again
 };
 
 namespace {
@@ -351,6 +352,11 @@ Ref<ParticleSystem> ParticleSystem::createEmpty() {
 
 namespace {
 
+// The picture the system's file names, as the texture cache has it now.
+Ref<Texture> ownTexture(const ParticleSystem::State& s) {
+    return s.textureName.empty() ? s.embeddedTexture : textures::get(s.textureName);
+}
+
 // The size and time of last writing of a file, to tell that it is still as it was read.
 struct FileStamp {
     std::uintmax_t size = 0;
@@ -418,7 +424,10 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
         pool.stamp = stampOf(*path);
     }
     Ref<ParticleSystem> system = fromDescription(*bytes, plistFile);
-    if (pool.systems.size() < SystemPool::kMostKept) pool.systems.push_back(system);
+    if (pool.systems.size() < SystemPool::kMostKept) {
+        system->state_->pooled = true;
+        pool.systems.push_back(system);
+    }
     return system;
 }
 
@@ -442,7 +451,7 @@ void ParticleSystem::startAgain() {
     setOpacity(255);
     setVisible(true);
     setFlipX(false);
-    s.texture = s.textureName.empty() ? s.embeddedTexture : textures::get(s.textureName);
+    s.texture = ownTexture(s);
     resetSystem();
 }
 
@@ -626,6 +635,11 @@ void ParticleSystem::update(float dt) {
         // The parent may hold the last reference; the system stays alive until this call returns.
         Ref<ParticleSystem> keepAlive(this);
         removeFromParent();
+        // A pooled system goes back to its file's picture, so that it does not keep a picture it
+        // was given (the card's bursts show the item just chosen) from the texture cache's purge.
+        if (s.pooled && s.texture != s.embeddedTexture &&
+            (!s.texture || s.texture->name() != s.textureName))
+            s.texture = ownTexture(s);
     }
 }
 

@@ -37,7 +37,8 @@ class ParticleSystem : public Node {
     ParticleSystem();
     ~ParticleSystem() override;
 
-    // Replaces the particle picture.
+    // Replaces the particle picture; a finite system made by create() goes back to its file's
+    // picture when it finishes.
     void setTexture(Ref<Texture> texture);
     bool setTexture(std::string_view picture);
     [[nodiscard]] Texture* texture() const;

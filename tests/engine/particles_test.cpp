@@ -16,6 +16,7 @@
 #include "engine/action.h"
 #include "engine/files.h"
 #include "engine/random.h"
+#include "engine/texture.h"
 #include "tests/engine/widget_stage.h"
 
 namespace vn::test {
@@ -120,6 +121,21 @@ TEST_F(ParticlesTest, AFinishedBurstIsStartedAgainAsTheNextOfItsFile) {
     EXPECT_FLOAT_EQ(next->rotation(), 0);
     advance(1);
     EXPECT_EQ(next->parent(), nullptr) << "it finishes and leaves as a new one does";
+}
+
+// A burst given another picture (the card's bursts show the item just chosen) lets it go when it
+// finishes, so that the texture cache can purge it.
+TEST_F(ParticlesTest, AFinishedBurstLetsTheTextureCachePurgeThePictureItWasGiven) {
+    start();
+    ParticleSystem* burst = place("burst.plist");
+    ASSERT_TRUE(burst->setTexture("Use_Shaden_2.png"));
+    advance(1);
+    ASSERT_EQ(burst->parent(), nullptr);
+    eng::textures::purgeUnused();
+    EXPECT_FALSE(eng::textures::contains("Use_Shaden_2.png"));
+    ParticleSystem* next = place("burst.plist");
+    ASSERT_TRUE(next->texture());
+    EXPECT_NE(next->texture()->name(), "Use_Shaden_2.png");
 }
 
 // The pool serves a file only while it is as it was read: a description rewritten on disk is read
