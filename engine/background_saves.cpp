@@ -117,8 +117,9 @@ void deliverFinished() {
         } else {
             logLine("canvas", "cannot save " + job.path.string() + ": " + job.failure);
         }
-        if (job.done) job.done(job.ok, job.path);
-        if (spares().size() < kSpareBuffers) spares().push_back(std::move(job.pixels));
+        if (job.done) job.done(job.ok, job.path, job.pixels);
+        if (spares().size() < kSpareBuffers && !job.pixels.empty())
+            spares().push_back(std::move(job.pixels));
     }
 }
 

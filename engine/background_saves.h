@@ -9,10 +9,13 @@
 
 namespace eng::saves {
 
-using Done = std::function<void(bool ok, const std::filesystem::path& path)>;
+// `pixels` are the saved ones, which the call-back may take; what it leaves is kept for
+// spareBuffer().
+using Done = std::function<void(bool ok, const std::filesystem::path& path,
+                                std::vector<std::uint32_t>& pixels)>;
 
-// Hands a copy of premultiplied ARGB32 pixels to the worker, which writes them as a PNG at `path`.
-// `done` runs on the main thread from deliverFinished(); a successful save is also reported to the
+// Hands premultiplied ARGB32 pixels to the worker, which writes them as a PNG at `path`. `done`
+// runs on the main thread from deliverFinished(); a successful save is also reported to the
 // director's observer (fileSaved).
 void start(std::filesystem::path path, int width, int height, std::vector<std::uint32_t> pixels,
            Done done);

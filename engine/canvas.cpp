@@ -83,23 +83,50 @@ void Canvas::end() {
 
 void Canvas::clear(Color4B colour) { surface_.clear(colour); }
 
-bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
+std::optional<std::string> Canvas::cannotSave(std::string_view fileName) const {
     const std::filesystem::path& folder = files::writableFolder();
-    if (!isPlainFileName(fileName) || folder.empty()) {
-        logLine("canvas", "cannot save " + std::string(fileName) +
-                              (folder.empty() ? ": there is no writable folder"
-                                              : ": not a file name inside the writable folder"));
-        return false;
-    }
-    if (surface_.width() == 0 || surface_.height() == 0) {
-        logLine("canvas", "cannot save " + std::string(fileName) + ": the canvas is empty");
+    if (folder.empty()) return "there is no writable folder";
+    if (!isPlainFileName(fileName)) return "not a file name inside the writable folder";
+    if (surface_.width() == 0 || surface_.height() == 0) return "the canvas is empty";
+    return std::nullopt;
+}
+
+bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
+    if (const auto why = cannotSave(fileName)) {
+        logLine("canvas", "cannot save " + std::string(fileName) + ": " + *why);
         return false;
     }
     std::vector<std::uint32_t> copy = saves::spareBuffer();
     const Surface& pixels = surface_;  // read, so the canvas does not count as changed
     copy.assign(pixels.data(), pixels.data() + std::size_t(pixels.width()) * pixels.height());
-    saves::start(folder / fileName, surface_.width(), surface_.height(), std::move(copy),
-                 std::move(done));
+    saves::Done reported;
+    if (done)
+        reported = [done = std::move(done)](bool ok, const std::filesystem::path& path,
+                                            std::vector<std::uint32_t>&) { done(ok, path); };
+    saves::start(files::writableFolder() / fileName, surface_.width(), surface_.height(),
+                 std::move(copy), std::move(reported));
+    return true;
+}
+
+bool Canvas::saveToFileHandingOver(std::string_view fileName,
+                                   std::vector<std::uint32_t> replacement,
+                                   SaveDoneWithPixels done) {
+    if (const auto why = cannotSave(fileName)) {
+        logLine("canvas", "cannot save " + std::string(fileName) + ": " + *why);
+        return false;
+    }
+    const std::size_t count = std::size_t(surface_.width()) * std::size_t(surface_.height());
+    if (replacement.size() != count) replacement = saves::spareBuffer();
+    if (replacement.size() != count) replacement.assign(count, 0);
+    std::vector<std::uint32_t> saved = surface_.exchangePixels(std::move(replacement));
+    saves::Done reported;
+    if (done)
+        reported = [done = std::move(done)](bool ok, const std::filesystem::path&,
+                                            std::vector<std::uint32_t>& pixels) {
+            done(ok, pixels);
+        };
+    saves::start(files::writableFolder() / fileName, surface_.width(), surface_.height(),
+                 std::move(saved), std::move(reported));
     return true;
 }
 

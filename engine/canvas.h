@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/render.h"
@@ -39,11 +41,21 @@ class Canvas : public Node {
     // even if the canvas or its scene has gone by then, so it should hold what it uses.
     using SaveDone = std::function<void(bool ok, const std::filesystem::path& path)>;
     bool saveToFile(std::string_view fileName, SaveDone done = {});
+    // The same without the copy, for a capture that is drawn over whole each time: the canvas's
+    // pixels go to the save, and the canvas takes `replacement` in their place (a buffer of an
+    // earlier save when it is not of its size), holding pixels of no meaning until drawn over.
+    // `done` gets the saved pixels back, and may keep them.
+    using SaveDoneWithPixels = std::function<void(bool ok, std::vector<std::uint32_t>& pixels)>;
+    bool saveToFileHandingOver(std::string_view fileName, std::vector<std::uint32_t> replacement,
+                               SaveDoneWithPixels done);
 
     void draw(RenderContext& ctx, const Affine& world) const override;
     [[nodiscard]] std::string_view kind() const override { return "Canvas"; }
 
   private:
+    // Why a save cannot start (for the log line), or nothing when it can.
+    [[nodiscard]] std::optional<std::string> cannotSave(std::string_view fileName) const;
+
     Surface surface_;
     bool alphaOnly_ = false;
     std::optional<Color4B> owedClear_;

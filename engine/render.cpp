@@ -490,6 +490,32 @@ Color4B Surface::colourAt(int x, int y) const {
             std::uint8_t(a)};
 }
 
+bool Surface::exchangePixels(Texture& texture) {
+    if (!image_ || texture.width() != width_ || texture.height() != height_ ||
+        !texture.exchangePixels(pixels_))
+        return false;
+    makeImages();
+    return true;
+}
+
+std::vector<std::uint32_t> Surface::exchangePixels(std::vector<std::uint32_t> replacement) {
+    if (!image_) return {};
+    if (replacement.size() != pixels_.size()) replacement.assign(pixels_.size(), 0);
+    pixels_.swap(replacement);
+    makeImages();
+    return replacement;
+}
+
+// The images point into the pixels: they are made again over new ones.
+void Surface::makeImages() {
+    if (image_) pixman_image_unref(image_);
+    if (transformable_) pixman_image_unref(transformable_);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    transformable_ =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    touch();
+}
+
 bool Surface::savePng(const std::filesystem::path& path) const {
     return writePng(path, width_, height_, pixels_.data());
 }

@@ -79,6 +79,12 @@ class Surface {
     [[nodiscard]] std::uint32_t pixel(int x, int y) const;
     // The straight-alpha colour at (x, y).
     [[nodiscard]] Color4B colourAt(int x, int y) const;
+    // Hands its pixels to `texture` (of its size) and takes the texture's in their place, so that a
+    // picture drawn here becomes a texture without a copy. False, and nothing changes, when the
+    // sizes differ.
+    bool exchangePixels(Texture& texture);
+    // Takes `replacement` (as many pixels as its own) in place of its pixels and gives those back.
+    [[nodiscard]] std::vector<std::uint32_t> exchangePixels(std::vector<std::uint32_t> replacement);
     // Synchronous PNG write, as writePng.
     [[nodiscard]] bool savePng(const std::filesystem::path& path) const;
     // Changes whenever the pixels may have changed; no two surfaces ever share a version, so a
@@ -100,6 +106,8 @@ class Surface {
     [[nodiscard]] const PixelRect& drawnBounds() const { return drawn_; }
 
   private:
+    void makeImages();
+
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;

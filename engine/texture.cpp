@@ -232,6 +232,22 @@ bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) 
     return true;
 }
 
+bool Texture::exchangePixels(std::vector<std::uint32_t>& pixels) {
+    if (pixels.size() != pixels_.size()) return false;
+    pixels_.swap(pixels);
+    // The images point into the pixels: they are made again over the new ones.
+    pixman_image_unref(transformable_);
+    transformable_ =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    if (image_) pixman_image_unref(image_);
+    image_ = nullptr;
+    if (partImage_) pixman_image_unref(partImage_);
+    partImage_ = nullptr;
+    measure();
+    derived_.reset();
+    return true;
+}
+
 Texture::~Texture() {
     if (image_) pixman_image_unref(image_);
     if (transformable_) pixman_image_unref(transformable_);

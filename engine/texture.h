@@ -49,6 +49,9 @@ class Texture : public RefCounted {
     // preview, a label's text), reusing its memory; the pictures derived from the old pixels are
     // dropped. False, and nothing changes, when the size differs.
     bool refill(int width, int height, const std::uint32_t* premultiplied);
+    // The same without the copy: takes `pixels` (premultiplied, as many as its own) in place of its
+    // own, which it hands back in `pixels`. False, and nothing changes, when the count differs.
+    bool exchangePixels(std::vector<std::uint32_t>& pixels);
     // Changes whenever the pixels change (a refill); no two textures share one, so a frame can tell
     // a drawn picture that looks as it did.
     [[nodiscard]] std::uint64_t version() const { return version_; }

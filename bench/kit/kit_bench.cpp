@@ -71,10 +71,14 @@ struct Stage {
         eng::director().touchEnded(1, c);
         eng::director().tick(kFrame);
     }
-    // Back to the normal state without the preview, so that the next tap snapshots again.
+    // Back to the normal state without the preview and with the flash gone, as when the player
+    // closes a preview, so that the next tap snapshots again from a frame at rest.
     void rearm() {
         level->unschedule("setFrame");
         level->cameraButton->setOpacity(255);
+        level->flashSprite->stopAllActions();
+        level->flashSprite->setOpacity(0);
+        eng::director().tick(kFrame);
         SNAP = 0;
     }
     std::filesystem::path folder;

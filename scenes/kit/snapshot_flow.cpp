@@ -108,12 +108,15 @@ void SnapshotFlow::createScreenshot(float) {
     save_ = Save::Writing;
     previewDue_ = false;
     const int number = SNAP;
-    // The preview waits for the whole file; the flow may be gone by the time the save reports.
-    const bool started = canvas_->saveToFile(
-        snapshotName(number),
-        [alive = std::weak_ptr<SnapshotFlow*>(alive_), number](bool ok, const auto&) {
-            if (const auto flow = alive.lock()) (*flow)->saveFinished(number, ok);
-        });
+    // The canvas's pixels go to the save without a copy and come back for the preview, which
+    // waits for the whole file; the flow may be gone by the time the save reports.
+    const bool started =
+        canvas_->saveToFileHandingOver(snapshotName(number), std::move(spareCapture_),
+                                       [alive = std::weak_ptr<SnapshotFlow*>(alive_), number](
+                                           bool ok, std::vector<std::uint32_t>& pixels) {
+                                           if (const auto flow = alive.lock())
+                                               (*flow)->saveFinished(number, ok, pixels);
+                                       });
     if (!started) save_ = Save::Failed;
 
     snapFrame->setVisible(false);
@@ -131,9 +134,10 @@ void SnapshotFlow::setFrame(float) {
     showPreviewWhenSaved();
 }
 
-void SnapshotFlow::saveFinished(int number, bool ok) {
+void SnapshotFlow::saveFinished(int number, bool ok, std::vector<std::uint32_t>& pixels) {
     if (number != SNAP || save_ != Save::Writing) return;
     save_ = ok ? Save::Written : Save::Failed;
+    captured_.swap(pixels);
     showPreviewWhenSaved();
 }
 
@@ -143,18 +147,18 @@ void SnapshotFlow::showPreviewWhenSaved() {
     // The canvas has logged why the file could not be written; without a whole file there is
     // nothing to share, so the scene goes back to normal.
     if (save_ == Save::Failed) {
+        spareCapture_ = std::move(captured_);
         returnToNormal();
         return;
     }
-    // Built from the pixels still in the canvas, into the preview's own picture when it has one.
-    const eng::Surface& pixels = canvas_->surface();
-    if (!previewPicture_ ||
-        !previewPicture_->refill(pixels.width(), pixels.height(), pixels.data())) {
-        previewPicture_ = eng::Texture::fromPremultiplied(
-            pixels.width(), pixels.height(),
-            std::vector<std::uint32_t>(
-                pixels.data(), pixels.data() + std::size_t(pixels.width()) * pixels.height()));
-    }
+    // Built from the saved pixels. From the second preview on, they trade places with the
+    // preview's earlier picture instead of being copied; what comes back is the canvas's buffer
+    // for the next capture, which is drawn over whole.
+    const eng::Surface& canvasPixels = canvas_->surface();
+    if (!previewPicture_ || !previewPicture_->exchangePixels(captured_))
+        previewPicture_ =
+            eng::Texture::fromPremultiplied(canvasPixels.width(), canvasPixels.height(), captured_);
+    spareCapture_ = std::move(captured_);
     const std::string name = snapshotName(SNAP);
     // The picture is in frame pixels; the preview is the window's size in points.
     const eng::Size points = pictureSize_;

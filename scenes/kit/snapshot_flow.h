@@ -4,6 +4,7 @@
 // run from the touch-began handler, the two steps from one-shot timers on the frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ class SnapshotFlow {
 
     enum class Save { None, Writing, Written, Failed };
 
-    void saveFinished(int number, bool ok);
+    void saveFinished(int number, bool ok, std::vector<std::uint32_t>& pixels);
     void showPreviewWhenSaved();
     void shareTapped();
     void closeTapped();
@@ -82,7 +83,9 @@ class SnapshotFlow {
     std::vector<std::pair<eng::Node*, bool>> heldBack_;
     eng::Ref<eng::Canvas> canvas_;
     eng::Ref<eng::Texture> previewPicture_;
-    eng::Size pictureSize_;  // the window in whole points at the capture
+    std::vector<std::uint32_t> captured_;      // the picture of the last save, once it is written
+    std::vector<std::uint32_t> spareCapture_;  // the buffer the canvas takes at the next capture
+    eng::Size pictureSize_;                    // the window in whole points at the capture
     Save save_ = Save::None;
     bool previewDue_ = false;
     // Expires with the flow, so a save that reports after the scene has gone touches nothing.

@@ -285,6 +285,33 @@ TEST_F(Render, ACanvasIsDrawnOnlyWhereSomethingWasDrawnIntoIt) {
     EXPECT_EQ(draws[0].box, (eng::PixelRect{0, 0, 200, 100}));
 }
 
+// A canvas hands what was drawn into it to a texture of its size without a copy, taking the
+// texture's pixels in their place; both draw what they now hold.
+TEST_F(Render, ACanvasAndATextureTradeTheirPixels) {
+    Ref<eng::Canvas> canvas = eng::Canvas::create(40, 30);
+    canvas->clear({255, 0, 0, 255});
+    const Ref<eng::Texture> picture = redBlue(40, 30);
+    const std::uint64_t before = picture->version();
+    ASSERT_TRUE(canvas->surface().exchangePixels(*picture));
+    EXPECT_EQ(picture->pixel(35, 10), 0xffff0000u) << "the canvas's red, also where it was blue";
+    EXPECT_TRUE(picture->isOpaque());
+    EXPECT_NE(picture->version(), before) << "frames see the texture changed";
+    expectColour(canvasPixel(*canvas, 35, 10), {0, 0, 255, 255}, "the texture's blue");
+
+    Ref<eng::Sprite> shown = eng::Sprite::create(picture);
+    shown->setPosition(20, 15);
+    Ref<eng::Canvas> target = eng::Canvas::create(40, 30);
+    paint(*target, *shown);
+    expectColour(canvasPixel(*target, 35, 10), {255, 0, 0, 255}, "drawn from its new pixels");
+    canvas->setPosition(20, 15);
+    paint(*target, *canvas);
+    expectColour(canvasPixel(*target, 35, 10), {0, 0, 255, 255}, "the canvas drawn as a node");
+
+    const Ref<eng::Texture> other = redBlue(30, 40);
+    EXPECT_FALSE(canvas->surface().exchangePixels(*other)) << "another size";
+    EXPECT_EQ(other->pixel(25, 5), 0xff0000ffu);
+}
+
 TEST_F(Render, AnAbsurdCanvasIsEmptyAndHarmless) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(eng::kMaxTextureSide + 1, 100000);
     EXPECT_EQ(canvas->surface().width(), 0);
