@@ -6,15 +6,17 @@
 //            of it
 //   tenth    the idle scene under a panel of a tenth of the screen whose opacity changes every
 //   frame
-// each with damage tracking on, and steady and gesture also redrawn whole (tracking 0: the
+// each with damage tracking on, and steady, gesture and tenth also redrawn whole (tracking 0: the
 // reference). density 0 draws from the pack that matches the frame (2x at 1536 x 2048), density 1
-// forces the 1x pack, whose pictures are then scaled up.
+// forces the 1x pack, whose pictures are then scaled up. median_cpu_ms is the median of the frame
+// thread's CPU time, which on a shared machine leaves out the time other work held the core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -327,6 +329,19 @@ class SceneRun {
     int frame_ = 0;
 };
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double>& values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 void SceneFrame(benchmark::State& state, const SceneCase& c, Mode mode, FrameOptions options) {
     static vn::bench::SilentAudio audio;
     static vn::bench::SilentHost host;
@@ -337,8 +352,9 @@ void SceneFrame(benchmark::State& state, const SceneCase& c, Mode mode, FrameOpt
     vn::setHost(&host);
     vn::registerGameScenes();
 
-    std::vector<double> frameSeconds;
+    std::vector<double> frameSeconds, frameCpuSeconds;
     frameSeconds.reserve(std::size_t(state.max_iterations));
+    frameCpuSeconds.reserve(std::size_t(state.max_iterations));
     double damagedShare = 0;
     int restarts = 0;
     std::uint64_t allocations = 0;
@@ -355,8 +371,11 @@ void SceneFrame(benchmark::State& state, const SceneCase& c, Mode mode, FrameOpt
             }
             const std::uint64_t before = vn::bench::heapAllocations();
             const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = threadSeconds();
             run.frame();
+            const double cpu1 = threadSeconds();
             const auto t1 = std::chrono::steady_clock::now();
+            frameCpuSeconds.push_back(cpu1 - cpu0);
             allocations += vn::bench::heapAllocations() - before;
             frameSeconds.push_back(std::chrono::duration<double>(t1 - t0).count());
             double damaged = 0;
@@ -365,10 +384,9 @@ void SceneFrame(benchmark::State& state, const SceneCase& c, Mode mode, FrameOpt
             damagedShare += damaged / framePixels;
         }
     }
-    const auto middle = frameSeconds.begin() + std::ptrdiff_t(frameSeconds.size() / 2);
-    std::nth_element(frameSeconds.begin(), middle, frameSeconds.end());
     const double frames = double(state.iterations());
-    state.counters["median_ms"] = frameSeconds.empty() ? 0 : *middle * 1e3;
+    state.counters["median_ms"] = median(frameSeconds) * 1e3;
+    state.counters["median_cpu_ms"] = median(frameCpuSeconds) * 1e3;
     state.counters["allocs_per_frame"] = double(allocations) / frames;
     state.counters["damaged_share"] = damagedShare / frames;
     if (restarts > 0) state.counters["restarts"] = restarts;
@@ -398,13 +416,14 @@ std::string_view modeName(Mode mode) {
         int pictureDensity;
         bool bothSizes;
     };
-    constexpr std::array<Variant, 8> kVariants = {{
+    constexpr std::array<Variant, 9> kVariants = {{
         {Mode::Steady, true, 0, true},
         {Mode::Steady, false, 0, true},
         {Mode::Idle, true, 0, true},
         {Mode::Gesture, true, 0, true},
         {Mode::Gesture, false, 0, true},
         {Mode::Tenth, true, 0, true},
+        {Mode::Tenth, false, 0, true},
         {Mode::Steady, true, 1, false},
         {Mode::Gesture, true, 1, false},
     }};
