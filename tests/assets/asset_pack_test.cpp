@@ -466,7 +466,7 @@ TEST(AssetPack, TheDressupGirlsBodyHasHerFacesSkin) {
     }
 }
 
-// The scarf's seven tassels hang below its body (which ends 494 points down its 420 x 555 frame)
+// The scarf's seven tassels hang below its body (which ends 494 points down its 420 x 556 frame)
 // in plain yarn: across any row of the fringe they show one colour, whatever the pattern.
 TEST(AssetPack, TheScarfsFringeIsPlainYarn) {
     int checked = 0;
@@ -492,6 +492,22 @@ TEST(AssetPack, TheScarfsFringeIsPlainYarn) {
         }
         EXPECT_LE(spread, 6) << name << ": the tassels differ by " << spread << " in row "
                              << worstRow;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+}
+
+// The knitted pieces are shown centred on whole points: with even sides they land on whole pixels
+// at one pixel a point and are copied, not filtered across half a pixel, in every frame that
+// redraws them.
+TEST(AssetPack, TheKnittedPiecesHaveEvenSides) {
+    int checked = 0;
+    for (const std::string& name : vn::assets::listedNames(".png")) {
+        if (name.rfind("Pattern_", 0) != 0 && name.rfind("UseKnitting_", 0) != 0) continue;
+        auto piece = readPng(pack(name));
+        ASSERT_TRUE(piece) << name;
+        EXPECT_EQ(piece->width % 2, 0) << name << " is " << piece->width << " wide";
+        EXPECT_EQ(piece->height % 2, 0) << name << " is " << piece->height << " high";
         ++checked;
     }
     EXPECT_GT(checked, 3);

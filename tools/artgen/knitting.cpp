@@ -1,5 +1,5 @@
 // The knitting level: three things (a sweater, a scarf, a hat) with three patterns (stripes,
-// hearts, stars) in five yarn colours. A knitted piece and its pattern layer share one 420 x 555
+// hearts, stars) in five yarn colours. A knitted piece and its pattern layer share one 420 x 556
 // frame so the two progress bars that reveal them from the bottom line up; the pattern layer is
 // a light, see-through wash with the motifs, so the yarn colour beneath shows through it.
 #include <cmath>
@@ -13,7 +13,8 @@ namespace artgen {
 
 namespace {
 
-constexpr int kPieceW = 420, kPieceH = 555;
+// Even sides: the scenes centre the piece on whole points, so it lands on whole pixels at 1x.
+constexpr int kPieceW = 420, kPieceH = 556;
 const Color kYarn[6] = {pal::cream,    rgb(0xF7A1C4), rgb(0x8FCBF2),
                         rgb(0x8EDDBE), rgb(0xBFA3EC), rgb(0xFFD873)};
 const Color kMotif[4] = {pal::white, pal::coral, pal::red, pal::gold};
