@@ -626,13 +626,10 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, false,
                    target_.width(), target_.height(), true))
             return;
-        DrawOp op;
-        op.kind = DrawOp::Kind::Texture;
+        DrawOp op = pictureDraw(DrawOp::Kind::Texture, localDest, nodeToWorld, opacity,
+                                Blend::Normal, false, false);
         op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
         op.source = source;
-        op.localDest = localDest;
-        op.transform = nodeToWorld;
-        op.opacity = opacity;
         op.factors = factors;
         op.tint = tint;
         record(std::move(op), placement.box);

@@ -46,19 +46,27 @@ void shadedLimb(cairo_t* cr, double width, double line) {
     cairo_path_destroy(path);
 }
 
-// A hand or a foot: lit a little above its middle, as the face is, and outlined as it is.
-void shadedBlob(cairo_t* cr, double cx, double cy, double rx, double ry, double line) {
-    ellipsePath(cr, cx, cy, rx, ry);
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(cx, cy + ry * 0.2, 0.15 * rx, cx, cy, std::max(rx, ry) * 1.05);
-    cairo_pattern_add_color_stop_rgb(g, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g, pal::skinShade.b);
-    cairo_set_source(cr, g);
+// Fills the current path with skin running from lit at the start of `light` to shaded at its
+// end, and outlines it in the face's line colour; takes `light` over.
+void fillLitSkin(cairo_t* cr, cairo_pattern_t* light, double line) {
+    cairo_pattern_add_color_stop_rgb(light, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
+    cairo_pattern_add_color_stop_rgb(light, 1, pal::skinShade.r, pal::skinShade.g,
+                                     pal::skinShade.b);
+    cairo_set_source(cr, light);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    cairo_pattern_destroy(light);
     setColor(cr, kSkinLine);
     cairo_set_line_width(cr, line);
     cairo_stroke(cr);
+}
+
+// A hand or a foot: lit a little above its middle, as the face is, and outlined as it is.
+void shadedBlob(cairo_t* cr, double cx, double cy, double rx, double ry, double line) {
+    ellipsePath(cr, cx, cy, rx, ry);
+    fillLitSkin(
+        cr,
+        cairo_pattern_create_radial(cx, cy + ry * 0.2, 0.15 * rx, cx, cy, std::max(rx, ry) * 1.05),
+        line);
 }
 
 const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8),
@@ -155,15 +163,7 @@ void head(cairo_t* cr) {
         fillFlat(cr, pal::skinShade);
     }
     headPath(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(386, 560, 40, 386, 520, 280);
-    cairo_pattern_add_color_stop_rgb(g, 0, kSkinLight.r, kSkinLight.g, kSkinLight.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g, pal::skinShade.b);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    setColor(cr, kSkinLine);
-    cairo_set_line_width(cr, kFaceLineWidth);
-    cairo_stroke(cr);
+    fillLitSkin(cr, cairo_pattern_create_radial(386, 560, 40, 386, 520, 280), kFaceLineWidth);
     // A small button nose.
     cairo_move_to(cr, 374, 466);
     cairo_curve_to(cr, 380, 454, 392, 454, 398, 466);
