@@ -64,42 +64,75 @@ void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
 // just that part.
 constexpr int kTileSide = 64;
 
-// The last of `ops` that sets every pixel of `area` (an opaque backdrop, or a picture opaque all
-// over it); -1 when none does and the area starts from the clear.
-int coveringDraw(std::span<const DrawOp> ops, const PixelRect& area) {
-    for (int i = int(ops.size()) - 1; i >= 0; --i)
+// A kept picture of the first `draws` draws of the frame: a tile under which nothing above them
+// covers opaquely starts as a copy of it instead of from the draws under it.
+struct KeptBeneath {
+    const Surface* picture = nullptr;
+    std::size_t draws = 0;
+};
+
+// Where a tile's redraw starts: the index of the last draw that sets every pixel of `area` (an
+// opaque backdrop, or a picture opaque all over it), kFromBeneath when none above the kept picture
+// does, or -1 when none does at all and the area starts from the clear.
+constexpr int kFromBeneath = -2;
+int tileStart(std::span<const DrawOp> ops, const PixelRect& area, const KeptBeneath& beneath) {
+    for (int i = int(ops.size()) - 1; i >= int(beneath.draws); --i)
         if (ops[std::size_t(i)].coversOpaquely(area)) return i;
-    return -1;
+    return beneath.picture ? kFromBeneath : -1;
 }
 
-// Draws `area` of the context's target from the draw `first` on (the clear and all of them when
-// -1).
-void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect& area, int first) {
-    if (first < 0) ctx.target().clear(area, {0, 0, 0, 255});
-    for (std::size_t i = std::size_t(std::max(first, 0)); i < ops.size(); ++i)
-        ctx.replay(ops[i], area);
+// Draws `area` of the context's target from `first` (a tileStart) on.
+void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect& area, int first,
+                const KeptBeneath& beneath) {
+    std::size_t from = std::size_t(std::max(first, 0));
+    if (first == kFromBeneath) {
+        Surface& target = ctx.target();
+        std::uint32_t* to = target.pixelsChangedIn(area);
+        const std::uint32_t* kept = beneath.picture->data();
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const std::size_t row =
+                std::size_t(y) * std::size_t(target.width()) + std::size_t(area.x);
+            std::copy_n(kept + row, area.width, to + row);
+        }
+        from = beneath.draws;
+    } else if (first < 0) {
+        ctx.target().clear(area, {0, 0, 0, 255});
+    }
+    for (std::size_t i = from; i < ops.size(); ++i) ctx.replay(ops[i], area);
 }
 
 // Draws `areas` of the context's target again from `ops`, tile by tile; the tiles of a row that
 // start at the same draw are drawn together.
-void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas) {
+void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas,
+            const KeptBeneath& beneath = {}) {
     for (const PixelRect& area : areas) {
         const int right = area.x + area.width, bottom = area.y + area.height;
         for (int y = area.y; y < bottom; y += kTileSide) {
             const int rows = std::min(kTileSide, bottom - y);
             int runFrom = area.x;
-            int runFirst = coveringDraw(ops, {area.x, y, std::min(kTileSide, area.width), rows});
+            int runFirst =
+                tileStart(ops, {area.x, y, std::min(kTileSide, area.width), rows}, beneath);
             for (int x = area.x + kTileSide; x < right; x += kTileSide) {
-                const int first = coveringDraw(ops, {x, y, std::min(kTileSide, right - x), rows});
+                const int first =
+                    tileStart(ops, {x, y, std::min(kTileSide, right - x), rows}, beneath);
                 if (first == runFirst) continue;
-                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst);
+                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst, beneath);
                 runFrom = x;
                 runFirst = first;
             }
-            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst);
+            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst, beneath);
         }
     }
     ctx.setClip(std::nullopt);
+}
+
+// How many draws the two lists begin with alike, pixels of drawn surfaces included.
+std::size_t sharedLead(std::span<const DrawOp> a, std::span<const DrawOp> b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n].sameDraw(b[n]) &&
+           a[n].surfaceVersion == b[n].surfaceVersion)
+        ++n;
+    return n;
 }
 
 // Where the run of last draws that each cover the whole frame starts (ops.size() when the last
@@ -147,6 +180,10 @@ struct Director::Impl {
     std::vector<DrawOp> beneathDraws;  // what `beneath` holds the picture of
     FrameDamage beneathDamage;
     bool beneathKept = false;
+    // How many draws the last frame that changed began with as the one before it did: while frames
+    // go on changing above the same draws, `beneath` keeps the picture of those draws and each
+    // damaged area starts as a copy of it.
+    std::size_t lastSharedLead = 0;
     DirectorObserver observer;
 };
 
@@ -187,6 +224,7 @@ void Director::reset(const DirectorOptions& options) {
     d.beneath = Surface(frameWidth(), frameHeight());
     d.beneathDraws.clear();
     d.beneathKept = false;
+    d.lastSharedLead = 0;
     textures::setPixelsPerPoint(pictureDensity());
 }
 
@@ -199,6 +237,10 @@ void Director::setPixelsPerPoint(float pixelsPerPoint) {
     d.currentDraws.clear();
     d.damage.setWhole({});
     d.frameKept = false;
+    d.beneath = Surface(frameWidth(), frameHeight());
+    d.beneathDraws.clear();
+    d.beneathKept = false;
+    d.lastSharedLead = 0;
     if (pictureDensity() == textures::pixelsPerPoint()) return;
     textures::setPixelsPerPoint(pictureDensity());
     std::vector<Ref<Node>> shown;
@@ -482,8 +524,11 @@ void Director::drawFrame() {
         d.beneathKept = false;
     }
     if (!(options_.damageTracking && d.frameKept && redrawWholeOverBeneath(pointsToPixels))) {
+        const std::size_t beneathDraws =
+            options_.damageTracking && d.frameKept ? keepBeneath(pointsToPixels) : 0;
+        const KeptBeneath beneath{beneathDraws > 0 ? &d.beneath : nullptr, beneathDraws};
         RenderContext ctx(d.frame, pointsToPixels);
-        redraw(ctx, current, d.damage.rects());
+        redraw(ctx, current, d.damage.rects(), beneath);
     }
     std::swap(d.previousDraws, d.currentDraws);
     d.frameKept = true;
@@ -527,6 +572,50 @@ bool Director::redrawWholeOverBeneath(const Affine& pointsToPixels) {
     for (const DrawOp& op : current.subspan(top)) ctx.replay(op, whole);
     ctx.setClip(std::nullopt);
     return true;
+}
+
+std::size_t Director::keepBeneath(const Affine& pointsToPixels) {
+    Impl& d = *impl_;
+    if (d.damage.rects().empty()) return 0;
+    const std::span<const DrawOp> current(d.currentDraws);
+    const std::size_t shared = sharedLead(d.previousDraws, current);
+    // Two changed frames in a row above the same draws: the next is likely to change above them
+    // too, so the picture beneath is brought to them.
+    if (shared > 0 && shared == d.lastSharedLead)
+        bringBeneathTo(current.first(shared), pointsToPixels);
+    d.lastSharedLead = shared;
+    if (!d.beneathKept) return 0;
+    const std::size_t held = d.beneathDraws.size();
+    const std::size_t alike = sharedLead(d.beneathDraws, current);
+    if (alike == 0) {
+        // Nothing in common with this frame (another scene): its pictures are let go.
+        d.beneathDraws.clear();
+        d.beneathKept = false;
+    }
+    return alike == held ? held : 0;
+}
+
+void Director::bringBeneathTo(std::span<const DrawOp> draws, const Affine& pointsToPixels) {
+    Impl& d = *impl_;
+    if (d.beneathKept && d.beneathDraws.size() == draws.size() &&
+        sharedLead(d.beneathDraws, draws) == draws.size())
+        return;
+    const int width = d.frame.width(), height = d.frame.height();
+    if (d.beneath.width() != width || d.beneath.height() != height) {
+        d.beneath = Surface(width, height);
+        d.beneathKept = false;
+    }
+    if (!d.beneathKept) {
+        // The last frame is a picture of its draws, of which these are the first.
+        const Surface& last = d.frame;
+        std::copy_n(last.data(), std::size_t(width) * std::size_t(height), d.beneath.data());
+        d.beneathDraws = d.previousDraws;
+        d.beneathKept = true;
+    }
+    d.beneathDamage.compare(d.beneathDraws, draws);
+    RenderContext below(d.beneath, pointsToPixels);
+    redraw(below, draws, d.beneathDamage.rects());
+    d.beneathDraws.assign(draws.begin(), draws.end());
 }
 
 void Director::drawWholeFrame(Surface& into) const {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ class Director {
     // changed: the picture beneath them is kept and brought up to date where it changed, then
     // copied and the top draws laid over it. False where this would not save drawing.
     bool redrawWholeOverBeneath(const Affine& pointsToPixels);
+    // How many of this frame's first draws the kept picture beneath holds (0: none), after
+    // bringing it to the draws this frame shares with the last when the one before shared as many.
+    std::size_t keepBeneath(const Affine& pointsToPixels);
+    void bringBeneathTo(std::span<const DrawOp> draws, const Affine& pointsToPixels);
     void drawScene(RenderContext& ctx) const;
     // True while the running scene may get input, timers and actions (no change is pending).
     [[nodiscard]] bool sceneIsLive(const Node& node) const;
