@@ -237,10 +237,6 @@ void Director::setPixelsPerPoint(float pixelsPerPoint) {
     d.currentDraws.clear();
     d.damage.setWhole({});
     d.frameKept = false;
-    d.beneath = Surface(frameWidth(), frameHeight());
-    d.beneathDraws.clear();
-    d.beneathKept = false;
-    d.lastSharedLead = 0;
     if (pictureDensity() == textures::pixelsPerPoint()) return;
     textures::setPixelsPerPoint(pictureDensity());
     std::vector<Ref<Node>> shown;

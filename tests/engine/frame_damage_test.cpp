@@ -1,8 +1,8 @@
 // Frames drawn through damage tracking against the same frames drawn whole: random scenes of
 // sprites that move, turn, fade, change picture and z-order, appear and disappear (with a scroll
-// view, a canvas painted into, a label and particles among them, some under a fading flash), many
-// frames each, many seeds, must match pixel for pixel; and a frame where nothing changes draws
-// nothing.
+// view, a canvas painted into, a label and particles among them, some under a fading flash, some
+// under a panel that flickers every frame), many frames each, many seeds, must match pixel for
+// pixel; and a frame where nothing changes draws nothing.
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -35,6 +35,22 @@ Ref<eng::Texture> disc(int side, std::uint32_t rgb) {
                                                 mul((rgb >> 8) & 0xff) << 8 | mul(rgb & 0xff);
         }
     return eng::Texture::fromPremultiplied(side, side, std::move(pixels));
+}
+
+// The frame as damage tracking left it, pixel for pixel against the same picture drawn whole.
+void expectSameAsWholeFrame(int frameNumber) {
+    const eng::Surface& tracked = eng::director().frame();
+    eng::Surface whole(tracked.width(), tracked.height());
+    eng::director().drawWholeFrame(whole);
+    int wrong = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < tracked.height(); ++y)
+        for (int x = 0; x < tracked.width(); ++x)
+            if (tracked.pixel(x, y) != whole.pixel(x, y) && wrong++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    ASSERT_EQ(wrong, 0) << "frame " << frameNumber << ": first at pixel (" << firstX << ", "
+                        << firstY << ")";
 }
 
 struct Case {
@@ -107,21 +123,6 @@ class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Ca
                 break;  // a frame without a change
         }
     }
-
-    void expectSameAsWholeFrame(int frameNumber) {
-        const eng::Surface& tracked = eng::director().frame();
-        eng::Surface whole(tracked.width(), tracked.height());
-        eng::director().drawWholeFrame(whole);
-        int wrong = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < tracked.height(); ++y)
-            for (int x = 0; x < tracked.width(); ++x)
-                if (tracked.pixel(x, y) != whole.pixel(x, y) && wrong++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        ASSERT_EQ(wrong, 0) << "frame " << frameNumber << ": first at pixel (" << firstX << ", "
-                            << firstY << ")";
-    }
 };
 
 TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
@@ -171,8 +172,18 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
         flash = layer->addChild(std::move(cover), 40);
     }
 
+    // A quarter of them get a translucent panel that flickers every frame, so that most frames
+    // change above the same draws and start from the kept picture of those.
+    eng::Sprite* flicker = nullptr;
+    if (c.seed % 4 == 1) {
+        auto panel = eng::Sprite::create(solidTexture(240, 320, 0x80402060));
+        panel->setPosition(384, 512);
+        flicker = layer->addChild(std::move(panel), 30);
+    }
+
     for (int f = 0; f < 120; ++f) {
         for (int k = below(4); k > 0; --k) change();
+        if (flicker) flicker->setOpacity(f % 2 ? 200 : 120);
         if (flash) {
             if (f % 40 == 5)
                 flash->setOpacity(250);
@@ -208,6 +219,29 @@ INSTANTIATE_TEST_SUITE_P(RandomScenes, FrameDamageTest,
                          testing::Values(Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 1},
                                          Case{6, 2}, Case{7, 0.7f}, Case{8, 1}, Case{9, 0.7f},
                                          Case{12, 1}));
+
+// A panel flickering over a stack of pictures, redrawn from the kept picture under it, while the
+// frame changes its pixel scale and back: every frame as if drawn whole.
+TEST_F(EngineTest, AChangeAboveTheSameDrawsIsRightAcrossAChangeOfPixelScale) {
+    eng::Layer* layer = runPlainLayer("Flicker");
+    const std::uint32_t colours[] = {0xffe8d0f0, 0xc040a0e0, 0x80f0c030, 0xff60d080};
+    for (int i = 0; i < 4; ++i) {
+        auto picture = eng::Sprite::create(solidTexture(500 - 100 * i, 700 - 120 * i, colours[i]));
+        picture->setPosition(384 + 10 * float(i), 512 - 8 * float(i));
+        layer->addChild(std::move(picture));
+    }
+    auto panelSprite = eng::Sprite::create(solidTexture(240, 320, 0x80402060));
+    panelSprite->setPosition(384, 512);
+    eng::Sprite* panel = layer->addChild(std::move(panelSprite));
+    for (int f = 0; f < 18; ++f) {
+        if (f == 6) eng::director().setPixelsPerPoint(2);
+        if (f == 12) eng::director().setPixelsPerPoint(1);
+        panel->setOpacity(f % 2 ? 200 : 120);
+        frame();
+        expectSameAsWholeFrame(f);
+        if (HasFatalFailure()) return;
+    }
+}
 
 // An opaque picture is drawn by pixman as a copy; every way of drawing it must give the pixels of
 // the same picture carrying an alpha channel.
