@@ -517,6 +517,7 @@ void Director::drawFrame() {
         d.damage.compare(d.previousDraws, current);
     } else {
         d.damage.setWhole(whole);
+        d.beneathDraws.clear();
         d.beneathKept = false;
     }
     if (!(options_.damageTracking && d.frameKept && redrawWholeOverBeneath(pointsToPixels))) {
@@ -574,21 +575,24 @@ std::size_t Director::keepBeneath(const Affine& pointsToPixels) {
     Impl& d = *impl_;
     if (d.damage.rects().empty()) return 0;
     const std::span<const DrawOp> current(d.currentDraws);
-    const std::size_t shared = sharedLead(d.previousDraws, current);
+    // The kept picture always shows a first part of the frame, so that it holds on to no picture
+    // the frame no longer draws (the texture cache may purge those).
+    if (d.beneathKept) {
+        const std::size_t alike = sharedLead(d.beneathDraws, current);
+        if (alike == 0) {
+            d.beneathDraws.clear();
+            d.beneathKept = false;
+        } else if (alike < d.beneathDraws.size()) {
+            bringBeneathTo(current.first(alike), pointsToPixels);
+        }
+    }
     // Two changed frames in a row above the same draws: the next is likely to change above them
     // too, so the picture beneath is brought to them.
+    const std::size_t shared = sharedLead(d.previousDraws, current);
     if (shared > 0 && shared == d.lastSharedLead)
         bringBeneathTo(current.first(shared), pointsToPixels);
     d.lastSharedLead = shared;
-    if (!d.beneathKept) return 0;
-    const std::size_t held = d.beneathDraws.size();
-    const std::size_t alike = sharedLead(d.beneathDraws, current);
-    if (alike == 0) {
-        // Nothing in common with this frame (another scene): its pictures are let go.
-        d.beneathDraws.clear();
-        d.beneathKept = false;
-    }
-    return alike == held ? held : 0;
+    return d.beneathKept ? d.beneathDraws.size() : 0;
 }
 
 void Director::bringBeneathTo(std::span<const DrawOp> draws, const Affine& pointsToPixels) {

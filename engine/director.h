@@ -111,6 +111,7 @@ class Director {
     // How many of this frame's first draws the kept picture beneath holds (0: none), after
     // bringing it to the draws this frame shares with the last when the one before shared as many.
     std::size_t keepBeneath(const Affine& pointsToPixels);
+    // The kept picture beneath made a picture of `draws`, redrawn only where it differs.
     void bringBeneathTo(std::span<const DrawOp> draws, const Affine& pointsToPixels);
     void drawScene(RenderContext& ctx) const;
     // True while the running scene may get input, timers and actions (no change is pending).
