@@ -1,8 +1,10 @@
 // Which pixels of the kept last frame must be drawn again: two frames' draw lists are compared, and
 // every draw that is not in both (or that moved in the order against the draws both share) damages
 // the box it had and the box it has; a canvas drawn into damages only where it changed. The result
-// is a few rectangles holding all those boxes. The tracker keeps its work lists between frames so
-// that a steady frame allocates nothing.
+// is a list of rectangles holding all those boxes: boxes that meet become one, and only past
+// kMaxRects are apart ones joined, so that small draws scattered over the frame (a burst's
+// particles) damage about what they cover rather than the screen between them. The tracker keeps
+// its work lists between frames so that a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ namespace eng {
 
 class FrameDamage {
   public:
-    static constexpr int kMaxRects = 8;
+    static constexpr int kMaxRects = 64;
 
     // The rectangles where `current` may differ from `previous` (none when they draw the same).
     void compare(std::span<const DrawOp> previous, std::span<const DrawOp> current);

@@ -303,6 +303,40 @@ TEST_F(EngineTest, AFrameWhereNothingChangedDrawsNothing) {
     EXPECT_EQ(damaged.height, 100);
 }
 
+// Small pictures moving far apart, as a burst's particles fly, damage their own places: the
+// frame is not drawn again between them, and it still equals the frame drawn whole.
+TEST_F(EngineTest, ScatteredMovingPicturesDamageTheirOwnPlacesOnly) {
+    eng::Layer* layer = runPlainLayer("Scattered");
+    auto ground = eng::Sprite::create(solidTexture(768, 1024, 0xffe0d0c0));
+    ground->setPosition(384, 512);
+    layer->addChild(std::move(ground));
+    std::vector<eng::Sprite*> sparks;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 6; ++column) {
+            auto spark = eng::Sprite::create(solidTexture(20, 20, 0xff4080e0));
+            spark->setPosition(float(64 + 128 * column), float(64 + 128 * row));
+            sparks.push_back(layer->addChild(std::move(spark)));
+        }
+    frame();
+    for (int f = 0; f < 3; ++f) {
+        for (eng::Sprite* spark : sparks) spark->setPosition(spark->position() + eng::Vec2{3, 2});
+        frame();
+        long long damaged = 0;
+        for (const eng::PixelRect& r : eng::director().frameDamage())
+            damaged += (long long)r.width * r.height;
+        // 48 sparks, each over its old and new place: 23 x 22 points.
+        EXPECT_LE(damaged, 48 * 23 * 22) << "frame " << f;
+        const eng::Surface& tracked = eng::director().frame();
+        eng::Surface whole(tracked.width(), tracked.height());
+        eng::director().drawWholeFrame(whole);
+        int wrong = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                wrong += tracked.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << "frame " << f;
+    }
+}
+
 // A picture refilled in place (a snapshot's preview, a label's text) is a change even where the
 // sprite showing it stays put, and a refill that brings transparency draws it blended, not copied.
 TEST_F(EngineTest, APictureRefilledInPlaceIsDrawnAgainWithItsNewPixels) {
