@@ -138,37 +138,26 @@ class Delay final : public Action {
     void update(float) override {}
 };
 
-class CallBack final : public Action {
-  public:
-    explicit CallBack(std::function<void()> fn) : Action(0), fn_(std::move(fn)) {}
-    void update(float) override {
-        if (fn_) fn_();
-    }
-
-  private:
-    std::function<void()> fn_;
-};
-
-float totalDuration(const std::vector<ActionRef>& actions) {
+float totalDuration(const ActionList& actions) {
     float sum = 0;
     for (const ActionRef& a : actions) sum += a->duration();
     return sum;
 }
 
-float longestDuration(const std::vector<ActionRef>& actions) {
+float longestDuration(const ActionList& actions) {
     float longest = 0;
     for (const ActionRef& a : actions) longest = std::max(longest, a->duration());
     return longest;
 }
 
-std::vector<ActionRef> withoutNulls(std::vector<ActionRef> actions) {
+ActionList withoutNulls(ActionList actions) {
     std::erase_if(actions, [](const ActionRef& a) { return !a; });
     return actions;
 }
 
 class Sequence final : public Action {
   public:
-    explicit Sequence(std::vector<ActionRef> actions)
+    explicit Sequence(ActionList actions)
         : Action(totalDuration(actions)), actions_(std::move(actions)) {}
     void start(Node* target) override {
         Action::start(target);
@@ -205,14 +194,14 @@ class Sequence final : public Action {
     }
 
   private:
-    std::vector<ActionRef> actions_;
+    ActionList actions_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };
 
 class Spawn final : public Action {
   public:
-    explicit Spawn(std::vector<ActionRef> actions)
+    explicit Spawn(ActionList actions)
         : Action(longestDuration(actions)),
           actions_(std::move(actions)),
           finished_(actions_.size()) {}
@@ -246,8 +235,8 @@ class Spawn final : public Action {
     }
 
   private:
-    std::vector<ActionRef> actions_;
-    std::vector<bool> finished_;
+    ActionList actions_;
+    std::vector<bool, small_blocks::Allocator<bool>> finished_;
 };
 
 // An action that drives one inner action on the same node.
@@ -341,13 +330,11 @@ ActionRef blink(float seconds, int times) { return make<Blink>(seconds, times); 
 ActionRef show() { return make<SetVisible>(true); }
 ActionRef hide() { return make<SetVisible>(false); }
 ActionRef delay(float seconds) { return make<Delay>(seconds); }
-ActionRef call(std::function<void()> fn) { return make<CallBack>(std::move(fn)); }
-ActionRef sequence(std::vector<ActionRef> actions) {
-    return make<Sequence>(withoutNulls(std::move(actions)));
+ActionRef call(std::function<void()> fn) {
+    return make<detail::CallBack<std::function<void()>>>(std::move(fn));
 }
-ActionRef spawn(std::vector<ActionRef> actions) {
-    return make<Spawn>(withoutNulls(std::move(actions)));
-}
+ActionRef sequence(ActionList actions) { return make<Sequence>(withoutNulls(std::move(actions))); }
+ActionRef spawn(ActionList actions) { return make<Spawn>(withoutNulls(std::move(actions))); }
 ActionRef repeatForever(ActionRef action) {
     return make<RepeatForever>(action ? std::move(action) : delay(0));
 }

@@ -5,18 +5,21 @@
 // Several actions on one node run together. An action object runs on one node at a time.
 #pragma once
 
+#include <concepts>
 #include <functional>
-#include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/small_blocks.h"
 
 namespace eng {
 
 class Node;
 
-class Action : public RefCounted {
+// Actions come from recycled blocks: a tap's actions reuse those of the taps before it.
+class Action : public RefCounted, public small_blocks::Recycled {
   public:
     [[nodiscard]] float duration() const { return duration_; }
     [[nodiscard]] bool isDone() const { return done_; }
@@ -45,6 +48,27 @@ class Action : public RefCounted {
 };
 
 using ActionRef = Ref<Action>;
+// The children of a sequence or spawn, in recycled storage like the actions themselves.
+using ActionList = std::vector<ActionRef, small_blocks::Allocator<ActionRef>>;
+
+namespace detail {
+// Calls a function once; the function is kept in the action itself, so a capture needs no heap of
+// its own.
+template <class F>
+class CallBack final : public Action {
+  public:
+    explicit CallBack(F fn) : Action(0), fn_(std::move(fn)) {}
+    void update(float) override {
+        if constexpr (std::is_pointer_v<F> || std::is_same_v<F, std::function<void()>>) {
+            if (!fn_) return;
+        }
+        fn_();
+    }
+
+  private:
+    F fn_;
+};
+}  // namespace detail
 
 namespace act {
 ActionRef moveTo(float seconds, Vec2 position);
@@ -61,19 +85,23 @@ ActionRef show();
 ActionRef hide();
 ActionRef delay(float seconds);
 ActionRef call(std::function<void()> fn);
-ActionRef sequence(std::vector<ActionRef> actions);
-ActionRef spawn(std::vector<ActionRef> actions);
+template <class F>
+requires std::invocable<F&> ActionRef call(F fn) {
+    return make<detail::CallBack<F>>(std::move(fn));
+}
+ActionRef sequence(ActionList actions);
+ActionRef spawn(ActionList actions);
 ActionRef repeatForever(ActionRef action);
 ActionRef easeBackOut(ActionRef action);
 ActionRef easeBackInOut(ActionRef action);
 
 template <class... A>
 ActionRef sequence(ActionRef first, A... rest) {
-    return sequence(std::vector<ActionRef>{std::move(first), std::move(rest)...});
+    return sequence(ActionList{std::move(first), std::move(rest)...});
 }
 template <class... A>
 ActionRef spawn(ActionRef first, A... rest) {
-    return spawn(std::vector<ActionRef>{std::move(first), std::move(rest)...});
+    return spawn(ActionList{std::move(first), std::move(rest)...});
 }
 }  // namespace act
 

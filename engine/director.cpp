@@ -432,11 +432,11 @@ void Director::fireTimers(float dt) {
         const auto it = std::find_if(node.timers_.begin(), node.timers_.end(),
                                      [&](const Node::Timer& t) { return t.id == firing.id; });
         if (it == node.timers_.end()) continue;
-        const std::shared_ptr<TimerFn> fn = it->fn;
+        const Ref<TimerCall> call = it->call;
         // Per-frame timers (interval 0) are handed the frame's time; the others their interval.
         const float elapsed = it->repeat && it->period == 0 ? dt : it->period;
         if (!it->repeat) node.timers_.erase(it);
-        if (*fn) (*fn)(elapsed);
+        call->fire(elapsed);
     }
     d.firings.clear();
 }

@@ -160,21 +160,18 @@ std::size_t Node::runningActionCount() const {
 
 // --- timers
 
-void Node::scheduleTimer(TimerKey key, float delay, float interval, bool repeat, TimerFn fn) {
+void Node::scheduleTimer(TimerKey key, float delay, float interval, bool repeat,
+                         Ref<TimerCall> call) {
     const auto pending = std::find_if(timers_.begin(), timers_.end(),
                                       [&key](const Timer& t) { return t.key == key; });
     if (pending != timers_.end()) {
-        // A call-back that is running right now (it holds a second reference) keeps its own copy.
-        if (pending->fn.use_count() == 1)
-            *pending->fn = std::move(fn);
-        else
-            pending->fn = std::make_shared<TimerFn>(std::move(fn));
+        pending->call = std::move(call);
         (void)restartTimer(pending->key, delay, interval, repeat);
         return;
     }
     Timer timer;
     timer.key = std::move(key);
-    timer.fn = std::make_shared<TimerFn>(std::move(fn));
+    timer.call = std::move(call);
     timers_.push_back(std::move(timer));
     (void)restartTimer(timers_.back().key, delay, interval, repeat);
 }

@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/action.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/small_blocks.h"
 #include "engine/touch.h"
 
 namespace eng {
@@ -25,12 +27,41 @@ namespace eng {
 class RenderContext;
 class Scene;
 
-using TimerFn = std::function<void(float elapsed)>;
+// A timer's call-back, in recycled storage with its capture. Shared: a firing holds it, so it
+// survives the timer being replaced or removed from inside itself.
+class TimerCall : public RefCounted, public small_blocks::Recycled {
+  public:
+    virtual void fire(float elapsed) = 0;
+};
+
+namespace detail {
+template <class F>
+class TimerCallOf final : public TimerCall {
+  public:
+    explicit TimerCallOf(F fn) : fn_(std::move(fn)) {}
+    void fire(float elapsed) override {
+        if constexpr (std::is_same_v<F, std::function<void(float)>>) {
+            if (!fn_) return;
+        }
+        fn_(elapsed);
+    }
+
+  private:
+    F fn_;
+};
+
+template <class F>
+[[nodiscard]] Ref<TimerCall> timerCall(F fn) {
+    return make<TimerCallOf<F>>(std::move(fn));
+}
+}  // namespace detail
 
 // What a timer is known by: a name, or the bytes of the member function pointer it calls. Neither
-// allocates to compare, so rescheduling a pending timer every frame costs no heap.
+// allocates to compare, and a name is kept in recycled storage, so scheduling on every tap or
+// every frame costs no heap.
 struct TimerKey {
-    std::string name;
+    using Name = std::basic_string<char, std::char_traits<char>, small_blocks::Allocator<char>>;
+    Name name;
     std::array<unsigned char, 16> member{};
     bool isMember = false;
     [[nodiscard]] bool operator==(const TimerKey&) const = default;
@@ -114,21 +145,27 @@ class Node : public RefCounted {
     // it and starts the wait again. Timers fire only while the node is in the active scene.
     // A call-back is handed its interval (a one-shot its delay), or the frame's time when the
     // interval is 0. Timers of member functions are the free functions below this class.
-    void scheduleOnce(std::string_view key, float delay, TimerFn fn) {
-        scheduleTimer(TimerKey{std::string(key)}, delay, 0, false, std::move(fn));
+    template <class F>
+    requires std::invocable<F&, float>
+    void scheduleOnce(std::string_view key, float delay, F fn) {
+        scheduleTimer(TimerKey{TimerKey::Name(key)}, delay, 0, false,
+                      detail::timerCall(std::move(fn)));
     }
-    void schedule(std::string_view key, float interval, TimerFn fn) {
-        scheduleTimer(TimerKey{std::string(key)}, interval, interval, true, std::move(fn));
+    template <class F>
+    requires std::invocable<F&, float>
+    void schedule(std::string_view key, float interval, F fn) {
+        scheduleTimer(TimerKey{TimerKey::Name(key)}, interval, interval, true,
+                      detail::timerCall(std::move(fn)));
     }
-    void unschedule(std::string_view key) { unscheduleTimer(TimerKey{std::string(key)}); }
+    void unschedule(std::string_view key) { unscheduleTimer(TimerKey{TimerKey::Name(key)}); }
     [[nodiscard]] bool isScheduled(std::string_view key) const {
-        return hasTimer(TimerKey{std::string(key)});
+        return hasTimer(TimerKey{TimerKey::Name(key)});
     }
     void unscheduleAll();
     [[nodiscard]] std::size_t timerCount() const { return timers_.size(); }
     // The same by key, for the member-function timers below. A pending timer that is scheduled
-    // again keeps its place and its call-back's storage; only its wait starts again.
-    void scheduleTimer(TimerKey key, float delay, float interval, bool repeat, TimerFn fn);
+    // again keeps its place; only its call-back and its wait are new.
+    void scheduleTimer(TimerKey key, float delay, float interval, bool repeat, Ref<TimerCall> call);
     // Starts the wait of a pending timer again with its own call-back; false when none is pending.
     bool restartTimer(const TimerKey& key, float delay, float interval, bool repeat);
     void unscheduleTimer(const TimerKey& key);
@@ -185,7 +222,7 @@ class Node : public RefCounted {
         double remaining = 0;  // seconds until it is next due
         float period = 0;      // the interval, or the delay of a one-shot
         bool repeat = false;
-        std::shared_ptr<TimerFn> fn;   // shared so a firing survives the timer being replaced
+        Ref<TimerCall> call;
         std::uint64_t id = 0;          // scheduling order; a replaced timer gets a new id
         std::uint64_t armedFrame = 0;  // the director frame it was scheduled in
     };
@@ -216,7 +253,8 @@ requires TimerOwner<Owner, T>
 void scheduleOnce(Owner& owner, void (T::*fn)(float), float delay) {
     const TimerKey key = detail::memberTimerKey(fn);
     if (owner.restartTimer(key, delay, 0, false)) return;
-    owner.scheduleTimer(key, delay, 0, false, [self = &owner, fn](float e) { (self->*fn)(e); });
+    owner.scheduleTimer(key, delay, 0, false,
+                        detail::timerCall([self = &owner, fn](float e) { (self->*fn)(e); }));
 }
 template <class Owner, class T>
 requires TimerOwner<Owner, T>
@@ -224,7 +262,7 @@ void schedule(Owner& owner, void (T::*fn)(float), float interval) {
     const TimerKey key = detail::memberTimerKey(fn);
     if (owner.restartTimer(key, interval, interval, true)) return;
     owner.scheduleTimer(key, interval, interval, true,
-                        [self = &owner, fn](float e) { (self->*fn)(e); });
+                        detail::timerCall([self = &owner, fn](float e) { (self->*fn)(e); }));
 }
 template <class Owner, class T>
 requires TimerOwner<Owner, T>

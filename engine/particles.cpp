@@ -418,7 +418,8 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
         logOnce("particles", plistFile, std::string(plistFile) + ": particle file not found");
         return createEmpty();
     }
-    if (pool.systems.empty()) {
+    const bool firstOfPool = pool.systems.empty();
+    if (firstOfPool) {
         pool.searchPaths = files::searchPaths();
         pool.file = *path;
         pool.stamp = stampOf(*path);
@@ -428,11 +429,20 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
         system->state_->pooled = true;
         pool.systems.push_back(system);
     }
+    // A burst's first use makes the rest of its pool too, so that the taps that follow while the
+    // earlier bursts still run each find one ready rather than reading the file again.
+    if (firstOfPool && system->isActive() && system->duration() >= 0) {
+        while (pool.systems.size() < SystemPool::kMostKept) {
+            Ref<ParticleSystem> spare = fromDescription(*bytes, plistFile);
+            spare->state_->pooled = true;
+            pool.systems.push_back(std::move(spare));
+        }
+    }
     return system;
 }
 
 void ParticleSystem::startAgain() {
-    static const TimerKey updateTimer{std::string(kUpdateTimer)};
+    static const TimerKey updateTimer{TimerKey::Name(kUpdateTimer)};
     State& s = *state_;
     stopAllActions();
     removeAllChildren();

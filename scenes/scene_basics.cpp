@@ -87,7 +87,7 @@ void moreGamesTapped(eng::Node* button, float pressFactor, bool spin, const Scre
 
 eng::ActionRef wobble(float wait, std::initializer_list<ScalePair> pairs, const ScreenScale& s,
                       float endFactor) {
-    std::vector<eng::ActionRef> steps{eng::act::delay(wait)};
+    eng::ActionList steps{eng::act::delay(wait)};
     for (const ScalePair& p : pairs)
         steps.push_back(eng::act::scaleTo(kWobbleStep, p.x * s.sx, p.y * s.sy));
     steps.push_back(eng::act::scaleTo(kWobbleStep, endFactor * s.avg()));
