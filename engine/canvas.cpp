@@ -81,6 +81,21 @@ void Canvas::end() {
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
+void Canvas::capture(const Node& subtree, Color4B colour) {
+    end();
+    {
+        RenderContext recorder(surface_, pointsToCanvasPixels(surface_));
+        recorder.setAlphaOnly(alphaOnly_);
+        captureDraws_.clear();
+        recorder.record(&captureDraws_);
+        subtree.visitInto(recorder, subtree.parent() ? subtree.parent()->nodeToWorld() : Affine{});
+        recorder.record(nullptr);
+    }
+    Director::get().drawFromLastFrame(captureDraws_, surface_, colour);
+    // The draws hold their pictures; they are not kept past the capture.
+    captureDraws_.clear();
+}
+
 void Canvas::clear(Color4B colour) { surface_.clear(colour); }
 
 std::optional<std::string> Canvas::cannotSave(std::string_view fileName) const {

@@ -29,6 +29,11 @@ class Canvas : public Node {
     // pixels are settled by end().
     void beginCleared(Color4B colour);
     void end();
+    // The canvas becomes `subtree` drawn over `colour`, the pixels beginCleared, visit and end
+    // would give. A canvas of the frame's size starts from the last frame and draws again only
+    // where the subtree's draws differ from the frame's: a picture of the scene as it shows, with
+    // a few nodes hidden or a border laid over it, costs little more than a copy.
+    void capture(const Node& subtree, Color4B colour);
     void clear(Color4B colour);
     // While on, drawing changes only the alpha channel (premultiplied: the erase result).
     void setAlphaOnlyWrite(bool on) { alphaOnly_ = on; }
@@ -59,6 +64,7 @@ class Canvas : public Node {
     Surface surface_;
     bool alphaOnly_ = false;
     std::optional<Color4B> owedClear_;
+    std::vector<DrawOp> captureDraws_;  // kept between captures so that they allocate nothing
 
     friend class Node;  // visit() hands the owed clear to its drawing and takes back what is left
 };

@@ -81,9 +81,12 @@ int tileStart(std::span<const DrawOp> ops, const PixelRect& area, const KeptBene
     return beneath.picture ? kFromBeneath : -1;
 }
 
-// Draws `area` of the context's target from `first` (a tileStart) on.
+// What the frame shows where nothing is drawn.
+constexpr Color4B kFrameClear{0, 0, 0, 255};
+
+// Draws `area` of the context's target from `first` (a tileStart) on, over `clear`.
 void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect& area, int first,
-                const KeptBeneath& beneath) {
+                const KeptBeneath& beneath, Color4B clear) {
     std::size_t from = std::size_t(std::max(first, 0));
     if (first == kFromBeneath) {
         Surface& target = ctx.target();
@@ -96,7 +99,7 @@ void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect
         }
         from = beneath.draws;
     } else if (first < 0) {
-        ctx.target().clear(area, {0, 0, 0, 255});
+        ctx.target().clear(area, clear);
     }
     for (std::size_t i = from; i < ops.size(); ++i) ctx.replay(ops[i], area);
 }
@@ -104,7 +107,7 @@ void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect
 // Draws `areas` of the context's target again from `ops`, tile by tile; the tiles of a row that
 // start at the same draw are drawn together.
 void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas,
-            const KeptBeneath& beneath = {}) {
+            const KeptBeneath& beneath = {}, Color4B clear = kFrameClear) {
     for (const PixelRect& area : areas) {
         const int right = area.x + area.width, bottom = area.y + area.height;
         for (int y = area.y; y < bottom; y += kTileSide) {
@@ -116,11 +119,11 @@ void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<P
                 const int first =
                     tileStart(ops, {x, y, std::min(kTileSide, right - x), rows}, beneath);
                 if (first == runFirst) continue;
-                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst, beneath);
+                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst, beneath, clear);
                 runFrom = x;
                 runFirst = first;
             }
-            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst, beneath);
+            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst, beneath, clear);
         }
     }
     ctx.setClip(std::nullopt);
@@ -184,6 +187,7 @@ struct Director::Impl {
     // go on changing above the same draws, `beneath` keeps the picture of those draws and each
     // damaged area starts as a copy of it.
     std::size_t lastSharedLead = 0;
+    FrameDamage captureDamage;  // of a picture drawn from the last frame
     DirectorObserver observer;
 };
 
@@ -549,10 +553,16 @@ bool Director::redrawWholeOverBeneath(const Affine& pointsToPixels) {
     }
     d.beneathDamage.compare(d.beneathDraws, current.first(top));
     if (top == current.size()) {
-        // The top draws have gone: the picture beneath, brought up to date, is the frame.
-        if (d.beneathDamage.area() >= wholeArea) return false;
+        // The top draws have gone: the picture beneath, brought up to date, is the frame. The one
+        // left (with the top draws) is no first part of the next frames.
+        d.beneathKept = false;
+        if (d.beneathDamage.area() >= wholeArea) {
+            d.beneathDraws.clear();
+            return false;
+        }
         std::swap(d.frame, d.beneath);
         std::swap(d.previousDraws, d.beneathDraws);
+        d.beneathDraws.clear();
         RenderContext ctx(d.frame, pointsToPixels);
         redraw(ctx, current, d.beneathDamage.rects());
         return true;
@@ -562,6 +572,11 @@ bool Director::redrawWholeOverBeneath(const Affine& pointsToPixels) {
         redraw(below, current.first(top), d.beneathDamage.rects());
     }
     d.beneathDraws.assign(current.begin(), current.begin() + std::ptrdiff_t(top));
+    // A flash or a fade's fill alone on top: one pass from the picture beneath to the frame.
+    if (const auto colour =
+            top + 1 == current.size() ? current[top].solidColourOver(whole) : std::nullopt;
+        colour && d.frame.fillOver(d.beneath, *colour))
+        return true;
     const Surface& picture = d.beneath;
     std::copy_n(picture.data(), std::size_t(whole.width) * std::size_t(whole.height),
                 d.frame.data());
@@ -619,10 +634,35 @@ void Director::bringBeneathTo(std::span<const DrawOp> draws, const Affine& point
 }
 
 void Director::drawWholeFrame(Surface& into) const {
-    into.clear({0, 0, 0, 255});
+    into.clear(kFrameClear);
     const float ppp = options_.pixelsPerPoint;
     RenderContext ctx(into, Affine{ppp, 0, 0, -ppp, 0, float(into.height())});
     drawScene(ctx);
+}
+
+void Director::drawFromLastFrame(std::span<const DrawOp> draws, Surface& target, Color4B clear) {
+    Impl& d = *impl_;
+    const float ppp = options_.pixelsPerPoint;
+    RenderContext ctx(target, Affine{ppp, 0, 0, -ppp, 0, float(target.height())});
+    const PixelRect whole{0, 0, target.width(), target.height()};
+    // Where the clear differs from the frame's, the frame's pixels serve only under a draw that
+    // sets them all: one over the whole target, which the damage shows if it is not shared.
+    const bool fromFrame = options_.damageTracking && d.frameKept &&
+                           target.width() == d.frame.width() &&
+                           target.height() == d.frame.height() &&
+                           (clear == kFrameClear || tileStart(draws, whole, {}) >= 0);
+    std::size_t top = draws.size();
+    if (fromFrame) {
+        top = d.captureDamage.compareBeneathNewTop(d.previousDraws, draws);
+        const Surface& frame = d.frame;
+        std::copy_n(frame.data(), std::size_t(whole.width) * std::size_t(whole.height),
+                    target.data());
+        redraw(ctx, draws.first(top), d.captureDamage.rects(), {}, clear);
+    } else {
+        redraw(ctx, draws, {whole}, {}, clear);
+    }
+    for (const DrawOp& op : draws.subspan(top)) ctx.replay(op, whole);
+    ctx.setClip(std::nullopt);
 }
 
 const std::vector<PixelRect>& Director::frameDamage() const { return impl_->damage.rects(); }

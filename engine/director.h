@@ -83,6 +83,12 @@ class Director {
     // The current picture drawn whole, draw by draw, into `into` (the frame's size): the
     // reference a frame drawn through damage tracking must equal.
     void drawWholeFrame(Surface& into) const;
+    // Draws `draws`, recorded as a canvas of the frame's size records them, into `target` over
+    // `clear`, with the pixels of drawing them one after the other. While the last frame is kept
+    // and of the target's size, the target starts as a copy of it and is drawn again only where
+    // `draws` differ from the last frame's, the new ones at their top laid over it afterwards: a
+    // picture of the scene as it shows, less a few nodes, costs little more than the copy.
+    void drawFromLastFrame(std::span<const DrawOp> draws, Surface& target, Color4B clear);
 
     // The frame loop's switch (background / foreground); the runners stop ticking while it is off.
     void stopAnimation() { animating_ = false; }

@@ -108,6 +108,15 @@ void FrameDamage::compare(std::span<const DrawOp> previous, std::span<const Draw
         if (!kept_[ci]) add(current[ci].box);
 }
 
+std::size_t FrameDamage::compareBeneathNewTop(std::span<const DrawOp> previous,
+                                              std::span<const DrawOp> current) {
+    compare(previous, current);
+    std::size_t top = current.size();
+    while (top > 0 && !kept_[top - 1]) --top;
+    if (top < current.size()) compare(previous, current.first(top));
+    return top;
+}
+
 void FrameDamage::add(PixelRect box) {
     if (box.empty()) return;
     // Absorb every rectangle the box meets, again and again as it grows.

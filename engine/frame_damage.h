@@ -22,6 +22,11 @@ class FrameDamage {
 
     // The rectangles where `current` may differ from `previous` (none when they draw the same).
     void compare(std::span<const DrawOp> previous, std::span<const DrawOp> current);
+    // The same for `current` without its last draws that do not keep their pixels from
+    // `previous` (drawn anew over the top, they need nothing beneath them drawn again); gives where
+    // those last draws start.
+    std::size_t compareBeneathNewTop(std::span<const DrawOp> previous,
+                                     std::span<const DrawOp> current);
     // Everything is damaged (the first frame, a new frame size).
     void setWhole(const PixelRect& frame);
     [[nodiscard]] const std::vector<PixelRect>& rects() const { return rects_; }

@@ -7,6 +7,10 @@
 
 #include <pixman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -368,6 +372,53 @@ void compositeFactors(const Placement& placement, pixman_image_t* mask, BlendFac
     }
 }
 
+// x * y / 255 rounded, as the compositor multiplies 8-bit channels.
+constexpr std::uint32_t multiplyChannel(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Each channel of `colour` times `factor` / 255, as the compositor fades a picture.
+constexpr std::uint32_t fadedPixel(std::uint32_t colour, std::uint32_t factor) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= multiplyChannel((colour >> shift) & 0xff, factor) << shift;
+    return out;
+}
+
+// out = colour + beneath x (255 - colour's alpha) / 255 channel by channel, with the compositor's
+// rounding and saturation, so that the result is the pixels of compositing the colour over it.
+void solidOver(std::uint32_t* out, const std::uint32_t* beneath, std::size_t count,
+               std::uint32_t colour) {
+    const std::uint32_t keep = 255 - (colour >> 24);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep16 = _mm_set1_epi16(std::int16_t(keep));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i spread = _mm_set1_epi16(0x101);
+    const __m128i add = _mm_set1_epi32(std::int32_t(colour));
+    const auto scaled = [&](__m128i channels) {
+        return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(channels, keep16), half), spread);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(beneath + i));
+        const __m128i kept = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)),
+                                              scaled(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu8(kept, add));
+    }
+#endif
+    for (; i < count; ++i) {
+        std::uint32_t pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t sum =
+                ((colour >> shift) & 0xff) + multiplyChannel((beneath[i] >> shift) & 0xff, keep);
+            pixel |= std::min<std::uint32_t>(sum, 255) << shift;
+        }
+        out[i] = pixel;
+    }
+}
+
 // A surface side outside 0..kMaxTextureSide leaves the surface empty (and says so once).
 int surfaceSide(int width, int height, int side) {
     if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);
@@ -384,7 +435,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
+// The hash follows sameDraw's float equality, under which -0 is 0.
 std::uint64_t bitsOf(float f) {
+    if (f == 0) return 0;
     std::uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
@@ -514,6 +567,12 @@ void Surface::makeImages() {
     transformable_ =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     touch();
+}
+
+bool Surface::fillOver(const Surface& beneath, std::uint32_t colour) {
+    if (!image_ || beneath.width_ != width_ || beneath.height_ != height_) return false;
+    solidOver(data(), beneath.pixels_.data(), pixels_.size(), colour);
+    return true;
 }
 
 bool Surface::savePng(const std::filesystem::path& path) const {
@@ -774,6 +833,15 @@ bool DrawOp::coversOpaquely(const PixelRect& area) const {
     if (texture->isOpaque()) return axisAligned;
     return untransformed &&
            texture->opaqueOver({area.x - offsetX, area.y - offsetY, area.width, area.height});
+}
+
+std::optional<std::uint32_t> DrawOp::solidColourOver(const PixelRect& whole) const {
+    if (blend != Blend::Normal || factors || alphaOnly || !(tint == Color3B{}) || box != whole ||
+        (clip && intersect(*clip, whole) != whole))
+        return std::nullopt;
+    if (kind == Kind::Fill) return premultiplied(colour);
+    if (kind != Kind::Texture || !untransformed || !texture->isOpaqueUniform()) return std::nullopt;
+    return fadedPixel(texture->pixels()[0], opacity);
 }
 
 bool DrawOp::sameDraw(const DrawOp& o) const {

@@ -85,6 +85,10 @@ class Surface {
     bool exchangePixels(Texture& texture);
     // Takes `replacement` (as many pixels as its own) in place of its pixels and gives those back.
     [[nodiscard]] std::vector<std::uint32_t> exchangePixels(std::vector<std::uint32_t> replacement);
+    // Every pixel becomes the premultiplied `colour` laid over the same pixel of `beneath` with
+    // the normal blend, in one pass: a fill over a kept picture without copying it first. False,
+    // and nothing changes, when the sizes differ.
+    bool fillOver(const Surface& beneath, std::uint32_t colour);
     // Synchronous PNG write, as writePng.
     [[nodiscard]] bool savePng(const std::filesystem::path& path) const;
     // Changes whenever the pixels may have changed; no two surfaces ever share a version, so a
@@ -160,6 +164,10 @@ struct DrawOp {
     // unturned (a scaled one is padded at its edges, so it stays opaque), or a picture opaque
     // all over that part of it drawn untransformed; unfaded and untinted over all of the area.
     [[nodiscard]] bool coversOpaquely(const PixelRect& area) const;
+    // When all the draw does is lay one colour over every pixel of `whole` with the normal blend
+    // (a fill, or a picture of one opaque colour drawn pixel for pixel over it all, faded or
+    // not), that colour premultiplied as it lands.
+    [[nodiscard]] std::optional<std::uint32_t> solidColourOver(const PixelRect& whole) const;
     void computeHash();
 };
 

@@ -204,6 +204,9 @@ void Texture::measure() {
         }
         opaque = opaque && longest == std::pair{0, width_};
     }
+    opaqueUniform_ = opaque && !pixels_.empty() &&
+                     std::all_of(pixels_.begin(), pixels_.end(),
+                                 [first = pixels_.front()](std::uint32_t p) { return p == first; });
     if (image_ && opaque == opaqueEverywhere_) return;
     opaqueEverywhere_ = opaque;
     if (image_) pixman_image_unref(image_);

@@ -78,6 +78,9 @@ class Texture : public RefCounted {
     // Every pixel of `area` (picture pixels) fully opaque: drawn untransformed, that part of the
     // picture replaces what is under it.
     [[nodiscard]] bool opaqueOver(const PixelRect& area) const;
+    // Every pixel the same opaque colour (measured at load), such as a flash's white: drawn over
+    // the whole frame it is a fill.
+    [[nodiscard]] bool isOpaqueUniform() const { return opaqueUniform_; }
     [[nodiscard]] pixman_image_t* image() const { return image_; }
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
@@ -114,6 +117,7 @@ class Texture : public RefCounted {
     std::vector<std::pair<int, int>>
         opaqueRuns_;  // per row, its longest fully opaque run [from, to)
     bool opaqueEverywhere_ = false;
+    bool opaqueUniform_ = false;
     bool packPicture_ = false;
     std::uint64_t version_ = 0;
     pixman_image_t* image_ = nullptr;

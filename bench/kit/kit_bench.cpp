@@ -51,6 +51,7 @@ struct Stage {
         (void)eng::files::setWritableFolder(folder);
         eng::DirectorOptions options;
         options.pixelsPerPoint = pixelsPerPoint;
+        options.pictureDensity = 0;  // the pack that suits the frame, as the runners choose it
         eng::director().reset(options);
         vn::resetGameState();
         eng::director().runWithScene(vn::LevelScene::createLevelScene<BenchLevel>());

@@ -101,10 +101,8 @@ void SnapshotFlow::createScreenshot(float) {
     for (eng::Node* n : snapshotHiddenUntilClosed_) n->setVisible(false);
 
     SNAP = SNAP + 1;
-    // Cleared only if the scene's backdrop does not replace every pixel anyway.
-    canvas_->beginCleared({0, 0, 0, 0});
-    frame_.visit();
-    canvas_->end();
+    // Mostly the last frame: drawn again only where the hidden controls and the frame differ.
+    canvas_->capture(frame_, {0, 0, 0, 0});
     save_ = Save::Writing;
     previewDue_ = false;
     const int number = SNAP;

@@ -2,11 +2,18 @@
 // sprites that move, turn, fade, change picture and z-order, appear and disappear (with a scroll
 // view, a canvas painted into, a label and particles among them, some under a fading flash, some
 // under a panel that flickers every frame), many frames each, many seeds, must match pixel for
-// pixel; and a frame where nothing changes draws nothing.
+// pixel, and so must captures of them drawn from the last frame; and a frame where nothing changes
+// draws nothing.
+#include "engine/frame_damage.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -37,11 +44,8 @@ Ref<eng::Texture> disc(int side, std::uint32_t rgb) {
     return eng::Texture::fromPremultiplied(side, side, std::move(pixels));
 }
 
-// The frame as damage tracking left it, pixel for pixel against the same picture drawn whole.
-void expectSameAsWholeFrame(int frameNumber) {
-    const eng::Surface& tracked = eng::director().frame();
-    eng::Surface whole(tracked.width(), tracked.height());
-    eng::director().drawWholeFrame(whole);
+void expectSamePixels(const eng::Surface& tracked, const eng::Surface& whole,
+                      const std::string& what) {
     int wrong = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < tracked.height(); ++y)
         for (int x = 0; x < tracked.width(); ++x)
@@ -49,8 +53,27 @@ void expectSameAsWholeFrame(int frameNumber) {
                 firstX = x;
                 firstY = y;
             }
-    ASSERT_EQ(wrong, 0) << "frame " << frameNumber << ": first at pixel (" << firstX << ", "
-                        << firstY << ")";
+    ASSERT_EQ(wrong, 0) << what << ": first at pixel (" << firstX << ", " << firstY << ")";
+}
+
+// The frame as damage tracking left it, pixel for pixel against the same picture drawn whole.
+void expectSameAsWholeFrame(int frameNumber) {
+    const eng::Surface& tracked = eng::director().frame();
+    eng::Surface whole(tracked.width(), tracked.height());
+    eng::director().drawWholeFrame(whole);
+    expectSamePixels(tracked, whole, "frame " + std::to_string(frameNumber));
+}
+
+// A frame-sized picture with a transparent middle, as a snapshot's border.
+Ref<eng::Texture> border(int width, int height, int band) {
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int edge = std::min({x, y, width - 1 - x, height - 1 - y});
+            if (edge < band)
+                pixels[std::size_t(y) * width + x] = edge < band / 2 ? 0xffc04080u : 0x80402060u;
+        }
+    return eng::Texture::fromPremultiplied(width, height, std::move(pixels));
 }
 
 struct Case {
@@ -123,6 +146,30 @@ class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Ca
                 break;  // a frame without a change
         }
     }
+
+    // The layer as a snapshot takes it: a few nodes and the flash hidden, a border over all of
+    // it, captured into a canvas kept from one capture to the next, against the same drawn whole.
+    void expectCaptureSameAsDrawnWhole(int frameNumber, eng::Canvas& captured, eng::Node& border,
+                                       eng::Node* flash) {
+        std::vector<eng::Node*> hidden;
+        if (flash && flash->isVisible()) hidden.push_back(flash);
+        for (int k = below(4); k > 0 && !nodes.empty(); --k) {
+            eng::Node* node = nodes[std::size_t(below(int(nodes.size())))].get();
+            if (node->isVisible()) hidden.push_back(node);
+        }
+        for (eng::Node* node : hidden) node->setVisible(false);
+        border.setVisible(true);
+        captured.capture(*layer, {0, 0, 0, 0});
+        const eng::Surface& pixels = captured.surface();
+        const Ref<eng::Canvas> drawn = eng::Canvas::create(pixels.width(), pixels.height());
+        drawn->beginCleared({0, 0, 0, 0});
+        layer->visit();
+        drawn->end();
+        border.setVisible(false);
+        for (eng::Node* node : hidden) node->setVisible(true);
+        expectSamePixels(pixels, drawn->surface(),
+                         "capture before frame " + std::to_string(frameNumber));
+    }
 };
 
 TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
@@ -180,6 +227,12 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
         panel->setPosition(384, 512);
         flicker = layer->addChild(std::move(panel), 30);
     }
+    auto frameBorder = eng::Sprite::create(border(768, 1024, 30));
+    frameBorder->setPosition(384, 512);
+    frameBorder->setVisible(false);
+    eng::Sprite* snapshotBorder = layer->addChild(std::move(frameBorder), 45);
+    const Ref<eng::Canvas> captured =
+        eng::Canvas::create(eng::director().frameWidth(), eng::director().frameHeight());
 
     for (int f = 0; f < 120; ++f) {
         for (int k = below(4); k > 0; --k) change();
@@ -209,6 +262,10 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
             canvas->setAlphaOnlyWrite(false);
         }
         if (f % 30 == 0) sparks->setPosition(between(100, 668), between(100, 924));
+        if (f % 6 == 4) {
+            expectCaptureSameAsDrawnWhole(f, *captured, *snapshotBorder, flash);
+            if (HasFatalFailure()) return;
+        }
         frame();
         expectSameAsWholeFrame(f);
         if (HasFatalFailure()) return;
@@ -334,6 +391,72 @@ TEST_F(EngineTest, ScatteredMovingPicturesDamageTheirOwnPlacesOnly) {
             for (int x = 0; x < whole.width(); ++x)
                 wrong += tracked.pixel(x, y) != whole.pixel(x, y);
         EXPECT_EQ(wrong, 0) << "frame " << f;
+    }
+}
+
+// A transform reached through another order of products may hold -0 where the frame's holds 0;
+// the draws are the same and must not count as changed.
+TEST_F(EngineTest, ADrawUnderATransformWithMinusZeroIsTheSameDraw) {
+    const Ref<eng::Texture> picture = solidTexture(50, 40, 0xff3060c0);
+    eng::Surface target(200, 200);
+    eng::RenderContext ctx(target, {1, 0, 0, -1, 0, 200});
+    std::vector<eng::DrawOp> plain, minusZero;
+    for (auto [list, zero] : {std::pair{&plain, 0.0f}, std::pair{&minusZero, -0.0f}}) {
+        ctx.record(list);
+        ctx.drawTexture(*picture, {0, 0, 50, 40}, {{0, 0}, {50, 40}}, {1, zero, zero, 1, 20, 30},
+                        255, eng::Blend::Normal, false);
+        ctx.record(nullptr);
+    }
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(minusZero.size(), 1u);
+    eng::FrameDamage damage;
+    damage.compare(plain, minusZero);
+    EXPECT_TRUE(damage.rects().empty());
+}
+
+// A flash or a fade's fill over the whole frame is laid over the kept picture beneath in one pass:
+// its pixels must be the compositor's, at every opacity, over every kind of pixel.
+TEST_F(EngineTest, AColourLaidOverAKeptPictureInOnePassGivesTheCompositorsPixels) {
+    constexpr int kWidth = 67, kHeight = 31;  // not a multiple of the four-pixel steps
+    std::mt19937 random(5);
+    eng::Surface beneath(kWidth, kHeight);
+    std::uint32_t* pixels = beneath.data();
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const std::uint32_t a = i < 256 ? std::uint32_t(i) : random() % 256;
+        const auto channel = [&] { return a == 0 ? 0 : random() % (a + 1); };
+        pixels[i] = a << 24 | channel() << 16 | channel() << 8 | channel();
+    }
+    const Ref<eng::Texture> white = solidTexture(kWidth, kHeight, 0xffffffff);
+    const Ref<eng::Texture> rose = solidTexture(kWidth, kHeight, 0xffe07090);
+    const eng::Affine toPixels{1, 0, 0, -1, 0, float(kHeight)};
+    const eng::PixelRect whole{0, 0, kWidth, kHeight};
+    for (int opacity = 1; opacity < 256; ++opacity) {
+        for (int way = 0; way < 3; ++way) {
+            eng::Surface expected(kWidth, kHeight);
+            std::copy_n(std::as_const(beneath).data(), kWidth * kHeight, expected.data());
+            std::vector<eng::DrawOp> ops;
+            for (std::vector<eng::DrawOp>* list :
+                 {static_cast<std::vector<eng::DrawOp>*>(nullptr), &ops}) {
+                eng::RenderContext ctx(expected, toPixels);
+                ctx.record(list);
+                if (way == 2)
+                    ctx.fill({20, 30, 200, std::uint8_t(opacity)});
+                else
+                    ctx.drawTexture(way == 0 ? *white : *rose, whole,
+                                    {{0, 0}, {float(kWidth), float(kHeight)}}, {},
+                                    std::uint8_t(opacity), eng::Blend::Normal, false);
+            }
+            ASSERT_EQ(ops.size(), 1u);
+            const std::optional<std::uint32_t> colour = ops[0].solidColourOver(whole);
+            ASSERT_TRUE(colour) << "way " << way;
+            eng::Surface fused(kWidth, kHeight);
+            ASSERT_TRUE(fused.fillOver(beneath, *colour));
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    ASSERT_EQ(fused.pixel(x, y), expected.pixel(x, y))
+                        << "way " << way << ", opacity " << opacity << ", pixel (" << x << ", " << y
+                        << ") over " << std::hex << beneath.pixel(x, y);
+        }
     }
 }
 
