@@ -28,7 +28,11 @@ bool Sprite::setPicture(std::string_view picture) {
 
 void Sprite::setTexture(Ref<Texture> texture, std::string_view name) {
     texture_ = std::move(texture);
-    picture_ = texture_ ? std::string(name) : std::string();
+    // Assigned in place: a sprite that changes its picture on every tap keeps its name's storage.
+    if (texture_)
+        picture_.assign(name);
+    else
+        picture_.clear();
     setContentSize(texture_ ? texture_->size() : Size{});
 }
 

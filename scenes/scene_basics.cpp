@@ -1,5 +1,7 @@
 #include "scenes/scene_basics.h"
 
+#include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "app/game_state.h"
@@ -40,15 +42,24 @@ bool toggleMusic() {
     return MUSIC == 1;
 }
 
-std::string numberedName(std::string_view pattern, std::initializer_list<int> numbers) {
-    std::string name;
+void PictureName::append(std::string_view text) {
+    const std::size_t n = std::min(text.size(), kCapacity - size_);
+    std::copy_n(text.data(), n, chars_.data() + size_);
+    size_ += n;
+}
+
+PictureName numberedName(std::string_view pattern, std::initializer_list<int> numbers) {
+    PictureName name;
     const int* next = numbers.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern.compare(i, 2, "%d") == 0 && next != numbers.end()) {
-            name += std::to_string(*next++);
+            std::array<char, 16> digits{};
+            const auto written =
+                std::to_chars(digits.data(), digits.data() + digits.size(), *next++);
+            name.append({digits.data(), std::size_t(written.ptr - digits.data())});
             ++i;
         } else {
-            name += pattern[i];
+            name.append(pattern.substr(i, 1));
         }
     }
     return name;

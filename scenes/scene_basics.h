@@ -4,6 +4,8 @@
 // and a value type; they add nodes to the tree the caller names and keep nothing themselves.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -59,8 +61,22 @@ void playGuardedEffect(std::string_view file);
 // sound is now on.
 bool toggleMusic();
 
+// A picture's file name held in place, so that naming the picture a tap brings costs no heap. A
+// name longer than it holds is cut, and then names no picture (the texture cache logs it).
+class PictureName {
+  public:
+    static constexpr std::size_t kCapacity = 96;
+    void append(std::string_view text);
+    [[nodiscard]] std::string_view view() const { return {chars_.data(), size_}; }
+    operator std::string_view() const { return view(); }
+
+  private:
+    std::array<char, kCapacity> chars_{};
+    std::size_t size_ = 0;
+};
+
 // `pattern` with each "%d" replaced by the next of `numbers`, in order ("Pattern_%d_%d.png").
-[[nodiscard]] std::string numberedName(std::string_view pattern,
+[[nodiscard]] PictureName numberedName(std::string_view pattern,
                                        std::initializer_list<int> numbers);
 
 // The particle system of `plist` at the design point on `parent`, scaled scaleFactor·(sx, sy), at

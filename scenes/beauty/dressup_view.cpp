@@ -64,10 +64,9 @@ const std::array<ItemExtras, DressupView::kMainButtons> kExtras{{
 
 // The hair the hair level left: its colour if one was brushed in (or the level was only visited),
 // else its style, else the first style.
-std::string hairPicture() {
+PictureName hairPicture() {
     if (ColorNo >= 1) return numberedName("use_Dressup_Colorhair_%d.png", {ColorNo});
-    if (HairNo >= 1) return numberedName("use_Dressup_hair_%d.png", {HairNo});
-    return "use_Dressup_hair_1.png";
+    return numberedName("use_Dressup_hair_%d.png", {std::max(HairNo, 1)});
 }
 
 // A sprite without a picture (it draws nothing until an item gives it one) at the design point,

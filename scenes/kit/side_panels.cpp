@@ -38,10 +38,10 @@ void SidePanels::setSidePanel() {
         float y = containerHeight - kCellHeight / 2 + layout.firstItemOffset;
         for (int row = 0; row < layout.itemsPerPanel; ++row) {
             const int item = itemNumber(row);
-            const std::string picture =
-                layout.noneItemFirst && row == 0
-                    ? std::string("none.png")
-                    : numberedName(layout.itemPatterns[std::size_t(k - 1)], {item});
+            const PictureName picture = numberedName(layout.noneItemFirst && row == 0
+                                                         ? "none.png"
+                                                         : layout.itemPatterns[std::size_t(k - 1)],
+                                                     {item});
             eng::Button* button = list->addItem(eng::Button::create(picture));
             button->setPosition(kCellWidth / 2, y);
             button->setCallback(
@@ -108,9 +108,10 @@ void SidePanels::applyItemEffect(int panel, int item) {
     const ItemEffect& effect = layout().itemEffects[std::size_t(panel - 1)];
     const ItemTarget& target = itemTargets_[std::size_t(panel)];
     if (target.sprite && !effect.picture.empty()) {
-        target.sprite->setPicture(item == 0 && !effect.itemZeroPicture.empty()
-                                      ? std::string(effect.itemZeroPicture)
-                                      : numberedName(effect.picture, {item}));
+        if (item == 0 && !effect.itemZeroPicture.empty())
+            target.sprite->setPicture(effect.itemZeroPicture);
+        else
+            target.sprite->setPicture(numberedName(effect.picture, {item}));
     }
     if (target.layers) {
         if (effect.onLayerSet == OnLayerSet::ShowItem) {

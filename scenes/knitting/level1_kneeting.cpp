@@ -27,7 +27,7 @@ constexpr float kPieceStepDown = 5;
 constexpr float kStrokePause = 0.1f;
 constexpr std::uint8_t kArrowOpacity = 150;
 
-eng::Ref<eng::ProgressBar> verticalBar(const std::string& picture) {
+eng::Ref<eng::ProgressBar> verticalBar(std::string_view picture) {
     auto bar = eng::ProgressBar::create(picture);
     bar->setMidpoint({1, 0});
     bar->setBarChangeRate({0, 1});

@@ -172,7 +172,7 @@ void CardDecoration::sidePanelItem(int panel, int item) {
     const ItemStep& step = kItemSteps[std::size_t(panel - 1)];
     if (step.burst) {
         // The sparkle is made of the very picture the item has just put on its layer.
-        const std::string picture = numberedName(
+        const PictureName picture = numberedName(
             description().sidePanels.itemEffects[std::size_t(panel - 1)].picture, {item});
         addBurst(*this, "Carddecoration.plist", kCardAt, screenScale())->setTexture(picture);
     }

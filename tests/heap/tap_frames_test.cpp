@@ -11,6 +11,8 @@
 #include "bench/support/silent_stand_ins.h"
 #include "engine/action.h"
 #include "engine/layer.h"
+#include "scenes/kit/level_scene.h"
+#include "scenes/shell/level_screen.h"
 #include "tests/support/game_test.h"
 #include "tools/heap_count/heap_count.h"
 
@@ -83,28 +85,72 @@ TEST_F(TapFramesTest, TapsThatStartActionsAndTimersAllocateNothingOnceWarm) {
     EXPECT_DOUBLE_EQ(tapped->sum, 8 * 7.0);
 }
 
-// The scenes' own taps, alternating between two places, after a few rounds of them.
+// The scenes' own taps, alternating between two places (or choosing a side panel's items in
+// turn), after a few rounds of them.
 struct SceneTaps {
     std::string_view scene;
-    eng::Vec2 a, b;
-    float between = 1;  // seconds from one tap to the next
+    eng::Vec2 a{}, b{};
+    float between = 1;            // seconds from one tap to the next
+    int panel = 0;                // a side panel whose items are chosen instead of tapping
+    void (*prepare)() = nullptr;  // the globals the scene reads when built
+    void (*afterTap)(eng::Layer& layer) = nullptr;  // undoes a tap's way out of the scene
 };
+
+void knittingChosen() {
+    ClothNo = 1;
+    PatternNo = 1;
+}
+
+void levelTripCancelled(eng::Layer& layer) {
+    eng::unschedule(dynamic_cast<vn::LevelScreen&>(layer), &vn::LevelScreen::replaceScreen);
+}
 
 const SceneTaps kSceneTaps[] = {
-    {"KneetingSelection", {711, 450}, {60, 450}, 1.25f},
+    {.scene = "LevelScreen",
+     .a = {387, 760},
+     .b = {192, 650},
+     .between = 0.5f,
+     .afterTap = levelTripCancelled},
+    {.scene = "KneetingSelection", .a = {711, 450}, .b = {60, 450}, .between = 1.25f},
+    {.scene = "PaternSelection",
+     .a = {159, 126},
+     .b = {407, 124},
+     .between = 0.67f,
+     .prepare = knittingChosen},
+    {.scene = "CardDecoration", .between = 0.5f, .panel = 1},
 };
 
-class SceneTapFramesTest : public TapFramesTest, public testing::WithParamInterface<SceneTaps> {};
+class SceneTapFramesTest : public TapFramesTest, public testing::WithParamInterface<SceneTaps> {
+  protected:
+    void tapAt(eng::Vec2 p) {
+        tap(p.x, p.y);
+        if (GetParam().afterTap) GetParam().afterTap(*scene()->layer());
+    }
+    // Chooses every item of the panel once, as its button does at the end of a press.
+    void chooseItems(int panel) {
+        auto& level = dynamic_cast<vn::LevelScene&>(*scene()->layer());
+        for (eng::Button* item : level.itemButtons[std::size_t(panel)]) {
+            if (!item) continue;
+            level.event(*item, eng::Button::TouchEvent::Ended);
+            advance(GetParam().between);
+        }
+    }
+};
 
 TEST_P(SceneTapFramesTest, AllocateNothingOnceTheTapsHaveRun) {
     const SceneTaps& c = GetParam();
+    if (c.prepare) c.prepare();
     runNamed(c.scene);
     advance(3);
     const auto taps = [&](int rounds) {
         for (int i = 0; i < rounds; ++i) {
-            tap(c.a.x, c.a.y);
+            if (c.panel > 0) {
+                chooseItems(c.panel);
+                continue;
+            }
+            tapAt(c.a);
             advance(c.between);
-            tap(c.b.x, c.b.y);
+            tapAt(c.b);
             advance(c.between);
         }
     };
