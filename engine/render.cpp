@@ -419,6 +419,17 @@ void solidOver(std::uint32_t* out, const std::uint32_t* beneath, std::size_t cou
     }
 }
 
+// The parts of `box` around `hole` (a rectangle inside it): the rows above and below it and the
+// two sides beside it.
+std::array<PixelRect, 4> around(const PixelRect& box, const PixelRect& hole) {
+    const int boxRight = box.x + box.width, boxBottom = box.y + box.height;
+    const int holeRight = hole.x + hole.width, holeBottom = hole.y + hole.height;
+    return {PixelRect{box.x, box.y, box.width, hole.y - box.y},
+            PixelRect{box.x, holeBottom, box.width, boxBottom - holeBottom},
+            PixelRect{box.x, hole.y, hole.x - box.x, hole.height},
+            PixelRect{holeRight, hole.y, boxRight - holeRight, hole.height}};
+}
+
 // A surface side outside 0..kMaxTextureSide leaves the surface empty (and says so once).
 int surfaceSide(int width, int height, int side) {
     if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);
@@ -651,22 +662,44 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
     target_.touch(placement.box);
 
     pixman_image_t* mask = opacityMask(opacity);
-    if (alphaOnly_ && blend != Blend::Erase) {
-        compositeAlphaOnly(placement, mask, blend, target_);
-        return;
-    }
     const bool tinted = !(tint == Color3B{}) && blend != Blend::Erase;
-    if (!tinted && blend == Blend::Normal && overTurned(placement, picture, opacity, target_))
-        return;
-    if (!tinted) {
-        placement.composite(operatorOf(blend), mask, target_.image());
+    const auto composite = [&] {
+        if (alphaOnly_ && blend != Blend::Erase) {
+            compositeAlphaOnly(placement, mask, blend, target_);
+            return;
+        }
+        if (!tinted && blend == Blend::Normal && overTurned(placement, picture, opacity, target_))
+            return;
+        if (!tinted) {
+            placement.composite(operatorOf(blend), mask, target_.image());
+            return;
+        }
+        // Tinted: the target first loses the picture's coverage (normal blend only), then
+        // receives the tinted colour through a component-alpha mask.
+        if (blend == Blend::Normal)
+            placement.composite(PIXMAN_OP_OUT_REVERSE, mask, target_.image());
+        placement.composite(PIXMAN_OP_ADD,
+                            tintMask(premultiplied({tint.r, tint.g, tint.b, opacity})),
+                            target_.image());
+    };
+    // Transparent pixels change nothing under any blend, so a border's middle is left out.
+    const PixelRect& clearMiddle = texture.clearMiddle();
+    const PixelRect hole =
+        placement.translated && !clearMiddle.empty()
+            ? intersect({clearMiddle.x + placement.offsetX, clearMiddle.y + placement.offsetY,
+                         clearMiddle.width, clearMiddle.height},
+                        placement.box)
+            : PixelRect{};
+    if (hole.empty()) {
+        composite();
         return;
     }
-    // Tinted: the target first loses the picture's coverage (normal blend only), then receives the
-    // tinted colour through a component-alpha mask.
-    if (blend == Blend::Normal) placement.composite(PIXMAN_OP_OUT_REVERSE, mask, target_.image());
-    placement.composite(PIXMAN_OP_ADD, tintMask(premultiplied({tint.r, tint.g, tint.b, opacity})),
-                        target_.image());
+    const PixelRect box = placement.box;
+    for (const PixelRect& part : around(box, hole)) {
+        if (part.empty()) continue;
+        placement.box = part;
+        composite();
+    }
 }
 
 void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,

@@ -185,6 +185,32 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
     return texture;
 }
 
+namespace {
+
+// The run of transparent pixels through the middle of the middle row, grown up and down over the
+// rows transparent all along it; kept when it holds at least a quarter of the picture.
+PixelRect measureClearMiddle(int width, int height, const std::uint32_t* pixels) {
+    if (width < 4 || height < 4) return {};
+    const auto clear = [&](int x, int y) { return pixels[std::size_t(y) * width + x] >> 24 == 0; };
+    const int cy = height / 2;
+    int x0 = width / 2, x1 = width / 2;
+    if (!clear(x0, cy)) return {};
+    while (x0 > 0 && clear(x0 - 1, cy)) --x0;
+    while (x1 < width && clear(x1, cy)) ++x1;
+    const auto rowClear = [&](int y) {
+        const std::uint32_t* row = pixels + std::size_t(y) * width;
+        return std::all_of(row + x0, row + x1, [](std::uint32_t p) { return p >> 24 == 0; });
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && rowClear(y0 - 1)) --y0;
+    while (y1 < height && rowClear(y1)) ++y1;
+    const PixelRect middle{x0, y0, x1 - x0, y1 - y0};
+    if (4LL * middle.width * middle.height < (long long)width * height) return {};
+    return middle;
+}
+
+}  // namespace
+
 void Texture::measure() {
     version_ = ++lastTextureVersion;
     opaque_ = measureOpaqueBounds(width_, height_, pixels_.data());
@@ -204,6 +230,7 @@ void Texture::measure() {
         }
         opaque = opaque && longest == std::pair{0, width_};
     }
+    clearMiddle_ = opaque ? PixelRect{} : measureClearMiddle(width_, height_, pixels_.data());
     opaqueUniform_ = opaque && !pixels_.empty() &&
                      std::all_of(pixels_.begin(), pixels_.end(),
                                  [first = pixels_.front()](std::uint32_t p) { return p == first; });

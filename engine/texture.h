@@ -81,6 +81,9 @@ class Texture : public RefCounted {
     // Every pixel the same opaque colour (measured at load), such as a flash's white: drawn over
     // the whole frame it is a fill.
     [[nodiscard]] bool isOpaqueUniform() const { return opaqueUniform_; }
+    // A rectangle of fully transparent pixels around the middle (measured at load; empty unless it
+    // holds a quarter of the picture): a border drawn pixel for pixel costs only its band.
+    [[nodiscard]] const PixelRect& clearMiddle() const { return clearMiddle_; }
     [[nodiscard]] pixman_image_t* image() const { return image_; }
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
@@ -118,6 +121,7 @@ class Texture : public RefCounted {
         opaqueRuns_;  // per row, its longest fully opaque run [from, to)
     bool opaqueEverywhere_ = false;
     bool opaqueUniform_ = false;
+    PixelRect clearMiddle_;
     bool packPicture_ = false;
     std::uint64_t version_ = 0;
     pixman_image_t* image_ = nullptr;

@@ -438,4 +438,56 @@ TEST_F(Render, ACanvasBegunClearedEndsAsIfClearedThenDrawn) {
     }
 }
 
+// A picture with a transparent middle (a snapshot's border) is drawn around its middle only: under
+// every blend its pixels are those of the mirrored picture drawn mirrored, which takes the
+// compositor's transformed path and draws every pixel.
+TEST_F(Render, APictureWithAClearMiddleDrawsAsItWouldWhole) {
+    constexpr int kWidth = 60, kHeight = 50, kBand = 8;
+    std::vector<std::uint32_t> ring(std::size_t(kWidth) * kHeight, 0), mirrored(ring.size(), 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int edge = std::min({x, y, kWidth - 1 - x, kHeight - 1 - y});
+            if (edge >= kBand) continue;
+            const std::uint32_t a = 255 - std::uint32_t(edge) * 30, c = a * 2 / 3;
+            const std::uint32_t word = a << 24 | c << 16 | (a - c) << 8 | c / 2;
+            ring[std::size_t(y) * kWidth + x] = word;
+            mirrored[std::size_t(y) * kWidth + std::size_t(kWidth - 1 - x)] = word;
+        }
+    const Ref<eng::Texture> plain = eng::Texture::fromPremultiplied(kWidth, kHeight, ring);
+    const Ref<eng::Texture> flipped = eng::Texture::fromPremultiplied(kWidth, kHeight, mirrored);
+    ASSERT_FALSE(plain->clearMiddle().empty());
+    struct Way {
+        std::uint8_t opacity;
+        Blend blend;
+        eng::Color3B tint;
+        bool alphaOnly;
+    };
+    for (const Way& way :
+         {Way{255, Blend::Normal, {}, false}, Way{130, Blend::Normal, {}, false},
+          Way{200, Blend::Additive, {}, false}, Way{255, Blend::Normal, {250, 100, 30}, false},
+          Way{90, Blend::Erase, {}, false}, Way{180, Blend::Normal, {}, true}}) {
+        eng::Surface a(120, 100), b(120, 100);
+        for (eng::Surface* s : {&a, &b}) {
+            std::uint32_t* pixels = s->data();
+            for (int i = 0; i < 120 * 100; ++i) {
+                const std::uint32_t alpha = 60 + std::uint32_t(i % 190);
+                pixels[i] = alpha << 24 | (alpha / 2) << 16 | (alpha / 3) << 8 | alpha / 4;
+            }
+        }
+        eng::RenderContext ca(a, {1, 0, 0, -1, 0, 100}), cb(b, {1, 0, 0, -1, 0, 100});
+        ca.setAlphaOnly(way.alphaOnly);
+        cb.setAlphaOnly(way.alphaOnly);
+        const eng::Rect at{{20, 30}, {float(kWidth), float(kHeight)}};
+        ca.drawTexture(*plain, {0, 0, kWidth, kHeight}, at, {}, way.opacity, way.blend, false,
+                       way.tint);
+        cb.drawTexture(*flipped, {0, 0, kWidth, kHeight}, at, {}, way.opacity, way.blend, true,
+                       way.tint);
+        int different = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x) different += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(different, 0) << "opacity " << int(way.opacity) << ", blend " << int(way.blend)
+                                << (way.alphaOnly ? ", alpha only" : "");
+    }
+}
+
 }  // namespace
