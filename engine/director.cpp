@@ -553,18 +553,21 @@ bool Director::redrawWholeOverBeneath(const Affine& pointsToPixels) {
     }
     d.beneathDamage.compare(d.beneathDraws, current.first(top));
     if (top == current.size()) {
-        // The top draws have gone: the picture beneath, brought up to date, is the frame. The one
-        // left (with the top draws) is no first part of the next frames.
-        d.beneathKept = false;
+        // The top draws have gone: the picture beneath, brought up to date, is the frame. It is
+        // copied rather than swapped in, so that it stays kept as a picture of the frame's draws
+        // and the frames after do not start a kept picture afresh.
         if (d.beneathDamage.area() >= wholeArea) {
             d.beneathDraws.clear();
+            d.beneathKept = false;
             return false;
         }
-        std::swap(d.frame, d.beneath);
-        std::swap(d.previousDraws, d.beneathDraws);
-        d.beneathDraws.clear();
-        RenderContext ctx(d.frame, pointsToPixels);
-        redraw(ctx, current, d.beneathDamage.rects());
+        {
+            RenderContext below(d.beneath, pointsToPixels);
+            redraw(below, current, d.beneathDamage.rects());
+        }
+        d.beneathDraws.assign(current.begin(), current.end());
+        const Surface& picture = d.beneath;
+        std::copy_n(picture.data(), std::size_t(wholeArea), d.frame.data());
         return true;
     }
     {
