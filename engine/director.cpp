@@ -189,6 +189,14 @@ struct Director::Impl {
     std::size_t lastSharedLead = 0;
     FrameDamage captureDamage;  // of a picture drawn from the last frame
     DirectorObserver observer;
+
+    // The draw lists trade places from frame to frame, so each is made as roomy as the damage
+    // tracker's work lists: a list that grows mid-play would allocate in whichever frame first
+    // hands it a longer list.
+    Impl() {
+        for (auto* draws : {&previousDraws, &currentDraws, &beneathDraws})
+            draws->reserve(FrameDamage::kExpectedDraws);
+    }
 };
 
 Director& Director::get() {

@@ -42,6 +42,13 @@ void sortedKeys(std::span<const DrawOp> ops, std::vector<std::pair<std::uint64_t
 
 }  // namespace
 
+FrameDamage::FrameDamage() {
+    for (auto* keys : {&previousKeys_, &currentKeys_}) keys->reserve(kExpectedDraws);
+    for (auto* list : {&matchOf_, &kept_, &previousKept_, &tails_, &links_})
+        list->reserve(kExpectedDraws);
+    rects_.reserve(std::size_t(kMaxRects));
+}
+
 void FrameDamage::setWhole(const PixelRect& frame) {
     rects_.clear();
     if (!frame.empty()) rects_.push_back(frame);

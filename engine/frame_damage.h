@@ -19,6 +19,11 @@ namespace eng {
 class FrameDamage {
   public:
     static constexpr int kMaxRects = 64;
+    // Draw lists up to this long are compared without growing the work lists, so that a scene
+    // does not allocate the first time its list grows (a burst, a panel coming in) mid-play.
+    static constexpr std::size_t kExpectedDraws = 512;
+
+    FrameDamage();
 
     // The rectangles where `current` may differ from `previous` (none when they draw the same).
     void compare(std::span<const DrawOp> previous, std::span<const DrawOp> current);

@@ -160,6 +160,26 @@ TEST_P(SceneTapFramesTest, AllocateNothingOnceTheTapsHaveRun) {
     EXPECT_EQ(sceneName(), c.scene);
 }
 
+// Scenes that go on moving by themselves (a label counting on, a knitted piece swinging, the pen
+// writing): once settled, their frames allocate nothing, also in the frame that first brings the
+// kept picture beneath the changing draws to a longer list of draws.
+class SteadyFramesTest : public TapFramesTest,
+                         public testing::WithParamInterface<std::string_view> {};
+
+TEST_P(SteadyFramesTest, AllocateNothingOnceSettled) {
+    knittingChosen();
+    runNamed(GetParam());
+    advance(3);
+    EXPECT_EQ(allocationsDuring([&] { advance(4); }), 0u);
+    EXPECT_EQ(sceneName(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFramesTest,
+                         testing::Values("LoadingScreen", "Level1Kneeting", "WrittingPage"),
+                         [](const testing::TestParamInfo<std::string_view>& info) {
+                             return std::string(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTapFramesTest, testing::ValuesIn(kSceneTaps),
                          [](const testing::TestParamInfo<SceneTaps>& info) {
                              return std::string(info.param.scene);
