@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng::turned {
 
@@ -26,7 +27,8 @@ void narrow(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_
         if (start < low || start >= high) last = first;
         return;
     }
-    double a = double(low - start) / double(step), b = double(high - start) / double(step);
+    const double perStep = 1.0 / double(step);
+    double a = double(low - start) * perStep, b = double(high - start) * perStep;
     if (a > b) std::swap(a, b);
     constexpr double kFar = 1e9;
     first = std::max(first, int(std::floor(std::clamp(a, -kFar, kFar))) - 1);
@@ -69,12 +71,29 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
     const __m128i channelMax = _mm_set1_epi16(0xff);
     const std::int64_t ux = targetToSource.matrix[0][0], uy = targetToSource.matrix[1][0];
     const PixelRect& o = source.opaque;
-    for (int y = box.y; y < box.y + box.height; ++y) {
+    // A row's first centre is the one above it moved by the matrix's second column, exactly:
+    // the centre's y is whole plus a half, so pixman's rounding of the product is the same on
+    // every row. Only where an end row falls outside pixman's range is each row mapped anew.
+    const auto rowStart = [&](int y) {
         pixman_vector_t centre{{pixman_int_to_fixed(box.x) + pixman_fixed_1 / 2,
                                 pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
-        if (!pixman_transform_point_3d(&targetToSource, &centre)) continue;
-        const std::int64_t startX = std::int64_t(centre.vector[0]) - kOne / 2;
-        const std::int64_t startY = std::int64_t(centre.vector[1]) - kOne / 2;
+        const bool mapped = pixman_transform_point_3d(&targetToSource, &centre);
+        return std::pair{mapped, centre};
+    };
+    const auto [topMapped, top] = rowStart(box.y);
+    const bool stepRows = topMapped && rowStart(box.y + box.height - 1).first;
+    const std::int64_t vx = targetToSource.matrix[0][1], vy = targetToSource.matrix[1][1];
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        std::int64_t startX = 0, startY = 0;
+        if (stepRows) {
+            startX = std::int64_t(top.vector[0]) + vx * (y - box.y) - kOne / 2;
+            startY = std::int64_t(top.vector[1]) + vy * (y - box.y) - kOne / 2;
+        } else {
+            const auto [mapped, centre] = rowStart(y);
+            if (!mapped) continue;
+            startX = std::int64_t(centre.vector[0]) - kOne / 2;
+            startY = std::int64_t(centre.vector[1]) - kOne / 2;
+        }
         int first = 0, last = box.width;
         narrow(startX, ux, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
         narrow(startY, uy, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
