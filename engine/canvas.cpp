@@ -98,19 +98,20 @@ void Canvas::capture(const Node& subtree, Color4B colour) {
 
 void Canvas::clear(Color4B colour) { surface_.clear(colour); }
 
-std::optional<std::string> Canvas::cannotSave(std::string_view fileName) const {
-    const std::filesystem::path& folder = files::writableFolder();
-    if (folder.empty()) return "there is no writable folder";
-    if (!isPlainFileName(fileName)) return "not a file name inside the writable folder";
-    if (surface_.width() == 0 || surface_.height() == 0) return "the canvas is empty";
-    return std::nullopt;
+bool Canvas::canSave(std::string_view fileName) const {
+    const char* why = nullptr;
+    if (files::writableFolder().empty())
+        why = "there is no writable folder";
+    else if (!isPlainFileName(fileName))
+        why = "not a file name inside the writable folder";
+    else if (surface_.width() == 0 || surface_.height() == 0)
+        why = "the canvas is empty";
+    if (why) logLine("canvas", "cannot save " + std::string(fileName) + ": " + why);
+    return !why;
 }
 
 bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
-    if (const auto why = cannotSave(fileName)) {
-        logLine("canvas", "cannot save " + std::string(fileName) + ": " + *why);
-        return false;
-    }
+    if (!canSave(fileName)) return false;
     std::vector<std::uint32_t> copy = saves::spareBuffer();
     const Surface& pixels = surface_;  // read, so the canvas does not count as changed
     copy.assign(pixels.data(), pixels.data() + std::size_t(pixels.width()) * pixels.height());
@@ -126,10 +127,7 @@ bool Canvas::saveToFile(std::string_view fileName, SaveDone done) {
 bool Canvas::saveToFileHandingOver(std::string_view fileName,
                                    std::vector<std::uint32_t> replacement,
                                    SaveDoneWithPixels done) {
-    if (const auto why = cannotSave(fileName)) {
-        logLine("canvas", "cannot save " + std::string(fileName) + ": " + *why);
-        return false;
-    }
+    if (!canSave(fileName)) return false;
     const std::size_t count = std::size_t(surface_.width()) * std::size_t(surface_.height());
     if (replacement.size() != count) replacement = saves::spareBuffer();
     if (replacement.size() != count) replacement.assign(count, 0);

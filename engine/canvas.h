@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,8 +57,8 @@ class Canvas : public Node {
     [[nodiscard]] std::string_view kind() const override { return "Canvas"; }
 
   private:
-    // Why a save cannot start (for the log line), or nothing when it can.
-    [[nodiscard]] std::optional<std::string> cannotSave(std::string_view fileName) const;
+    // Whether a save of `fileName` can start; when not, says why in one log line.
+    [[nodiscard]] bool canSave(std::string_view fileName) const;
 
     Surface surface_;
     bool alphaOnly_ = false;
