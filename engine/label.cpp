@@ -201,10 +201,11 @@ void Label::render() {
     }
 
     // A text that fits the texture of an earlier one is drawn into its top-left corner, so a label
-    // that keeps changing (a counter) reuses one texture and its memory.
+    // that keeps changing (a counter) reuses one texture and its memory. A new texture has a line's
+    // height to spare, room for a counter to gain a digit or two.
     const bool reuse = texture_ && texture_->pixelsPerPoint() == pixelsPerPoint &&
                        texture_->width() >= width && texture_->height() == height;
-    const int stride = reuse ? texture_->width() : width;
+    const int stride = reuse ? texture_->width() : std::min(width + height, kMaxTextureSide);
     pixels_.assign(std::size_t(stride) * std::size_t(height), 0);
     layOut(*font, text_, [&](const Glyph& g, FT_Pos penX) {
         const int originX = int(std::lround(double(penX) / 64)) + g.left;
@@ -224,7 +225,7 @@ void Label::render() {
         }
     });
     if (!reuse) {
-        texture_ = Texture::fromPremultiplied(width, height, pixels_);
+        texture_ = Texture::fromPremultiplied(stride, height, pixels_);
         if (!texture_) return;
         texture_->setPixelsPerPoint(pixelsPerPoint);
     } else {

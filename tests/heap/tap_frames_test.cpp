@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/support/silent_stand_ins.h"
 #include "engine/action.h"
+#include "engine/label.h"
 #include "engine/layer.h"
 #include "scenes/kit/level_scene.h"
 #include "scenes/shell/level_screen.h"
@@ -158,6 +160,24 @@ TEST_P(SceneTapFramesTest, AllocateNothingOnceTheTapsHaveRun) {
     ASSERT_EQ(sceneName(), c.scene);
     EXPECT_EQ(allocationsDuring([&] { taps(3); }), 0u);
     EXPECT_EQ(sceneName(), c.scene);
+}
+
+// A counter gains a digit as it counts on ("9 %" to "10 %"): its label draws the longer text into
+// the picture it already has.
+TEST_F(TapFramesTest, ACountingLabelAllocatesNothingAsItGainsADigit) {
+    auto layer = eng::make<eng::Layer>();
+    // Every glyph the counts use is drawn once first: the font keeps them.
+    layer->addChild(eng::Label::create("0123456789 %", "fonts/arial.ttf", 30));
+    eng::Label* label = layer->addChild(eng::Label::create("0  %", "fonts/arial.ttf", 30));
+    label->setPosition(384, 512);
+    run(eng::Scene::create(layer, "Counting"));
+    EXPECT_EQ(allocationsDuring([&] {
+                  for (int percent = 0; percent < 100; ++percent) {
+                      label->setString(std::to_string(percent) + " %");
+                      advance(1.0f / 60);
+                  }
+              }),
+              0u);
 }
 
 // Scenes that go on moving by themselves (a label counting on, a knitted piece swinging, the pen
