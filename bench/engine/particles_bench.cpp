@@ -9,15 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/asset_pack.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/particle_sprites.h"
 #include "engine/particles.h"
 #include "engine/random.h"
+#include "engine/texture.h"
 
 namespace {
 
@@ -220,5 +223,44 @@ BENCHMARK(ParticleFileFrame)
     ->ArgNames({"file", "fast"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// The card page's bursts at 1536 x 2048: three bursts of card-sized pictures (the 2x pack's
+// item pictures, 940 x 1200), a tap apart in age, held still and drawn again and again over a grey
+// frame, whole (bands 0) or in the 64-row bands a damaged redraw replays them in (bands 1).
+void CardBurstDraw(benchmark::State& state) {
+    constexpr float kPixelsPerPoint = 2;
+    constexpr int kWidth = 1536, kHeight = 2048, kBand = 64;
+    vn::bench::searchAssetPack();
+    eng::textures::setPixelsPerPoint(2);
+    eng::seedRandom(1);
+    std::vector<eng::Ref<eng::ParticleSystem>> bursts;
+    for (int i = 0; i < 3; ++i) {
+        eng::Ref<eng::ParticleSystem> burst = eng::ParticleSystem::create("Carddecoration.plist");
+        if (!burst || !burst->setTexture("Use_Shaden_" + std::to_string(i + 1) + ".png")) {
+            state.SkipWithError("no card burst in the asset pack");
+            return;
+        }
+        burst->setPosition(384, 480);
+        for (float t = 0; t < 0.25f + 0.5f * float(i); t += 1 / 60.0f) burst->update(1 / 60.0f);
+        bursts.push_back(std::move(burst));
+    }
+    eng::Surface frame(kWidth, kHeight);
+    eng::RenderContext ctx(frame, {kPixelsPerPoint, 0, 0, -kPixelsPerPoint, 0, float(kHeight)});
+    const bool bands = state.range(0) != 0;
+    frame.clear({90, 90, 90, 255});
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; y += bands ? kBand : kHeight) {
+            ctx.setClip(eng::PixelRect{0, y, kWidth, bands ? kBand : kHeight});
+            for (const auto& burst : bursts) burst->draw(ctx, burst->nodeToParent());
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+    int alive = 0;
+    for (const auto& burst : bursts) alive += burst->aliveCount();
+    state.counters["alive"] = double(alive);
+    eng::textures::setPixelsPerPoint(1);
+    eng::files::setSearchPaths({});
+}
+BENCHMARK(CardBurstDraw)->ArgName("bands")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,17 @@
 // Turned pictures drawn by the compositor against the same picture composited by pixman's own
-// bilinear filter: the pixels must agree for any turn, scale, opacity and pixel density.
+// bilinear filter: the pixels must agree for any turn, scale, opacity and pixel density. The
+// turned loop itself, with tints and the additive blend, against the bilinear sum written out
+// one channel at a time: every pixel exactly alike.
+#include "engine/turned_draw.h"
+
 #include <gtest/gtest.h>
 #include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "engine/render.h"
@@ -98,6 +104,115 @@ TEST(TurnedDraw, GivesPixmansBilinearPixels) {
             }
         EXPECT_LE(worst, 1) << c.degrees << " degrees at scale " << c.scale << ", opacity "
                             << int(c.opacity) << ", " << c.pixelsPerPoint << " pixels a point";
+    }
+}
+
+// a * b / 255 rounded as pixman rounds.
+int timesOver255(int a, int b) {
+    const int t = a * b + 128;
+    return (t * 257) >> 16;
+}
+
+// What the turned loop must give at one target pixel: the centre mapped by pixman, the four
+// pixels around it (transparent outside the picture) weighted with 7-bit fractions, each channel
+// scaled by its factor, then laid over or added to the target.
+std::uint32_t expectedPixel(std::uint32_t under, int x, int y, const eng::turned::Source& source,
+                            const pixman_transform_t& toSource, const eng::turned::Paint& paint) {
+    pixman_vector_t centre{{pixman_int_to_fixed(x) + pixman_fixed_1 / 2,
+                            pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+    if (!pixman_transform_point_3d(&toSource, &centre)) return under;
+    const std::int64_t fx = std::int64_t(centre.vector[0]) - pixman_fixed_1 / 2;
+    const std::int64_t fy = std::int64_t(centre.vector[1]) - pixman_fixed_1 / 2;
+    const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
+    const int dx = int((fx >> 9) & 0x7f), dy = int((fy >> 9) & 0x7f);
+    const auto at = [&](std::int64_t px, std::int64_t py) -> std::uint32_t {
+        return px >= 0 && py >= 0 && px < source.width && py < source.height
+                   ? source.pixels[std::size_t(py) * std::size_t(source.width) + std::size_t(px)]
+                   : 0;
+    };
+    const std::uint32_t tl = at(x1, y1), tr = at(x1 + 1, y1), bl = at(x1, y1 + 1),
+                        br = at(x1 + 1, y1 + 1);
+    const int factors[4] = {paint.blue, paint.green, paint.red, paint.alpha};
+    int colour[4];
+    for (int c = 0; c < 4; ++c) {
+        const auto channel = [c](std::uint32_t p) { return int((p >> (8 * c)) & 0xff); };
+        const int left = channel(tl) * (128 - dy) + channel(bl) * dy;
+        const int right = channel(tr) * (128 - dy) + channel(br) * dy;
+        colour[c] = timesOver255((left * (128 - dx) + right * dx) >> 14, factors[c]);
+    }
+    std::uint32_t result = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int beneath = int((under >> (8 * c)) & 0xff);
+        const int kept = paint.additive ? beneath : timesOver255(beneath, 255 - colour[3]);
+        result |= std::uint32_t(std::min(colour[c] + kept, 255)) << (8 * c);
+    }
+    return result;
+}
+
+TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
+    std::mt19937 random(11);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const auto byte = [&] { return std::uint8_t(random() % 256); };
+    // Pictures with transparent borders and holes, an odd width and an even one.
+    std::vector<eng::Ref<eng::Texture>> pictures = {patterned(37, 52), patterned(64, 41)};
+    {
+        std::vector<std::uint32_t> speckled(std::size_t(29) * 31);
+        for (std::uint32_t& p : speckled) {
+            const std::uint32_t a = random() % 3 == 0 ? 0 : random() % 256;
+            p = a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 |
+                (random() % (a + 1));
+        }
+        pictures.push_back(eng::Texture::fromPremultiplied(29, 31, std::move(speckled)));
+    }
+    constexpr int kWidth = 160, kHeight = 120;
+    for (int round = 0; round < 400; ++round) {
+        const eng::Texture& picture = *pictures[std::size_t(round) % pictures.size()];
+        const eng::turned::Source source{picture.pixels(), picture.width(), picture.height(),
+                                         picture.opaqueBounds()};
+        // Any turn (quarter turns among them), a scale from a strong shrink to an enlargement,
+        // a centre anywhere on the target or off its edges.
+        const float degrees = round % 8 == 0 ? float(90 * (round / 8 % 4)) : uniform(-180, 180);
+        const float scale = uniform(0.3f, 3.0f), stretch = uniform(0.7f, 1.4f);
+        const float radians = degrees * 3.14159265f / 180;
+        const eng::Affine toTarget =
+            eng::Affine::translation(uniform(-20, kWidth + 20), uniform(-20, kHeight + 20)) *
+            eng::Affine{
+                std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0, 0} *
+            eng::Affine::scaling(scale, scale * stretch) *
+            eng::Affine::translation(-picture.width() / 2.0f, -picture.height() / 2.0f);
+        const eng::Affine inverse = toTarget.inverse();
+        const pixman_f_transform f{
+            {{inverse.a, inverse.c, inverse.tx}, {inverse.b, inverse.d, inverse.ty}, {0, 0, 1}}};
+        pixman_transform_t toSource;
+        ASSERT_TRUE(pixman_transform_from_pixman_f_transform(&toSource, &f));
+        eng::turned::Paint paint;
+        if (round % 3 != 0) paint = {byte(), byte(), byte(), byte(), false};
+        paint.additive = round % 2 == 1;
+
+        std::vector<std::uint32_t> target(std::size_t(kWidth) * kHeight);
+        for (std::uint32_t& p : target) {
+            const std::uint32_t a = random() % 256;
+            p = a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 |
+                (random() % (a + 1));
+        }
+        std::vector<std::uint32_t> expected = target;
+        const int bx = int(random() % 40), by = int(random() % 40);
+        const eng::PixelRect box{bx, by, int(random() % std::uint32_t(kWidth - bx)) + 1,
+                                 int(random() % std::uint32_t(kHeight - by)) + 1};
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                std::uint32_t& p = expected[std::size_t(y) * kWidth + std::size_t(x)];
+                p = expectedPixel(p, x, y, source, toSource, paint);
+            }
+        eng::turned::draw(target.data(), kWidth, box, source, toSource, paint);
+        int differing = 0;
+        for (std::size_t i = 0; i < target.size(); ++i) differing += target[i] != expected[i];
+        ASSERT_EQ(differing, 0) << "round " << round << ": " << degrees << " degrees, scale "
+                                << scale << ", paint " << int(paint.blue) << " " << int(paint.green)
+                                << " " << int(paint.red) << " " << int(paint.alpha)
+                                << (paint.additive ? " added" : " over");
     }
 }
 
