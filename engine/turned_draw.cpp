@@ -59,16 +59,64 @@ __m128i multiply(__m128i a, __m128i b) {
     return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
 }
 
-}  // namespace
-
-void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-          const pixman_transform_t& targetToSource, const Paint& paint) {
+// The bilinear sample of a pixel pair `top` over the pair `bottom` (each in the low 8 bytes) at
+// the fractions of (fx, fy): its four channels as 32-bit lanes. Vertically t * (128 - dy) +
+// b * dy is taken as t * 128 + (b - t) * dy, which 16-bit lanes hold at every step.
+__m128i sample(__m128i top, __m128i bottom, std::int64_t fx, std::int64_t fy) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i factors =
-        _mm_set_epi16(0, 0, 0, 0, paint.alpha, paint.red, paint.green, paint.blue);
-    const bool scaled =
-        paint.alpha != 255 || paint.red != 255 || paint.green != 255 || paint.blue != 255;
-    const __m128i channelMax = _mm_set1_epi16(0xff);
+    const auto dx = int((fx >> 9) & 0x7f), dy = int((fy >> 9) & 0x7f);
+    const __m128i t = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);
+    const __m128i columns = _mm_add_epi16(
+        _mm_slli_epi16(t, 7), _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(short(dy))));
+    // (left, right) pairs of each channel, weighted and summed.
+    const __m128i pairs = _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 8));
+    const __m128i weights = _mm_set1_epi32(dx << 16 | (128 - dx));
+    return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+}
+
+// Lays one or two sampled pixels (16-bit channels) on the target pixels beneath them: each
+// channel scaled by its factor, then put over or added, saturating. The paint's two choices are
+// template arguments so that the pixel loop carries no branch on them.
+template <bool Scaled, bool Additive>
+struct Layer {
+    __m128i factors;  // per channel, for both pixels
+
+    [[nodiscard]] __m128i operator()(__m128i colour, __m128i under) const {
+        const __m128i channelMax = _mm_set1_epi16(0xff);
+        if constexpr (Scaled) colour = multiply(colour, factors);
+        __m128i kept = under;
+        if constexpr (!Additive) {
+            const __m128i alpha = _mm_shufflehi_epi16(
+                _mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            kept = multiply(under, _mm_xor_si128(alpha, channelMax));
+        }
+        return _mm_min_epi16(_mm_add_epi16(colour, kept), channelMax);
+    }
+
+    void one(std::uint32_t* at, __m128i sum) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*at)), zero);
+        const __m128i result = (*this)(_mm_packs_epi32(sum, zero), under);
+        *at = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
+    }
+
+    void two(std::uint32_t* at, __m128i first, __m128i second) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i under =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
+        const __m128i result = (*this)(_mm_packs_epi32(first, second), under);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(result, zero));
+    }
+};
+
+bool allClear(__m128i a, __m128i b) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(a, b), _mm_setzero_si128())) ==
+           0xffff;
+}
+
+template <bool Scaled, bool Additive>
+void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+              const pixman_transform_t& targetToSource, const Layer<Scaled, Additive>& layer) {
     const std::int64_t ux = targetToSource.matrix[0][0], uy = targetToSource.matrix[1][0];
     const PixelRect& o = source.opaque;
     // A row's first centre is the one above it moved by the matrix's second column, exactly:
@@ -83,6 +131,7 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
     const auto [topMapped, top] = rowStart(box.y);
     const bool stepRows = topMapped && rowStart(box.y + box.height - 1).first;
     const std::int64_t vx = targetToSource.matrix[0][1], vy = targetToSource.matrix[1][1];
+    const auto stride = std::size_t(source.width);
     for (int y = box.y; y < box.y + box.height; ++y) {
         std::int64_t startX = 0, startY = 0;
         if (stepRows) {
@@ -103,29 +152,6 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
         inside(startX, ux, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
         inside(startY, uy, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
         if (inFirst >= inLast) inFirst = inLast = last;
-        const auto sampleAt = [&](int i, __m128i top, __m128i bottom, std::int64_t fx,
-                                  std::int64_t fy) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(top, bottom), zero)) == 0xffff)
-                return;
-            const auto dx = int((fx >> 9) & 0x7f), dy = int((fy >> 9) & 0x7f);
-            const __m128i columns = _mm_add_epi16(
-                _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_set1_epi16(short(128 - dy))),
-                _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), _mm_set1_epi16(short(dy))));
-            // (left, right) pairs of each channel, weighted and summed.
-            const __m128i pairs = _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 8));
-            const __m128i weights = _mm_set1_epi32(dx << 16 | (128 - dx));
-            const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
-            __m128i colour = _mm_packs_epi32(sum, zero);
-            if (scaled) colour = multiply(colour, factors);
-            const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(row[i])), zero);
-            __m128i kept = under;
-            if (!paint.additive) {
-                const __m128i alpha = _mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3));
-                kept = multiply(under, _mm_xor_si128(alpha, channelMax));
-            }
-            const __m128i result = _mm_min_epi16(_mm_add_epi16(colour, kept), channelMax);
-            row[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
-        };
         const auto edgeSample = [&](int i) {
             const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
             const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
@@ -133,20 +159,55 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
             const std::uint32_t edge[4] = {
                 pixelOrClear(source, x1, y1), pixelOrClear(source, x1 + 1, y1),
                 pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
-            sampleAt(i, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge)),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2)), fx, fy);
+            const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2));
+            if (!allClear(t, b)) layer.one(row + i, sample(t, b, fx, fy));
         };
         for (int i = first; i < inFirst; ++i) edgeSample(i);
+        // Two pixels a step: their loads are independent, and the blend works on both at
+        // once. A pixel whose four samples are clear comes out as it was, so a pair is skipped
+        // only when both are.
         std::int64_t fx = startX + ux * inFirst, fy = startY + uy * inFirst;
-        for (int i = inFirst; i < inLast; ++i, fx += ux, fy += uy) {
-            const std::uint32_t* p = source.pixels +
-                                     std::size_t(fy >> 16) * std::size_t(source.width) +
-                                     std::size_t(fx >> 16);
-            sampleAt(i, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + source.width)), fx, fy);
+        const auto pixelsAt = [&](std::int64_t sx, std::int64_t sy) {
+            return source.pixels + std::size_t(sy >> 16) * stride + std::size_t(sx >> 16);
+        };
+        int i = inFirst;
+        for (; i + 1 < inLast; i += 2, fx += 2 * ux, fy += 2 * uy) {
+            const std::uint32_t* p = pixelsAt(fx, fy);
+            const std::uint32_t* q = pixelsAt(fx + ux, fy + uy);
+            const __m128i pt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
+            const __m128i qt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
+            const __m128i qb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride));
+            if (allClear(_mm_or_si128(pt, qt), _mm_or_si128(pb, qb))) continue;
+            layer.two(row + i, sample(pt, pb, fx, fy), sample(qt, qb, fx + ux, fy + uy));
         }
-        for (int i = std::max(inLast, first); i < last; ++i) edgeSample(i);
+        if (i < inLast) {
+            const std::uint32_t* p = pixelsAt(fx, fy);
+            const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
+            if (!allClear(t, b)) layer.one(row + i, sample(t, b, fx, fy));
+        }
+        for (int e = std::max(inLast, first); e < last; ++e) edgeSample(e);
     }
+}
+
+}  // namespace
+
+void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+          const pixman_transform_t& targetToSource, const Paint& paint) {
+    const __m128i factors = _mm_set_epi16(paint.alpha, paint.red, paint.green, paint.blue,
+                                          paint.alpha, paint.red, paint.green, paint.blue);
+    const bool scaled =
+        paint.alpha != 255 || paint.red != 255 || paint.green != 255 || paint.blue != 255;
+    if (scaled && paint.additive)
+        drawWith(target, targetWidth, box, source, targetToSource, Layer<true, true>{factors});
+    else if (scaled)
+        drawWith(target, targetWidth, box, source, targetToSource, Layer<true, false>{factors});
+    else if (paint.additive)
+        drawWith(target, targetWidth, box, source, targetToSource, Layer<false, true>{factors});
+    else
+        drawWith(target, targetWidth, box, source, targetToSource, Layer<false, false>{factors});
 }
 
 }  // namespace eng::turned
