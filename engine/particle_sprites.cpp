@@ -139,11 +139,13 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
     const PixelRect box = intersect(covered, ctx.writable());
     if (box.empty()) return true;
 
-    // How many picture pixels a target pixel spans along its shorter stretch: each halving of
-    // the picture that still leaves a target pixel at most two of its pixels is taken.
+    // How many picture pixels a target pixel spans the way the picture is squeezed most (a
+    // picture less square than its particle is squeezed more one way): each halving that still
+    // leaves a target pixel at least one of its pixels that way is taken, so that samples step
+    // over no pixel either way and the smaller copy is read.
     const float across = std::hypot(pictureToPixels.a, pictureToPixels.b);
     const float down = std::hypot(pictureToPixels.c, pictureToPixels.d);
-    const float shrink = 1 / std::max(across, down);
+    const float shrink = 1 / std::min(across, down);
     const int wanted = shrink >= 2 ? int(std::floor(std::log2(shrink))) : 0;
     int level = 0;
     const turned::Source source = sourceFor(texture, wanted, level);

@@ -5,6 +5,7 @@
 // its budget however long a system runs.
 #include "engine/particle_sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -96,26 +97,53 @@ TEST_F(EngineTest, ATexturesCacheOfTransformedPicturesStaysWithinItsBudget) {
     EXPECT_LE(most, eng::particle_sprites::kCacheBudgetBytes);
 }
 
-// A picture of one-pixel black and white stripes many times the particle's size: every pixel of the
-// particle is the stripes' mean, grey, wherever its samples fall (a bilinear sample of the whole
-// picture would land on a black or a white stripe).
+// Black and white stripes many times the particle's size: every pixel of the particle is the
+// stripes' mean, grey, wherever its samples fall (a bilinear sample of the whole picture, or of a
+// copy not halved enough the way the picture is squeezed most, lands on a black or a white
+// stripe).
 TEST_F(EngineTest, ABigPictureShrunkToASparkShowsItsMeanColour) {
-    constexpr int kSide = 600;
-    std::vector<std::uint32_t> stripes(std::size_t(kSide) * kSide);
-    for (std::size_t i = 0; i < stripes.size(); ++i) stripes[i] = i % 2 ? 0xffffffffu : 0xff000000u;
-    const Ref<eng::Texture> picture = eng::Texture::fromPremultiplied(kSide, kSide, stripes);
-    for (const float side : {13.0f, 21.5f, 40.0f}) {
-        eng::Surface surface(64, 64);
-        surface.clear({0, 0, 0, 255});
-        eng::RenderContext ctx(surface, {1, 0, 0, -1, 0, 64});
-        const eng::Affine placement{1, 0, 0, -1, 32.3f, 31.7f};
-        ASSERT_TRUE(eng::particle_sprites::draw(ctx, *picture, side, placement, {255, 255, 255},
-                                                255, eng::Blend::Normal));
-        const int inner = int(side / 2) - 2;
-        for (int y = 32 - inner; y < 32 + inner; ++y)
-            for (int x = 32 - inner; x < 32 + inner; ++x)
-                EXPECT_NEAR(surface.colourAt(x, y).g, 128, 12)
-                    << "at (" << x << ", " << y << ") of a particle " << side << " wide";
+    struct Case {
+        const char* name;
+        int width, height;
+        bool (*white)(int x, int y);
+        std::vector<float> sides;
+    };
+    const Case cases[] = {
+        {"one-pixel stripes across a square picture",
+         600,
+         600,
+         [](int x, int) { return x % 2 == 1; },
+         {13.0f, 21.5f, 40.0f}},
+        // Squeezed twice as much down as across into the square: halved only as often as the
+        // width allows, the copy would still show its bands.
+        {"four-row bands down a picture twice as tall as wide",
+         300,
+         600,
+         [](int, int y) { return y / 4 % 2 == 1; },
+         {40.0f, 60.0f}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> stripes(std::size_t(c.width) * std::size_t(c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                stripes[std::size_t(y) * std::size_t(c.width) + std::size_t(x)] =
+                    c.white(x, y) ? 0xffffffffu : 0xff000000u;
+        const Ref<eng::Texture> picture =
+            eng::Texture::fromPremultiplied(c.width, c.height, stripes);
+        for (const float side : c.sides) {
+            eng::Surface surface(64, 64);
+            surface.clear({0, 0, 0, 255});
+            eng::RenderContext ctx(surface, {1, 0, 0, -1, 0, 64});
+            const eng::Affine placement{1, 0, 0, -1, 32.3f, 31.7f};
+            ASSERT_TRUE(eng::particle_sprites::draw(ctx, *picture, side, placement, {255, 255, 255},
+                                                    255, eng::Blend::Normal));
+            const int inner = int(side / 2) - 2;
+            int worst = 0;
+            for (int y = 32 - inner; y < 32 + inner; ++y)
+                for (int x = 32 - inner; x < 32 + inner; ++x)
+                    worst = std::max(worst, std::abs(surface.colourAt(x, y).g - 128));
+            EXPECT_LE(worst, 12) << c.name << ", a particle " << side << " wide";
+        }
     }
 }
 
