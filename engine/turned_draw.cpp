@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 namespace eng::turned {
@@ -100,12 +102,24 @@ struct Layer {
         *at = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
     }
 
-    void two(std::uint32_t* at, __m128i first, __m128i second) const {
+    // `at` and the pixel `next` on from it: the one to its right, or else the one below.
+    template <bool Adjacent>
+    void two(std::uint32_t* at, std::ptrdiff_t next, __m128i first, __m128i second) const {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i under =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
-        const __m128i result = (*this)(_mm_packs_epi32(first, second), under);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(result, zero));
+        __m128i pair;
+        if constexpr (Adjacent)
+            pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+        else
+            pair =
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(at[0])), _mm_cvtsi32_si128(int(at[next])));
+        const __m128i result = _mm_packus_epi16(
+            (*this)(_mm_packs_epi32(first, second), _mm_unpacklo_epi8(pair, zero)), zero);
+        if constexpr (Adjacent) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(at), result);
+        } else {
+            at[0] = std::uint32_t(_mm_cvtsi128_si32(result));
+            at[next] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4)));
+        }
     }
 };
 
@@ -114,39 +128,50 @@ bool allClear(__m128i a, __m128i b) {
            0xffff;
 }
 
-template <bool Scaled, bool Additive>
+// The box is walked line by line: along its rows, or down its columns where a step down the
+// target crosses fewer source rows than a step across (a picture turned by about a quarter), so
+// that the samples of a line follow the source's rows and its cache lines serve a run of them.
+// The order changes no pixel: each depends only on its own sample and the pixel beneath.
+template <bool Scaled, bool Additive, bool Rows>
 void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
               const pixman_transform_t& targetToSource, const Layer<Scaled, Additive>& layer) {
-    const std::int64_t ux = targetToSource.matrix[0][0], uy = targetToSource.matrix[1][0];
+    // The source step from one pixel of a line to the next, and from one line to the next.
+    const std::int64_t ux = targetToSource.matrix[0][Rows ? 0 : 1];
+    const std::int64_t uy = targetToSource.matrix[1][Rows ? 0 : 1];
+    const std::int64_t vx = targetToSource.matrix[0][Rows ? 1 : 0];
+    const std::int64_t vy = targetToSource.matrix[1][Rows ? 1 : 0];
+    const int lines = Rows ? box.height : box.width, length = Rows ? box.width : box.height;
+    const std::ptrdiff_t pixelStride = Rows ? 1 : targetWidth, lineStride = Rows ? targetWidth : 1;
     const PixelRect& o = source.opaque;
-    // A row's first centre is the one above it moved by the matrix's second column, exactly:
-    // the centre's y is whole plus a half, so pixman's rounding of the product is the same on
-    // every row. Only where an end row falls outside pixman's range is each row mapped anew.
-    const auto rowStart = [&](int y) {
-        pixman_vector_t centre{{pixman_int_to_fixed(box.x) + pixman_fixed_1 / 2,
-                                pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+    // A line's first centre is the one before it moved by the matrix's column for that step,
+    // exactly: the centre is whole plus a half, so pixman's rounding of the product is the same
+    // on every line. Only where the last line falls outside pixman's range is each mapped anew.
+    const auto lineStart = [&](int line) {
+        pixman_vector_t centre{{pixman_int_to_fixed(box.x + (Rows ? 0 : line)) + pixman_fixed_1 / 2,
+                                pixman_int_to_fixed(box.y + (Rows ? line : 0)) + pixman_fixed_1 / 2,
+                                pixman_fixed_1}};
         const bool mapped = pixman_transform_point_3d(&targetToSource, &centre);
         return std::pair{mapped, centre};
     };
-    const auto [topMapped, top] = rowStart(box.y);
-    const bool stepRows = topMapped && rowStart(box.y + box.height - 1).first;
-    const std::int64_t vx = targetToSource.matrix[0][1], vy = targetToSource.matrix[1][1];
+    const auto [firstMapped, firstCentre] = lineStart(0);
+    const bool stepLines = firstMapped && lineStart(lines - 1).first;
     const auto stride = std::size_t(source.width);
-    for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int line = 0; line < lines; ++line) {
         std::int64_t startX = 0, startY = 0;
-        if (stepRows) {
-            startX = std::int64_t(top.vector[0]) + vx * (y - box.y) - kOne / 2;
-            startY = std::int64_t(top.vector[1]) + vy * (y - box.y) - kOne / 2;
+        if (stepLines) {
+            startX = std::int64_t(firstCentre.vector[0]) + vx * line - kOne / 2;
+            startY = std::int64_t(firstCentre.vector[1]) + vy * line - kOne / 2;
         } else {
-            const auto [mapped, centre] = rowStart(y);
+            const auto [mapped, centre] = lineStart(line);
             if (!mapped) continue;
             startX = std::int64_t(centre.vector[0]) - kOne / 2;
             startY = std::int64_t(centre.vector[1]) - kOne / 2;
         }
-        int first = 0, last = box.width;
+        int first = 0, last = length;
         narrow(startX, ux, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
         narrow(startY, uy, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
-        std::uint32_t* row = target + std::size_t(y) * std::size_t(targetWidth) + box.x;
+        std::uint32_t* pixels =
+            target + (std::ptrdiff_t(box.y) * targetWidth + box.x) + line * lineStride;
         // Where all four pixels of every sample lie inside the picture no edge needs checking.
         int inFirst = first, inLast = last;
         inside(startX, ux, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
@@ -161,7 +186,7 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
                 pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
             const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge));
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2));
-            if (!allClear(t, b)) layer.one(row + i, sample(t, b, fx, fy));
+            if (!allClear(t, b)) layer.one(pixels + i * pixelStride, sample(t, b, fx, fy));
         };
         for (int i = first; i < inFirst; ++i) edgeSample(i);
         // Two pixels a step: their loads are independent, and the blend works on both at
@@ -180,16 +205,28 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             const __m128i qt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
             const __m128i qb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride));
             if (allClear(_mm_or_si128(pt, qt), _mm_or_si128(pb, qb))) continue;
-            layer.two(row + i, sample(pt, pb, fx, fy), sample(qt, qb, fx + ux, fy + uy));
+            layer.template two<Rows>(pixels + i * pixelStride, pixelStride, sample(pt, pb, fx, fy),
+                                     sample(qt, qb, fx + ux, fy + uy));
         }
         if (i < inLast) {
             const std::uint32_t* p = pixelsAt(fx, fy);
             const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
-            if (!allClear(t, b)) layer.one(row + i, sample(t, b, fx, fy));
+            if (!allClear(t, b)) layer.one(pixels + i * pixelStride, sample(t, b, fx, fy));
         }
         for (int e = std::max(inLast, first); e < last; ++e) edgeSample(e);
     }
+}
+
+template <bool Scaled, bool Additive>
+void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+              const pixman_transform_t& targetToSource, const Layer<Scaled, Additive>& layer) {
+    const std::int64_t acrossRows = std::abs(std::int64_t(targetToSource.matrix[1][0]));
+    const std::int64_t downRows = std::abs(std::int64_t(targetToSource.matrix[1][1]));
+    if (downRows < acrossRows)
+        drawWith<Scaled, Additive, false>(target, targetWidth, box, source, targetToSource, layer);
+    else
+        drawWith<Scaled, Additive, true>(target, targetWidth, box, source, targetToSource, layer);
 }
 
 }  // namespace
