@@ -81,8 +81,25 @@ Halves& halvesOf(const Texture& texture) {
     return halves;
 }
 
-// The picture, or its level-`wanted` half, made now if need be; a level that would take the
-// cache past its budget is not made, and the finest level there is serves instead. Sets `level`
+// Every half of the picture, down to a pixel or to the cache's budget: a level that would take
+// the cache past it is not made.
+void makeHalves(const Texture& texture, Halves& halves) {
+    constexpr std::size_t kMostLevels = 32;  // an int side halves to one pixel in fewer steps
+    halves.levels.reserve(kMostLevels);
+    for (;;) {
+        const Level* finer = halves.levels.empty() ? nullptr : &halves.levels.back();
+        const int w = finer ? finer->width : texture.width();
+        const int h = finer ? finer->height : texture.height();
+        const std::size_t bytes = std::size_t((w + 1) / 2) * std::size_t((h + 1) / 2) * 4;
+        if (halves.bytes + bytes > kCacheBudgetBytes || (w == 1 && h == 1)) return;
+        halves.levels.push_back(halved(finer ? finer->pixels.data() : texture.pixels(), w, h));
+        halves.bytes += bytes;
+    }
+}
+
+// The picture, or its level-`wanted` half; the finest level there is serves where the budget left
+// that one unmade. The halves are all made the first time one is wanted: a burst shrinks as it
+// fades, and its later frames read halves that are there instead of making one each. Sets `level`
 // to the level given.
 turned::Source sourceFor(const Texture& texture, int wanted, int& level) {
     level = 0;
@@ -90,15 +107,7 @@ turned::Source sourceFor(const Texture& texture, int wanted, int& level) {
                           texture.opaqueBounds()};
     if (wanted <= 0) return source;
     Halves& halves = halvesOf(texture);
-    while (int(halves.levels.size()) < wanted) {
-        const Level* finer = halves.levels.empty() ? nullptr : &halves.levels.back();
-        const int w = finer ? finer->width : texture.width();
-        const int h = finer ? finer->height : texture.height();
-        const std::size_t bytes = std::size_t((w + 1) / 2) * std::size_t((h + 1) / 2) * 4;
-        if (halves.bytes + bytes > kCacheBudgetBytes || (w == 1 && h == 1)) break;
-        halves.levels.push_back(halved(finer ? finer->pixels.data() : texture.pixels(), w, h));
-        halves.bytes += bytes;
-    }
+    if (halves.levels.empty()) makeHalves(texture, halves);
     level = std::min(wanted, int(halves.levels.size()));
     if (level == 0) return source;
     const Level& l = halves.levels[std::size_t(level - 1)];

@@ -13,6 +13,7 @@
 #include "engine/action.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/particles.h"
 #include "scenes/kit/level_scene.h"
 #include "scenes/shell/level_screen.h"
 #include "tests/support/game_test.h"
@@ -176,6 +177,22 @@ TEST_F(TapFramesTest, ACountingLabelAllocatesNothingAsItGainsADigit) {
                       label->setString(std::to_string(percent) + " %");
                       advance(1.0f / 60);
                   }
+              }),
+              0u);
+}
+
+// The card page's burst of a card-sized picture shrinks as it fades: the halves of the picture it
+// reads as it gets smaller are made with the first, not one in each later frame.
+TEST_F(TapFramesTest, AShrinkingBurstOfABigPictureAllocatesNothingAfterItsFirstFrame) {
+    auto layer = eng::make<eng::Layer>();
+    eng::ParticleSystem* burst =
+        layer->addChild(eng::ParticleSystem::create("Carddecoration.plist"));
+    ASSERT_TRUE(burst->setTexture("Use_Shaden_1.png"));
+    burst->setPosition(384, 512);
+    run(eng::Scene::create(layer, "Burst"));
+    advance(1.0f / 60);
+    EXPECT_EQ(allocationsDuring([&] {
+                  for (int frame = 0; frame < 120; ++frame) advance(1.0f / 60);
               }),
               0u);
 }
