@@ -169,6 +169,7 @@ struct Director::Impl {
     std::vector<TouchTrack> touches;
 
     std::vector<Ref<Node>> nodes;
+    static constexpr std::size_t kExpectedFirings = 64;
     std::vector<TimerFiring> firings;
     std::vector<ActionStep> steps;
 
@@ -196,6 +197,9 @@ struct Director::Impl {
     Impl() {
         for (auto* draws : {&previousDraws, &currentDraws, &beneathDraws})
             draws->reserve(FrameDamage::kExpectedDraws);
+        // Likewise the timers due in one frame: the first frame in which more of them fire at
+        // once than ever before must not allocate.
+        firings.reserve(kExpectedFirings);
     }
 };
 

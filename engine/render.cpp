@@ -40,16 +40,18 @@ pixman_color_t pixmanColour(std::uint32_t argb) {
             wide(argb >> 24)};
 }
 
-// One solid alpha mask per opacity, made on first use and kept for the process.
+// One solid alpha mask per opacity, all made with the first and kept for the process: a fade
+// steps through opacities, and a frame that meets a new one then finds its mask there.
 pixman_image_t* opacityMask(std::uint8_t opacity) {
-    static std::array<pixman_image_t*, 256> masks{};
-    if (opacity == 255) return nullptr;
-    pixman_image_t*& mask = masks[opacity];
-    if (!mask) {
-        const pixman_color_t colour = pixmanColour(std::uint32_t(opacity) << 24);
-        mask = pixman_image_create_solid_fill(&colour);
-    }
-    return mask;
+    static const std::array<pixman_image_t*, 256> masks = [] {
+        std::array<pixman_image_t*, 256> made{};
+        for (std::size_t i = 0; i < 255; ++i) {
+            const pixman_color_t colour = pixmanColour(std::uint32_t(i) << 24);
+            made[i] = pixman_image_create_solid_fill(&colour);
+        }
+        return made;
+    }();
+    return opacity == 255 ? nullptr : masks[opacity];
 }
 
 // The tint of a draw as a component-alpha mask. A 1 x 1 repeating picture is a solid colour to

@@ -197,6 +197,28 @@ TEST_F(TapFramesTest, AShrinkingBurstOfABigPictureAllocatesNothingAfterItsFirstF
               0u);
 }
 
+// A fade meets each opacity for the first time in one of its frames, and a frame may fire more
+// timers at once than any before it: neither allocates in that frame.
+TEST_F(TapFramesTest, NewOpacitiesAndMoreTimersAtOnceAllocateNothing) {
+    auto layer = eng::make<eng::Layer>();
+    eng::Sprite* sprite = layer->addChild(vn::test::cornerSprite(200, 200, 0xff2060a0));
+    sprite->setPosition(384, 512);
+    sprite->setOpacity(128);
+    int fired = 0;
+    for (int i = 0; i < 40; ++i)
+        layer->scheduleOnce("timer " + std::to_string(i), 0.5f, [&fired](float) { ++fired; });
+    run(eng::Scene::create(layer, "Fading"));
+    advance(1.0f / 60);
+    EXPECT_EQ(allocationsDuring([&] {
+                  for (int opacity = 1; opacity < 255; ++opacity) {
+                      sprite->setOpacity(std::uint8_t(opacity));
+                      advance(1.0f / 60);
+                  }
+              }),
+              0u);
+    EXPECT_EQ(fired, 40);
+}
+
 // Scenes that go on moving by themselves (a label counting on, a knitted piece swinging, the pen
 // writing): once settled, their frames allocate nothing, also in the frame that first brings the
 // kept picture beneath the changing draws to a longer list of draws.
