@@ -279,10 +279,14 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     if (boxOnly) return true;
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
-    // when the source holds them; otherwise only the source rectangle may be seen, through the
-    // texture's image of that part (surfaces are always drawn whole).
-    const bool wholePicture =
-        visible.width == picture.opaque.width && visible.height == picture.opaque.height;
+    // when the source holds them. So it may when the draw is axis-aligned: its box holds only
+    // the source rectangle, and at a cut edge the samples take in the picture's next pixels (a
+    // growing bar's own fill) where the part's own image would repeat its edge; a part's image is
+    // a new pixman image, made each time a drawn bar grows by a pixel. Otherwise only the source
+    // rectangle may be seen, through the texture's image of that part (surfaces are always drawn
+    // whole).
+    const bool wholePicture = axisAligned || (visible.width == picture.opaque.width &&
+                                              visible.height == picture.opaque.height);
     assert(wholePicture || picture.texture);
     Affine targetToPicture = toTarget.inverse();
     placement.wholeSource = wholePicture;

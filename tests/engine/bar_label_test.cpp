@@ -1,6 +1,7 @@
 // Progress bars draw the shown part of their picture in either direction; labels draw their text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/canvas.h"
@@ -62,6 +63,25 @@ TEST_F(BarsAndLabels, ProgressBarAtThirtyPercentDrawsThatPartOfItsPicture) {
             EXPECT_EQ(alphaAt(*canvas, 20, top), 0) << c.name;
         }
         EXPECT_EQ(alphaAt(*canvas, 111, 51), 0) << c.name;
+    }
+}
+
+// Scaled, the bar's part still reaches its edge and nothing of the picture past it shows, at each
+// step of its growth.
+TEST_F(BarsAndLabels, AScaledBarDrawsItsPartToItsEdgeAndNoFurther) {
+    Ref<eng::ProgressBar> bar = eng::ProgressBar::create(eng::Sprite::create(opaqueWhite(40, 10)));
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchorPoint({0, 0});
+    bar->setScale(2.5f);
+    for (int percent = 5; percent <= 100; percent += 5) {
+        bar->setPercentage(float(percent));
+        Ref<eng::Canvas> canvas = eng::Canvas::create(128, 32);
+        vn::test::paint(*canvas, *bar);
+        const int right = int(std::lround(40 * 2.5f * float(percent) / 100));
+        EXPECT_EQ(alphaAt(*canvas, 0, 12), 255) << percent << " %";
+        EXPECT_EQ(alphaAt(*canvas, right - 1, 12), 255) << percent << " %";
+        if (right < 128) EXPECT_EQ(alphaAt(*canvas, right, 12), 0) << percent << " %";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/particles.h"
+#include "engine/progress_bar.h"
 #include "scenes/kit/level_scene.h"
 #include "scenes/shell/level_screen.h"
 #include "tests/support/game_test.h"
@@ -217,6 +218,28 @@ TEST_F(TapFramesTest, NewOpacitiesAndMoreTimersAtOnceAllocateNothing) {
               }),
               0u);
     EXPECT_EQ(fired, 40);
+}
+
+// A loading bar drawn scaled (a picture of another density than the frame's) grows by a pixel of
+// its picture every few frames: it draws its new part without making an image for it.
+TEST_F(TapFramesTest, AScaledBarAllocatesNothingAsItGrows) {
+    auto layer = eng::make<eng::Layer>();
+    eng::ProgressBar* bar = layer->addChild(
+        eng::ProgressBar::create(eng::Sprite::create(vn::test::solidTexture(200, 20, 0xff3080c0))));
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setScale(1.7f);
+    bar->setPosition(384, 512);
+    bar->setPercentage(50);
+    run(eng::Scene::create(layer, "Loading"));
+    advance(1.0f / 60);  // the first draw of the picture scaled sets up its image once
+    EXPECT_EQ(allocationsDuring([&] {
+                  for (int step = 0; step <= 100; ++step) {
+                      bar->setPercentage(float(step));
+                      advance(1.0f / 60);
+                  }
+              }),
+              0u);
 }
 
 // Scenes that go on moving by themselves (a label counting on, a knitted piece swinging, the pen
