@@ -81,7 +81,9 @@ TEST_F(BarsAndLabels, AScaledBarDrawsItsPartToItsEdgeAndNoFurther) {
         const int right = int(std::lround(40 * 2.5f * float(percent) / 100));
         EXPECT_EQ(alphaAt(*canvas, 0, 12), 255) << percent << " %";
         EXPECT_EQ(alphaAt(*canvas, right - 1, 12), 255) << percent << " %";
-        if (right < 128) EXPECT_EQ(alphaAt(*canvas, right, 12), 0) << percent << " %";
+        if (right < 128) {
+            EXPECT_EQ(alphaAt(*canvas, right, 12), 0) << percent << " %";
+        }
     }
 }
 
