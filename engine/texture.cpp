@@ -63,6 +63,13 @@ struct PngReader {
 // pixel data than its size could unpack to is refused before the pixels are allocated.
 constexpr std::uint64_t kMostDeflateUnpacksPerByte = 1032;
 
+// The chunks a picture may carry that drawing never reads: texts, colour profiles, suggested
+// palettes and other metadata. libpng reads each of them whole, into a block of the size the chunk
+// declares, before it can see that the file is shorter (a file of a few dozen bytes could ask for
+// 2 GB), and only warns when that size is past its limit; so they are skipped unread.
+constexpr png_byte kUnreadChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+constexpr int kUnreadChunkCount = 8;
+
 void onPngError(png_structp png, png_const_charp message) {
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
     std::snprintf(reader->error, sizeof reader->error, "%s", message);
@@ -312,6 +319,8 @@ Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view 
         logOnce("texture", label, "cannot load picture " + label + ": out of memory");
         return nullptr;
     }
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kUnreadChunks,
+                                kUnreadChunkCount);
 
     std::string failure;
     std::vector<std::uint32_t> pixels;

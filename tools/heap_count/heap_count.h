@@ -3,10 +3,13 @@
 // without a sanitizer, whose allocator would replace this one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vn::heap_count {
 
 [[nodiscard]] std::uint64_t allocations();
+// The largest single block asked for since the last call (or since the start).
+[[nodiscard]] std::size_t takeLargestBlock();
 
 }  // namespace vn::heap_count
