@@ -279,12 +279,11 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     if (boxOnly) return true;
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
-    // when the source holds them. So it may when the draw is axis-aligned: its box holds only
-    // the source rectangle, and at a cut edge the samples take in the picture's next pixels (a
-    // growing bar's own fill) where the part's own image would repeat its edge; a part's image is
-    // a new pixman image, made each time a drawn bar grows by a pixel. Otherwise only the source
-    // rectangle may be seen, through the texture's image of that part (surfaces are always drawn
-    // whole).
+    // when the source holds them. So it may for an axis-aligned draw, whose box holds only the
+    // source rectangle: at a cut edge its samples take in the picture's next pixels (a growing
+    // bar's own fill), and no part image is made each time a bar grows by a pixel. A turned
+    // draw's box reaches past the part, which is then seen only through the texture's image of it
+    // (surfaces are always drawn whole).
     const bool wholePicture = axisAligned || (visible.width == picture.opaque.width &&
                                               visible.height == picture.opaque.height);
     assert(wholePicture || picture.texture);

@@ -68,7 +68,7 @@ constexpr std::uint64_t kMostDeflateUnpacksPerByte = 1032;
 // declares, before it can see that the file is shorter (a file of a few dozen bytes could ask for
 // 2 GB), and only warns when that size is past its limit; so they are skipped unread.
 constexpr png_byte kUnreadChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
-constexpr int kUnreadChunkCount = 8;
+constexpr int kUnreadChunkCount = int(sizeof kUnreadChunks / 5);  // four letters and a NUL each
 
 void onPngError(png_structp png, png_const_charp message) {
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));

@@ -88,7 +88,7 @@ class Texture : public RefCounted {
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
     [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
-    // A transformable image over just the pixels `part` (a progress bar's shown part), so that
+    // A transformable image over just the pixels `part` (a turned bar's shown part), so that
     // samples past its edges stay inside it; kept until another part is asked for.
     [[nodiscard]] pixman_image_t* partImage(const PixelRect& part) const;
     [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
