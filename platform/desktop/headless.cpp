@@ -31,7 +31,7 @@ int framesFor(float seconds) { return std::max(0, int(std::ceil(double(seconds) 
 
 class Player {
   public:
-    explicit Player(std::string_view name) : name_(name) {}
+    explicit Player(std::string_view name) : name_(name), scale_(scriptScale()) {}
 
     ScriptOutcome play(const Script& script) {
         for (const ScriptCommand& c : script.commands) {
@@ -48,29 +48,32 @@ class Player {
         for (int i = 0; i < count; ++i) eng::director().tick(kScriptFrame);
     }
 
+    [[nodiscard]] eng::Vec2 onScene(eng::Vec2 p) const { return {p.x * scale_.x, p.y * scale_.y}; }
+
     // A failure message, or nothing when the command did what it says.
     std::optional<std::string> run(const ScriptCommand& c) {
         eng::Director& d = eng::director();
+        const eng::Vec2 at = onScene(c.from);
         switch (c.kind) {
             case Kind::Wait:
                 frames(framesFor(c.seconds));
                 break;
             case Kind::Tap:
-                d.touchBegan(++touch_, c.from);
+                d.touchBegan(++touch_, at);
                 frames(1);
-                d.touchEnded(touch_, c.from);
+                d.touchEnded(touch_, at);
                 frames(1);
                 break;
             case Kind::Down:
-                d.touchBegan(++touch_, c.from);
+                d.touchBegan(++touch_, at);
                 frames(1);
                 break;
             case Kind::Move:
-                d.touchMoved(touch_, c.from);
+                d.touchMoved(touch_, at);
                 frames(1);
                 break;
             case Kind::Up:
-                d.touchEnded(touch_, c.from);
+                d.touchEnded(touch_, at);
                 frames(1);
                 break;
             case Kind::Drag:
@@ -103,18 +106,19 @@ class Player {
     // The moves are spread over the frames of S seconds; each move gets at least one frame.
     void drag(const ScriptCommand& c) {
         eng::Director& d = eng::director();
-        d.touchBegan(++touch_, c.from);
+        const eng::Vec2 from = onScene(c.from), to = onScene(c.to);
+        d.touchBegan(++touch_, from);
         frames(1);
         const int total = framesFor(c.seconds);
         int done = 0;
         for (int i = 1; i <= c.moves; ++i) {
             const float f = float(i) / float(c.moves);
-            d.touchMoved(touch_, c.from + (c.to - c.from) * f);
+            d.touchMoved(touch_, from + (to - from) * f);
             const int target = std::max(done + 1, int(std::lround(double(total) * i / c.moves)));
             frames(target - done);
             done = target;
         }
-        d.touchEnded(touch_, c.to);
+        d.touchEnded(touch_, to);
         frames(1);
     }
 
@@ -129,10 +133,17 @@ class Player {
     }
 
     std::string name_;
+    eng::Vec2 scale_;
     int touch_ = 0;
 };
 
 }  // namespace
+
+eng::Vec2 scriptScale() {
+    const eng::Size visible = eng::director().visibleSize();
+    const eng::Size design = eng::Director::designSize();
+    return {visible.width / design.width, visible.height / design.height};
+}
 
 ScriptOutcome playScript(const Script& script, std::string_view name) {
     return Player(name).play(script);

@@ -15,12 +15,17 @@ namespace vn::desktop {
 
 inline constexpr float kScriptFrame = 1.0f / 60.0f;
 
+// Script points are design points; the scenes place their nodes at design points times the scale
+// factors (visible size over design size), so a touch goes to the scene at (x·sx, y·sy).
+[[nodiscard]] eng::Vec2 scriptScale();
+
 struct ScriptOutcome {
     int exitCode = kExitDone;
     std::string message;  // empty when the script ran to its end
 };
 
-// Plays the commands on the game the director runs now; `name` prefixes the messages.
+// Plays the commands on the game the director runs now, each point mapped by scriptScale();
+// `name` prefixes the messages.
 [[nodiscard]] ScriptOutcome playScript(const Script& script, std::string_view name);
 
 // The whole headless run: reads the script, sets the session up, launches, plays; messages go to

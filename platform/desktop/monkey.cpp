@@ -35,20 +35,23 @@ constexpr double kCuriosity = 0.5;
 
 // Something the scene shows that a child could touch: a visible picture of a sensible size.
 struct Target {
-    eng::Rect box;
+    eng::Rect box;  // design points, as the script it plays
     std::string picture;
 };
 
-void collectTargets(const eng::Node& node, std::vector<Target>& out) {
+// `scale` is the script player's: a box on the scene divided by it is in design points.
+void collectTargets(const eng::Node& node, eng::Vec2 scale, std::vector<Target>& out) {
     if (!node.isVisible()) return;
-    const eng::Rect box = node.worldBoundingBox();
+    const eng::Rect onScene = node.worldBoundingBox();
+    const eng::Rect box{{onScene.minX() / scale.x, onScene.minY() / scale.y},
+                        {onScene.size.width / scale.x, onScene.size.height / scale.y}};
     const std::string picture = node.picture();
     const eng::Vec2 centre{box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
     if (!picture.empty() && box.size.width >= 4 && box.size.height >= 4 &&
         box.size.width * box.size.height < kLargestTarget * kDesign.width * kDesign.height &&
         centre.x >= 0 && centre.x <= kDesign.width && centre.y >= 0 && centre.y <= kDesign.height)
         out.push_back({box, picture});
-    for (const eng::Node* child : node.childrenInDrawOrder()) collectTargets(*child, out);
+    for (const eng::Node* child : node.childrenInDrawOrder()) collectTargets(*child, scale, out);
 }
 
 std::size_t countNodes(const eng::Scene& scene) {
@@ -236,7 +239,8 @@ class Monkey {
 
     [[nodiscard]] std::vector<Target> targets() const {
         std::vector<Target> found;
-        if (const eng::Scene* scene = eng::director().runningScene()) collectTargets(*scene, found);
+        if (const eng::Scene* scene = eng::director().runningScene())
+            collectTargets(*scene, scriptScale(), found);
         return found;
     }
 

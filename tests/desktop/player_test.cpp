@@ -90,6 +90,33 @@ TEST_F(Player, DragHasTenMovesUnlessToldAndEachAFrameAtLeast) {
     EXPECT_EQ(framesSinceStart(), 1u + 10u + 1u);
 }
 
+// Script points are design points: at another visible size every touch reaches the scene where the
+// scenes put their nodes, at the point times the scale factors.
+TEST_F(Player, PointsAreDesignPointsTimesTheScaleFactors) {
+    struct Case {
+        eng::Size visible;
+        eng::Vec2 scale;
+    };
+    for (const Case& c : {Case{{768, 1024}, {1, 1}}, Case{{1536, 2048}, {2, 2}},
+                          Case{{720, 1280}, {0.9375f, 1.25f}}}) {
+        setVisibleSize(c.visible);
+        auto layer = eng::make<Probe>();
+        probe = layer.get();
+        run(eng::Scene::create(std::move(layer), "Probe"));
+        const eng::Vec2 onScene{100 * c.scale.x, 200 * c.scale.y};
+        EXPECT_EQ(play("tap 100 200\ndown 100 200\nmove 100 200\nup 100 200\n"
+                       "drag 0 0 100 200 0.1 2")
+                      .exitCode,
+                  kExitDone);
+        ASSERT_EQ(probe->seen.size(), 9u) << c.visible.width;
+        EXPECT_EQ(probe->phases(), "bebmebmme");
+        for (int i : {0, 1, 2, 3, 4, 7, 8})
+            EXPECT_EQ(probe->seen[i].at, onScene) << c.visible.width;
+        EXPECT_EQ(probe->seen[5].at, (eng::Vec2{0, 0})) << c.visible.width;
+        EXPECT_EQ(probe->seen[6].at, onScene * 0.5f) << c.visible.width;
+    }
+}
+
 TEST_F(Player, KeysAreReleasedByCode) {
     EXPECT_EQ(play("key back\nkey 82").exitCode, kExitDone);
     ASSERT_EQ(probe->seen.size(), 2u);
