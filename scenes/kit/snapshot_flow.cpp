@@ -164,10 +164,14 @@ void SnapshotFlow::showPreviewWhenSaved() {
         snapPreview = frame_.addChild(eng::Sprite::create(previewPicture_, name), kPreviewZ);
         snapPreview->setContentSize(points);
         snapPreview->setPosition(frame_.at(kDesignCentre));
+        // The preview is 0.7 of the screen at any visible size; its buttons carry the screen's
+        // mean scale, so that they keep their size on it.
         closeButton = snapPreview->addChild(eng::Sprite::create("cancle.png"), 1);
         closeButton->setPosition(points.width - 40, points.height - 40);
+        closeButton->setScale(frame_.avg());
         shareButton = snapPreview->addChild(eng::Sprite::create("share.png"), 1);
         shareButton->setPosition(points.width / 2, frame_.description().snapshot.share.buttonY);
+        shareButton->setScale(frame_.avg());
     } else {
         snapPreview->setTexture(previewPicture_, name);
         snapPreview->setContentSize(points);
@@ -178,9 +182,10 @@ void SnapshotFlow::showPreviewWhenSaved() {
     snapPreview->runAction(eng::act::easeBackOut(scaleTo(0.3f, kPreviewScale)));
     // One pulse at a time: the pulse of an earlier preview would otherwise keep running.
     shareButton->stopAllActions();
-    shareButton->runAction(eng::act::repeatForever(
-        sequence(scaleTo(0.5f, 1), scaleTo(0.5f, frame_.description().snapshot.share.pulseScale),
-                 eng::act::delay(1))));
+    const float base = frame_.avg();
+    shareButton->runAction(eng::act::repeatForever(sequence(
+        scaleTo(0.5f, base), scaleTo(0.5f, base * frame_.description().snapshot.share.pulseScale),
+        eng::act::delay(1))));
 }
 
 void SnapshotFlow::previewChecks(eng::Vec2 world) {

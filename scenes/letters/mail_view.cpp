@@ -14,7 +14,8 @@ using eng::act::sequence;
 constexpr eng::Vec2 kBoxAt{598, 390};
 constexpr eng::Vec2 kMailStart{161, 544};
 constexpr float kMailStartScale = 1.2f;
-// The lips print sits on the mail's lower left, in the mail's own unscaled points.
+// The lips print sits on the mail's lower left, in the mail's own unscaled points; the mail
+// carries the screen's scale, so the print's own scale is a share of the mail.
 constexpr eng::Vec2 kLipsOnMail{63, 40};
 constexpr float kLipsScale = 0.3f;
 constexpr eng::Vec2 kHandAt{591, 376};
@@ -49,7 +50,7 @@ void MailView::buildContent() {
     eng::Sprite* lips =
         mail->addChild(eng::Sprite::create(numberedName("Use_MailLips_%d.png", {lipsPrint()})));
     lips->setPosition(kLipsOnMail);
-    lips->setScale(kLipsScale * sx, kLipsScale * sy);
+    lips->setScale(kLipsScale);
     hintHand = addSprite("HandHint.png", kHandAt);
     bobHintHand();
     auto target = [this](eng::Vec2 design) {

@@ -255,6 +255,47 @@ TEST_P(SnapshotTest, ShareSendsThePathOfTheCurrentNumberEveryTap) {
     EXPECT_EQ(l->cameraButton->opacity(), 254) << "the preview stays up";
 }
 
+// The preview is a fixed share of the screen at every visible size; its share and close buttons
+// keep their size on the screen with it, pulse included, so that a tap where they stand at
+// 768 x 1024, taken to the other screen by its scale factors, still reaches them.
+TEST_P(SnapshotTest, ShareAndCloseKeepTheirPlaceAndSizeOnTheScreenAtAnyVisibleSize) {
+    struct Seen {
+        eng::Rect share, close;
+    };
+    const auto seen = [this](eng::Size visible) {
+        setVisibleSize(visible);
+        TestLevel* l = startTest(d());
+        takeSnapshot();
+        advance(0.1f);  // the first pulse step has brought the share button to its full size
+        const eng::Vec2 scale{visible.width / 768, visible.height / 1024};
+        const auto inDesign = [scale](const eng::Rect& r) {
+            return eng::Rect{{r.minX() / scale.x, r.minY() / scale.y},
+                             {r.size.width / scale.x, r.size.height / scale.y}};
+        };
+        return Seen{inDesign(l->shareButton->worldBoundingBox()),
+                    inDesign(l->closeButton->worldBoundingBox())};
+    };
+    const Seen usual = seen({768, 1024});
+    for (const eng::Size visible : {eng::Size{1536, 2048}, eng::Size{720, 1280}}) {
+        SCOPED_TRACE(visible.width);
+        const Seen other = seen(visible);
+        for (const auto& [a, b] :
+             {std::pair{usual.share, other.share}, {usual.close, other.close}}) {
+            // The screen's shape may squeeze a button; its area on the screen stays within 30 %.
+            const float ratio = (b.size.width * b.size.height) / (a.size.width * a.size.height);
+            EXPECT_GT(ratio, 0.7f);
+            EXPECT_LT(ratio, 1.3f);
+            EXPECT_TRUE(b.contains(a.center()));
+        }
+        const eng::Vec2 sx{visible.width / 768, visible.height / 1024};
+        hostCalls.calls.clear();
+        tap(usual.share.midX() * sx.x, usual.share.midY() * sx.y);
+        EXPECT_EQ(hostCalls.calls.size(), 1u) << "the share button answers its place";
+        tap(usual.close.midX() * sx.x, usual.close.midY() * sx.y);
+        EXPECT_EQ(level()->cameraButton->opacity(), 255) << "the close button answers its place";
+    }
+}
+
 TEST_P(SnapshotTest, WhileThePreviewIsUpOnlyShareAndCloseWork) {
     TestLevel* l = startTest(d());
     takeSnapshot();

@@ -96,6 +96,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LipsCase{4, "Use_MailLips_4.png"}, LipsCase{6, "Use_MailLips_6.png"},
                       LipsCase{7, "Use_MailLips_1.png"}, LipsCase{-3, "Use_MailLips_1.png"}));
 
+// The print is a child of the mail, which carries the screen's scale already: at any visible size
+// it covers the same part of the mail as at 768 x 1024.
+TEST_F(LettersTest, TheLipsPrintKeepsItsPlaceOnTheMailAtAnyVisibleSize) {
+    const auto printOnMail = [this](eng::Size visible) {
+        setVisibleSize(visible);
+        runNamed("MailView");
+        const eng::Rect mailBox = nodeShowing("Mail.png")->worldBoundingBox();
+        const eng::Rect print = nodeShowing("Use_MailLips_1.png")->worldBoundingBox();
+        // The print's box in shares of the mail's box.
+        return eng::Rect{
+            {(print.minX() - mailBox.minX()) / mailBox.size.width,
+             (print.minY() - mailBox.minY()) / mailBox.size.height},
+            {print.size.width / mailBox.size.width, print.size.height / mailBox.size.height}};
+    };
+    const eng::Rect usual = printOnMail({768, 1024});
+    EXPECT_GT(usual.minX(), 0);
+    EXPECT_LT(usual.maxX(), 1);
+    for (const eng::Size visible : {eng::Size{1536, 2048}, eng::Size{720, 1280}}) {
+        const eng::Rect other = printOnMail(visible);
+        EXPECT_NEAR(other.minX(), usual.minX(), 1e-3f) << visible.width;
+        EXPECT_NEAR(other.minY(), usual.minY(), 1e-3f) << visible.width;
+        EXPECT_NEAR(other.size.width, usual.size.width, 1e-3f) << visible.width;
+        EXPECT_NEAR(other.size.height, usual.size.height, 1e-3f) << visible.width;
+    }
+}
+
 TEST_F(MailViewTest, TheMailTappedOrDraggedBeforeTheBoxIsOpenDoesNothing) {
     advance(0.5f);
     tapAt(kMail);
