@@ -428,10 +428,10 @@ SkinCut cutAcross(const Image& girl, double y, double outside, double middle) {
     const int row = int(std::lround((921 - y) * kScale)), step = middle > outside ? 1 : -1;
     SkinCut cut;
     int x = px(outside);
-    while (x != px(middle) && girl.at(x, row)[3] < 128) x += step;
-    for (; x != px(middle) && luma(girl.at(x, row)) < kDarkLine; x += step)
-        cut.lineWidth += 1.0 / kScale;
-    for (x += step; x != px(middle); x += step) {
+    const auto before = [&](int at) { return step * (px(middle) - at) > 0; };
+    while (before(x) && girl.at(x, row)[3] < 128) x += step;
+    for (; before(x) && luma(girl.at(x, row)) < kDarkLine; x += step) cut.lineWidth += 1.0 / kScale;
+    for (x += step; before(x); x += step) {
         cut.darkest = std::min(cut.darkest, luma(girl.at(x, row)));
         cut.lightest = std::max(cut.lightest, luma(girl.at(x, row)));
     }
@@ -451,10 +451,10 @@ TEST(AssetPack, TheDressupGirlsBodyHasHerFacesSkin) {
         const char* name;
         double y, outside, middle;
     };
-    const Part parts[] = {{"right forearm", 560, 480, 459},
-                          {"left forearm", 560, 278, 299},
+    const Part parts[] = {{"right forearm", 580, 480, 449},
+                          {"left forearm", 580, 278, 309},
                           {"left thigh", 350, 320, 351},
-                          {"right shin", 250, 452, 425},
+                          {"right shin", 250, 452, 409},
                           {"neck", 760, 362, 379}};
     for (const Part& p : parts) {
         const SkinCut cut = cutAcross(*girl, p.y, p.outside, p.middle);
@@ -463,6 +463,43 @@ TEST(AssetPack, TheDressupGirlsBodyHasHerFacesSkin) {
         EXPECT_NEAR(cut.lineWidth, face.lineWidth, 0.75) << p.name;
         EXPECT_NEAR(cut.darkest, face.darkest, 8) << p.name;
         EXPECT_NEAR(cut.lightest, face.lightest, 8) << p.name;
+    }
+}
+
+// The opaque part of a picture of the dress-up girl's 440 x 920 frame, centred on (384, 461).
+Rect inBodyFrame(const std::string& picture) {
+    auto img = readPng(pack(picture));
+    return img ? opaqueBounds(*img, 384, 461) : Rect{0, 0, 0, 0};
+}
+
+// She is a young girl: her head, from the chin of the face drawn at 0.24 (makeup y 300 shows at
+// 792.12 + (300 - 407) * 0.24 = 766.4) to the top of her hair, is at least a sixth of her height
+// from her soles; and her clothes are outlined as finely as she is.
+TEST(AssetPack, TheDressupGirlHasAChildsProportionsAndFineClothes) {
+    const Rect body = inBodyFrame("dressup_character.png");
+    auto hair = readPng(pack("use_Dressup_hair_1.png"));
+    ASSERT_TRUE(hair);
+    const double hairTop = opaqueBounds(*hair, 379, 819).maxY, chin = 766.4;
+    const double share = (hairTop - chin) / (hairTop - body.minY);
+    std::printf("head %.0f of %.0f points, %.3f\n", hairTop - chin, hairTop - body.minY, share);
+    EXPECT_GE(share, 1.0 / 6);
+    // The clothes' outline against her skin's, both measured at 2x across a side.
+    auto girl = readPng(pack("2x/dressup_character.png"));
+    ASSERT_TRUE(girl);
+    const double skinLine = cutAcross(*girl, 838, 326, 378).lineWidth;
+    struct Cut {
+        const char* picture;
+        double y, outside, middle;
+    };
+    const Cut cuts[] = {{"2x/use_Top_3.png", 640, 440, 379},
+                        {"2x/use_Skirt_6.png", 560, 470, 379},
+                        {"2x/use_dress_4.png", 560, 480, 379}};
+    for (const Cut& c : cuts) {
+        auto img = readPng(pack(c.picture));
+        ASSERT_TRUE(img) << c.picture;
+        const double line = cutAcross(*img, c.y, c.outside, c.middle).lineWidth;
+        std::printf("%s: outline %.1f pt, skin %.1f pt\n", c.picture, line, skinLine);
+        EXPECT_NEAR(line, skinLine, 0.75) << c.picture;
     }
 }
 

@@ -567,17 +567,18 @@ Picture salonBackground() {
 
 Picture boutiqueBackground() {
     Picture pic = backdrop({pal::butter, pal::pink, Wallpaper::Diamonds, withAlpha(pal::white, 0.4),
-                            170, pal::lilac, 25});
+                            240, pal::lilac, 25});
     cairo_t* cr = pic.cr();
-    // Spotlight on a round stage, curtains at both sides.
+    // Spotlight on a round stage under the girl's feet (y 185 to 195 up from the bottom), curtains
+    // at both sides.
     cairo_move_to(cr, 300, 0);
     cairo_line_to(cr, 468, 0);
-    cairo_line_to(cr, 600, 940);
-    cairo_line_to(cr, 168, 940);
+    cairo_line_to(cr, 600, 850);
+    cairo_line_to(cr, 168, 850);
     cairo_close_path(cr);
     setColor(cr, withAlpha(pal::white, 0.3));
     cairo_fill(cr);
-    ellipsePath(cr, 384, 940, 230, 50);
+    ellipsePath(cr, 384, 850, 230, 56);
     fillOutlined(cr, pal::rose, 6);
     for (int side = 0; side < 2; ++side) {
         double x = side ? 768 : 0, dir = side ? -1 : 1;

@@ -60,15 +60,6 @@ void fillLitSkin(cairo_t* cr, cairo_pattern_t* light, double line) {
     cairo_stroke(cr);
 }
 
-// A hand or a foot: lit a little above its middle, as the face is, and outlined as it is.
-void shadedBlob(cairo_t* cr, double cx, double cy, double rx, double ry, double line) {
-    ellipsePath(cr, cx, cy, rx, ry);
-    fillLitSkin(
-        cr,
-        cairo_pattern_create_radial(cx, cy + ry * 0.2, 0.15 * rx, cx, cy, std::max(rx, ry) * 1.05),
-        line);
-}
-
 const Color kIris[7] = {rgb(0x8B5A3C), rgb(0x5DADE2), rgb(0x58C27D), rgb(0x9B7BD8),
                         rgb(0xE0A040), rgb(0x3FB8B0), rgb(0xF078A8)};
 const Color kLiner[7] = {rgb(0x4A2F3A), rgb(0x1E1A24), rgb(0x6B3F2A), rgb(0x2E4A9E),
@@ -586,29 +577,162 @@ const Color kSocks[7] = {{},        pal::white, pal::pink, pal::sky, pal::lavend
                          pal::mint, pal::butter};
 const Color kShoes[7] = {{}, pal::rose, pal::blue, rgb(0xB07A55), pal::gold, pal::lilac, pal::red};
 
-constexpr Point kAnkles[2] = {{342, 132}, {434, 152}};
+// The girl's lines: her skin's outline is her face's, shown at 0.24; her clothes' is as fine.
+constexpr double kBodyLine = kFaceLineWidth * 0.24;
+constexpr double kClothLine = 1.5;
 
-// `widthShare` narrows the leg about its middle line (the skin's shading bands).
-void legPath(cairo_t* cr, int side, double fromY, double toY, double widthShare = 1) {
-    // Straight legs from the hips (y 550) to the ankles, apart a little.
-    const Point hip = side == 0 ? Point{360, 550} : Point{398, 550};
-    Point ankle = kAnkles[side];
-    auto at = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
-    auto half = [&](double y) { return widthShare * (29 - 14 * (550 - y) / 420); };
-    const double halfTop = half(fromY), halfBottom = half(toY);
-    cairo_move_to(cr, at(fromY) - halfTop, fromY);
-    cairo_line_to(cr, at(fromY) + halfTop, fromY);
-    cairo_line_to(cr, at(toY) + halfBottom, toY);
-    cairo_line_to(cr, at(toY) - halfBottom, toY);
+// She stands on the stage with her weight on both feet, the right a little behind the left.
+constexpr Point kAnkles[2] = {{350, 206}, {410, 213}};
+
+// A point of a limb's middle line and the limb's half width there.
+struct Knot {
+    double x, y, half;
+};
+
+// A smooth tube through the knots (Catmull-Rom through each), `share` of its width about its
+// middle line, with round ends.
+void limbPath(cairo_t* cr, const std::vector<Knot>& knots, double share = 1) {
+    constexpr int kSteps = 12;
+    std::vector<Knot> centre;
+    const auto n = knots.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Knot& p0 = knots[i == 0 ? 0 : i - 1];
+        const Knot &p1 = knots[i], &p2 = knots[i + 1];
+        const Knot& p3 = knots[std::min(i + 2, n - 1)];
+        for (int s = 0; s < kSteps || (i + 2 == n && s == kSteps); ++s) {
+            const double t = double(s) / kSteps, t2 = t * t, t3 = t2 * t;
+            auto cr1 = [&](double a, double b, double c, double d) {
+                return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                              (3 * b - a - 3 * c + d) * t3);
+            };
+            centre.push_back({cr1(p0.x, p1.x, p2.x, p3.x), cr1(p0.y, p1.y, p2.y, p3.y),
+                              cr1(p0.half, p1.half, p2.half, p3.half) * share});
+        }
+    }
+    // Normals to the left of the direction of travel.
+    std::vector<Point> normal(centre.size());
+    for (std::size_t i = 0; i < centre.size(); ++i) {
+        const Knot& a = centre[i == 0 ? 0 : i - 1];
+        const Knot& b = centre[std::min(i + 1, centre.size() - 1)];
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        normal[i] = {-dy / len, dx / len};
+    }
+    cairo_new_sub_path(cr);
+    for (std::size_t i = 0; i < centre.size(); ++i)
+        cairo_line_to(cr, centre[i].x + normal[i].x * centre[i].half,
+                      centre[i].y + normal[i].y * centre[i].half);
+    auto cap = [&](std::size_t i, double from) {
+        cairo_arc_negative(cr, centre[i].x, centre[i].y, centre[i].half, from, from - M_PI);
+    };
+    cap(centre.size() - 1, std::atan2(normal.back().y, normal.back().x));
+    for (std::size_t i = centre.size(); i-- > 0;)
+        cairo_line_to(cr, centre[i].x - normal[i].x * centre[i].half,
+                      centre[i].y - normal[i].y * centre[i].half);
+    cap(0, std::atan2(-normal.front().y, -normal.front().x));
     cairo_close_path(cr);
 }
 
+// A limb shaded as the face is: outlined, then bands from the shade at its edges to the light
+// along its middle.
+void shadedTube(cairo_t* cr, const std::vector<Knot>& knots) {
+    limbPath(cr, knots);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, 2 * kBodyLine);
+    cairo_stroke(cr);
+    for (int band = 0; band < kSkinBands; ++band) {
+        limbPath(cr, knots, 1 - 0.7 * band / kSkinBands);
+        setColor(cr, skinBand(band));
+        cairo_fill(cr);
+    }
+}
+
+// Leg `side` (0 left, 1 right) from the hip to the ankle: a full thigh, a small knee, a rounded
+// calf.
+std::vector<Knot> legKnots(int side) {
+    const double dir = side ? 1 : -1;
+    const Point ankle = kAnkles[side];
+    const Point hip{379 + dir * 20, 562};
+    auto x = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
+    return {{hip.x, hip.y, 22},
+            {x(470) + dir, 470, 19.5},
+            {x(362) - dir * 2, 362, 13.5},
+            {x(296) + dir, 296, 14.5},
+            {ankle.x, ankle.y + 6, 9}};
+}
+
+// Arm `side` from the shoulder to the wrist, hanging a little away from her sides with a soft
+// bend at the elbow.
+std::vector<Knot> armKnots(int side) {
+    const double dir = side ? 1 : -1;
+    return {{379 + dir * 40, 728, 12},
+            {379 + dir * 51, 682, 10.5},
+            {379 + dir * 60, 632, 9},
+            {379 + dir * 67, 592, 8.5},
+            {379 + dir * 72, 556, 7.5}};
+}
+
+// Skin shapes in a mirrored local space (x away from her middle, y up) lit like the face.
+void litSkin(cairo_t* cr, double cx, double cy, double r) {
+    fillLitSkin(cr, cairo_pattern_create_radial(cx, cy + r * 0.2, 0.15 * r, cx, cy, r * 1.05),
+                kBodyLine);
+}
+
+// A hand hanging from the wrist at the origin, palm toward her thigh, thumb forward.
+void hand(cairo_t* cr) {
+    cairo_move_to(cr, -7, 2);
+    cairo_line_to(cr, -8.5, -11);
+    cairo_curve_to(cr, -9, -21, -6, -28, 0, -28.5);
+    cairo_curve_to(cr, 6, -28.5, 9.5, -21, 9, -11);
+    cairo_line_to(cr, 7, 2);
+    cairo_close_path(cr);
+    litSkin(cr, 0, -13, 16);
+    cairo_move_to(cr, -7, -6);
+    cairo_curve_to(cr, -13, -8, -14.5, -16, -11, -19.5);
+    cairo_curve_to(cr, -8.5, -21, -6, -17, -5.5, -13);
+    cairo_close_path(cr);
+    litSkin(cr, -10, -13, 8);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, kBodyLine * 0.8);
+    for (double fx : {-2.8, 2.8}) {
+        cairo_move_to(cr, fx, -28);
+        cairo_line_to(cr, fx, -21);
+    }
+    cairo_stroke(cr);
+}
+
+// A foot from the ankle at the origin, toes out.
+void footPath(cairo_t* cr, double grow = 0) {
+    const double g = grow;
+    cairo_move_to(cr, -8 - g, 4 + g);
+    cairo_line_to(cr, -9 - g, -10);
+    cairo_curve_to(cr, -10 - g, -17 - g, -6, -20 - g, 0, -20 - g);
+    cairo_line_to(cr, 14, -20 - g);
+    cairo_curve_to(cr, 24 + g * 1.5, -20 - g, 27 + g * 1.5, -13, 22 + g, -8 + g * 0.3);
+    cairo_curve_to(cr, 17 + g, -4 + g, 10 + g, -3 + g, 8 + g, 4 + g);
+    cairo_close_path(cr);
+}
+
+// Draws `draw` in the local space of side `side` at `at`: x away from her middle, y up.
+template <typename Fn>
+void mirrored(cairo_t* cr, int side, Point at, double turn, Fn draw) {
+    cairo_save(cr);
+    cairo_translate(cr, at.x, at.y);
+    cairo_scale(cr, side ? 1 : -1, 1);
+    cairo_rotate(cr, turn);
+    draw();
+    cairo_restore(cr);
+}
+
 void topPath(cairo_t* cr) {
-    cairo_move_to(cr, 354, 740);
-    cairo_curve_to(cr, 366, 726, 392, 726, 404, 740);
-    linesTo(cr, {{438, 734}, {460, 690}, {440, 678}, {420, 700}, {416, 588}});
-    cairo_curve_to(cr, 390, 580, 368, 580, 342, 588);
-    linesTo(cr, {{338, 700}, {318, 678}, {298, 690}, {320, 734}});
+    cairo_move_to(cr, 360, 748);
+    cairo_curve_to(cr, 370, 735, 388, 735, 398, 748);
+    cairo_curve_to(cr, 410, 746, 418, 744, 424, 740);
+    cairo_curve_to(cr, 446, 732, 456, 712, 458, 690);
+    linesTo(cr, {{417, 682}, {418, 588}});
+    cairo_curve_to(cr, 392, 584, 366, 584, 340, 588);
+    linesTo(cr, {{341, 682}, {300, 690}});
+    cairo_curve_to(cr, 302, 712, 312, 732, 334, 740);
+    cairo_curve_to(cr, 340, 744, 348, 746, 360, 748);
     cairo_close_path(cr);
 }
 
@@ -627,14 +751,14 @@ void skirtPath(cairo_t* cr, double hemY, double flare) {
 }
 
 void dressPath(cairo_t* cr) {
-    cairo_move_to(cr, 350, 742);
-    cairo_curve_to(cr, 366, 726, 392, 726, 408, 742);
-    cairo_line_to(cr, 426, 736);
+    cairo_move_to(cr, 352, 750);
+    cairo_curve_to(cr, 366, 734, 392, 734, 406, 750);
+    cairo_line_to(cr, 426, 743);
     cairo_line_to(cr, 418, 600);
     cairo_curve_to(cr, 440, 540, 466, 480, 474, 420);
     cairo_curve_to(cr, 420, 404, 340, 404, 284, 420);
     cairo_curve_to(cr, 292, 480, 318, 540, 340, 600);
-    cairo_line_to(cr, 332, 736);
+    cairo_line_to(cr, 332, 743);
     cairo_close_path(cr);
 }
 
@@ -688,122 +812,126 @@ void garment(cairo_t* cr, Garment kind, int n) {
     switch (kind) {
         case Garment::Top:
             topPath(cr);
-            fillOutlined(cr, kTop[n], 4);
+            fillOutlined(cr, kTop[n], kClothLine);
             decorate(cr, n, 379, 655, 34, kTop[n]);
             break;
         case Garment::Skirt: {
             double flare = n == 6 ? 40 : 14 + n * 3;
             skirtPath(cr, n == 3 ? 430 : 440, flare);
-            fillOutlined(cr, kSkirt[n], 4);
+            fillOutlined(cr, kSkirt[n], kClothLine);
             roundedRectPath(cr, 342, 590, 74, 18, 8);
-            fillOutlined(cr, darker(kSkirt[n], 0.12), 3);
+            fillOutlined(cr, darker(kSkirt[n], 0.12), kClothLine);
             decorate(cr, n, 379, 500, 30, kSkirt[n]);
             break;
         }
         case Garment::Dress:
             dressPath(cr);
-            fillOutlined(cr, kDress[n], 4);
+            fillOutlined(cr, kDress[n], kClothLine);
             roundedRectPath(cr, 338, 592, 82, 16, 8);
-            fillOutlined(cr, lighter(kDress[n], 0.5), 3);
+            fillOutlined(cr, lighter(kDress[n], 0.5), kClothLine);
             decorate(cr, n, 379, 670, 30, kDress[n]);
             decorate(cr, n, 330, 450, 24, kDress[n]);
             decorate(cr, n, 428, 450, 24, kDress[n]);
             break;
         case Garment::Socks:
             for (int side = 0; side < 2; ++side) {
-                legPath(cr, side, 260, kAnkles[side].y - 6);
-                fillOutlined(cr, kSocks[n], 3.5);
+                // Knee socks: the leg below the calf, grown by the outline, and the foot.
+                cairo_save(cr);
+                cairo_rectangle(cr, 0, 0, 800, 300);
+                cairo_clip(cr);
+                limbPath(cr, legKnots(side), 1.12);
+                fillOutlined(cr, kSocks[n], kClothLine);
                 if (n % 2 == 0) {
-                    cairo_save(cr);
-                    legPath(cr, side, 260, kAnkles[side].y - 6);
+                    limbPath(cr, legKnots(side), 1.12);
                     cairo_clip(cr);
-                    for (double y = 160; y < 260; y += 26) cairo_rectangle(cr, 300, y, 160, 10);
+                    for (double y = kAnkles[side].y + 14; y < 284; y += 20)
+                        cairo_rectangle(cr, 280, y, 200, 8);
                     fillFlat(cr, withAlpha(pal::white, 0.8));
-                    cairo_restore(cr);
                 }
-                legPath(cr, side, 262, 244);
-                fillOutlined(cr, darker(kSocks[n], 0.12), 3);
+                cairo_restore(cr);
+                mirrored(cr, side, kAnkles[side], 0, [&] {
+                    footPath(cr, 1.5);
+                    fillOutlined(cr, kSocks[n], kClothLine);
+                });
+                // The turned-down cuff.
+                const double cuffX = legKnots(side)[3].x;
+                roundedRectPath(cr, cuffX - 17, 286, 34, 14, 5);
+                fillOutlined(cr, darker(kSocks[n], 0.12), kClothLine);
             }
             break;
         case Garment::Shoes:
-            for (int side = 0; side < 2; ++side) {
-                Point a = kAnkles[side];
-                cairo_save(cr);
-                // Drawn pointing right from the ankle, mirrored for the left foot.
-                cairo_translate(cr, a.x, a.y);
-                cairo_scale(cr, side ? 1 : -1, 1);
-                if (n == 3) {
-                    roundedRectPath(cr, -18, -16, 36, 82, 12);
-                    fillOutlined(cr, kShoes[n], 3.5);
-                }
-                cairo_move_to(cr, -17, 4);
-                cairo_line_to(cr, -20, -24);
-                cairo_curve_to(cr, -20, -33, -12, -36, 0, -36);
-                cairo_line_to(cr, 22, -36);
-                cairo_curve_to(cr, 38, -36, 42, -24, 34, -16);
-                cairo_curve_to(cr, 28, -8, 18, -4, 17, 4);
-                cairo_close_path(cr);
-                fillOutlined(cr, kShoes[n], 3.5);
-                cairo_move_to(cr, -18, -29);
-                cairo_line_to(cr, 36, -29);
-                setColor(cr, darker(kShoes[n], 0.35));
-                cairo_set_line_width(cr, 4);
-                cairo_stroke(cr);
-                if (n == 1 || n == 5) {
-                    cairo_move_to(cr, -16, -4);
-                    cairo_line_to(cr, 16, -4);
-                    setColor(cr, darker(kShoes[n], 0.4));
-                    cairo_set_line_width(cr, 5);
-                    cairo_stroke(cr);
-                }
-                if (n == 2) {
-                    for (int k = 0; k < 3; ++k) {
-                        cairo_move_to(cr, -4 + k * 7, -8 - k * 5);
-                        cairo_line_to(cr, 10 + k * 7, -8 - k * 5);
+            for (int side = 0; side < 2; ++side)
+                // Drawn pointing out from the ankle, mirrored for the left foot.
+                mirrored(cr, side, kAnkles[side], 0, [&] {
+                    const Color c = kShoes[n], line = darker(c, 0.4);
+                    if (n == 3) {
+                        roundedRectPath(cr, -12, -12, 24, 52, 8);
+                        fillOutlined(cr, c, kClothLine);
                     }
-                    setColor(cr, pal::white);
-                    cairo_set_line_width(cr, 3);
+                    footPath(cr, 3.5);
+                    fillOutlined(cr, c, kClothLine);
+                    // The sole.
+                    cairo_move_to(cr, -12, -19);
+                    cairo_line_to(cr, 25, -19);
+                    setColor(cr, line);
+                    cairo_set_line_width(cr, 2.5);
                     cairo_stroke(cr);
-                }
-                if (n == 6 || n == 4) heartUp(cr, 18, -18, 16, pal::white);
-                cairo_restore(cr);
-            }
+                    if (n == 1 || n == 5) {  // a strap over the instep
+                        cairo_move_to(cr, -10, -2);
+                        cairo_line_to(cr, 12, -4);
+                        setColor(cr, line);
+                        cairo_set_line_width(cr, 3);
+                        cairo_stroke(cr);
+                        cairo_arc(cr, 10, -4, 2, 0, 2 * M_PI);
+                        fillFlat(cr, pal::white);
+                    }
+                    if (n == 2) {  // laces
+                        for (int k = 0; k < 3; ++k) {
+                            cairo_move_to(cr, -2 + k * 5, -6 - k * 3.5);
+                            cairo_line_to(cr, 7 + k * 5, -6 - k * 3.5);
+                        }
+                        setColor(cr, pal::white);
+                        cairo_set_line_width(cr, 2);
+                        cairo_stroke(cr);
+                    }
+                    if (n == 6 || n == 4) heartUp(cr, 14, -12, 10, pal::white);
+                });
             break;
         case Garment::Necklace: {
-            cairo_move_to(cr, 356, 744);
-            cairo_curve_to(cr, 360, 716, 398, 716, 402, 744);
+            cairo_move_to(cr, 358, 752);
+            cairo_curve_to(cr, 362, 722, 396, 722, 400, 752);
             setColor(cr, n == 2 ? pal::white : pal::gold);
             cairo_set_line_width(cr, n == 2 ? 5 : 3);
             cairo_stroke(cr);
             switch (n) {
                 case 1:
-                    heartUp(cr, 379, 712, 20, pal::gold);
+                    heartUp(cr, 379, 718, 20, pal::gold);
                     break;
                 case 2:
                     for (int i = 0; i < 7; ++i) {
-                        double t = i / 6.0, x = 358 + 42 * t, y = 742 - 4 * 28 * t * (1 - t) - 2;
+                        double t = i / 6.0, x = 358 + 42 * t, y = 748 - 4 * 28 * t * (1 - t) - 2;
                         cairo_arc(cr, x, y, 4, 0, 2 * M_PI);
                         fillOutlined(cr, rgb(0xF5F0FA), 1.5);
                     }
                     break;
                 case 3:
-                    starUp(cr, 379, 710, 22, pal::gold);
+                    starUp(cr, 379, 716, 22, pal::gold);
                     break;
                 case 4:
-                    flowerPath(cr, 379, 712, 11, 5);
+                    flowerPath(cr, 379, 718, 11, 5);
                     fillOutlined(cr, pal::pink, 1.5);
                     break;
                 case 5:
-                    cairo_move_to(cr, 379, 722);
-                    cairo_line_to(cr, 387, 710);
-                    cairo_line_to(cr, 379, 698);
-                    cairo_line_to(cr, 371, 710);
+                    cairo_move_to(cr, 379, 728);
+                    cairo_line_to(cr, 387, 716);
+                    cairo_line_to(cr, 379, 704);
+                    cairo_line_to(cr, 371, 716);
                     cairo_close_path(cr);
                     fillOutlined(cr, pal::sky, 2);
                     break;
                 default:
                     cairo_save(cr);
-                    cairo_translate(cr, 379, 712);
+                    cairo_translate(cr, 379, 718);
                     cairo_scale(cr, 1, -1);
                     bow(cr, 0, 0, 24, pal::rose);
                     cairo_restore(cr);
@@ -824,45 +952,36 @@ void makeupToDressup(cairo_t* cr) {
     cairo_translate(cr, -407, -407);
 }
 
-// The face is drawn at 0.24 here, so its outline is this wide.
-constexpr double kBodyLine = kFaceLineWidth * 0.24;
-void shadedLeg(cairo_t* cr, int side, double fromY, double toY) {
-    legPath(cr, side, fromY, toY);
-    setColor(cr, kSkinLine);
-    cairo_set_line_width(cr, 2 * kBodyLine);
-    cairo_stroke(cr);
-    for (int band = 0; band < kSkinBands; ++band) {
-        legPath(cr, side, fromY, toY, 1 - 0.7 * band / kSkinBands);
-        setColor(cr, skinBand(band));
-        cairo_fill(cr);
-    }
-}
-
 void dressupBody(cairo_t* cr) {
-    // Arms, legs, neck, then the torso in a cream slip.
+    // Legs and feet, arms and hands, the neck, then the torso in a cream slip.
     for (int side = 0; side < 2; ++side) {
-        double dir = side ? 1 : -1;
-        // The arm leaves the shoulder heading down, so its end stays under the slip's shoulder and
-        // never shows above a sleeveless dress.
-        cairo_move_to(cr, 379 + dir * 46, 720);
-        cairo_curve_to(cr, 379 + dir * 60, 700, 379 + dir * 78, 600, 379 + dir * 80, 522);
-        shadedLimb(cr, 26, kBodyLine);
-        shadedBlob(cr, 379 + dir * 80, 512, 16, 18, kBodyLine);
-        shadedLeg(cr, side, 560, kAnkles[side].y - 8);
-        shadedBlob(cr, kAnkles[side].x + (side ? 6 : -6), kAnkles[side].y - 20, 21, 12, kBodyLine);
+        shadedTube(cr, legKnots(side));
+        mirrored(cr, side, kAnkles[side], 0, [&] {
+            footPath(cr);
+            litSkin(cr, 6, -10, 20);
+        });
     }
-    cairo_move_to(cr, 379, 716);
-    cairo_line_to(cr, 379, 776);
-    shadedLimb(cr, 22, kBodyLine);
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<Knot> arm = armKnots(side);
+        shadedTube(cr, arm);
+        const Knot& wrist = arm.back();
+        mirrored(cr, side, {wrist.x, wrist.y + 2}, 0.12, [&] {
+            cairo_scale(cr, 1.15, 1.15);
+            hand(cr);
+        });
+    }
+    shadedTube(cr, {{379, 776, 10}, {379, 724, 10.5}});
     // The slip's shoulders stay under every top's and dress's shoulder line.
-    cairo_move_to(cr, 336, 731);
-    cairo_curve_to(cr, 362, 722, 396, 722, 422, 731);
-    cairo_line_to(cr, 412, 600);
-    cairo_line_to(cr, 424, 540);
-    cairo_curve_to(cr, 400, 530, 358, 530, 334, 540);
-    cairo_line_to(cr, 346, 600);
+    cairo_move_to(cr, 338, 736);
+    cairo_curve_to(cr, 362, 728, 396, 728, 420, 736);
+    cairo_curve_to(cr, 422, 700, 418, 680, 415, 640);
+    cairo_curve_to(cr, 413, 610, 420, 580, 420, 548);
+    cairo_curve_to(cr, 405, 544, 392, 538, 379, 532);
+    cairo_curve_to(cr, 366, 538, 353, 544, 338, 548);
+    cairo_curve_to(cr, 338, 580, 345, 610, 343, 640);
+    cairo_curve_to(cr, 340, 680, 336, 700, 338, 736);
     cairo_close_path(cr);
-    fillOutlined(cr, pal::cream, 3.5);
+    fillOutlined(cr, pal::cream, kClothLine);
 }
 
 struct FrameSpec {
