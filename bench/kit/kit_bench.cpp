@@ -1,12 +1,13 @@
-// Costs of the level kit: a snapshot's tap frame, its preview frame and the time from the camera
-// tap to the saved file, and a frame in which every side panel of the makeup description slides.
-// Each is read against a baseline: the same two frames without a snapshot, one plain frame, the
-// same PNG written directly, and the same frame with the panels at rest. The snapshot ones run at 1
-// and at 2 pixels a point (768 x 1024 and 1536 x 2048 frames).
+// Costs of the level kit: a snapshot's tap frame (the first of a visit and later ones), its preview
+// frame and the time from the camera tap to the saved file, and a frame in which every side panel
+// of the makeup description slides. Each is read against a baseline: the same two frames without a
+// snapshot, one plain frame, the same PNG written directly, and the same frame with the panels at
+// rest. The snapshot ones run at 1 and at 2 pixels a point (768 x 1024 and 1536 x 2048 frames).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,22 @@ void BM_SnapshotMainThread(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SnapshotMainThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The first camera tap of a visit: the level is built afresh (not timed) and the camera tapped
+// once, so that whatever the first snapshot needs and later ones reuse is paid here; read against
+// BM_TwoFramesWithoutSnapshot.
+void BM_FirstSnapshotOfAVisit(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stage = std::make_unique<Stage>(pixelsPerPoint(state));
+        state.ResumeTiming();
+        stage->tapCamera();
+        state.PauseTiming();
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSnapshotOfAVisit)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The frame 0.5 s after the capture in which the preview comes up from the pixels in memory; read
 // against BM_OneFrame and a 60 Hz frame's 16.7 ms.
