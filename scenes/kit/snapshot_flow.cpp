@@ -32,6 +32,20 @@ void SnapshotFlow::makeSnapshotSprites() {
     snapFrame->setVisible(false);
     flashSprite = frame_.addSprite("flash.png", kDesignCentre, kFlashZ);
     flashSprite->setOpacity(0);
+    // The capture's buffers are made in the scene's first frame rather than on the first tap.
+    frame_.scheduleOnce("prepareCapture", 0, [this](float) { prepareCapture(); });
+}
+
+void SnapshotFlow::prepareCapture() {
+    // The canvas is kept from one snapshot to the next (in frame pixels, so its content size is
+    // the window in points at any density), and so is the buffer it takes at a capture: fresh
+    // full-screen buffers cost their zero fill and page faults on the tap's frame.
+    const eng::Director& director = eng::director();
+    const int width = director.frameWidth(), height = director.frameHeight();
+    if (!canvas_ || canvas_->surface().width() != width || canvas_->surface().height() != height)
+        canvas_ = eng::Canvas::create(width, height);
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    if (spareCapture_.size() != pixels) spareCapture_.assign(pixels, 0);
 }
 
 void SnapshotFlow::hideForSnapshot(eng::Node* node) { snapshotHidden_.push_back(node); }
@@ -63,13 +77,8 @@ void SnapshotFlow::cameraCheck(eng::Vec2 p) {
 }
 
 void SnapshotFlow::createScreenshot(float) {
-    eng::Director& director = eng::director();
-    // The canvas is kept from one snapshot to the next (in frame pixels, so its content size is
-    // the window in points at any density): a fresh full-screen buffer costs page faults.
-    const int width = director.frameWidth(), height = director.frameHeight();
-    if (!canvas_ || canvas_->surface().width() != width || canvas_->surface().height() != height)
-        canvas_ = eng::Canvas::create(width, height);
-    const eng::Size window = director.visibleSize();
+    prepareCapture();
+    const eng::Size window = eng::director().visibleSize();
     canvas_->setPosition(window.width / 2, window.height / 2);
     pictureSize_ = {std::floor(window.width), std::floor(window.height)};
 

@@ -66,6 +66,9 @@ class SnapshotFlow {
 
     enum class Save { None, Writing, Written, Failed };
 
+    // The capture canvas and the buffer it takes at a capture, of the frame's size, made and
+    // written once so that the tap's frame neither allocates nor faults them in.
+    void prepareCapture();
     void saveFinished(int number, bool ok, std::vector<std::uint32_t>& pixels);
     void showPreviewWhenSaved();
     void shareTapped();
