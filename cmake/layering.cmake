@@ -2,6 +2,10 @@
 # root, a target gets an include root in the build tree holding a link to each folder it exposes,
 # so "engine/node.h" resolves for vn_engine and whatever links it, and "scenes/kit/level_scene.h"
 # resolves nowhere that does not link vn_scenes.
+# Inside a layer the line runs through include lines instead (tests/build_rules/check_includes.sh):
+# engine/detail/ holds the engine's insides, which the engine's own headers may include, and which
+# no app, scene or runner file includes; platform/common, shared by every runner, includes no
+# runner's own headers.
 
 # vn_expose(target scope folder...): the target's headers are included as "<folder>/name.h";
 # scope is PUBLIC for a library others link, PRIVATE for an executable's own headers.

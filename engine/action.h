@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/detail/small_blocks.h"
 #include "engine/math.h"
 #include "engine/ref.h"
-#include "engine/small_blocks.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/background_saves.h"
+#include "engine/detail/background_saves.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"

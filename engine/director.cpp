@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/background_saves.h"
-#include "engine/frame_damage.h"
+#include "engine/detail/background_saves.h"
+#include "engine/detail/frame_damage.h"
 #include "engine/texture.h"
 
 namespace eng {

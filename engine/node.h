@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/detail/small_blocks.h"
 #include "engine/math.h"
 #include "engine/ref.h"
-#include "engine/small_blocks.h"
 #include "engine/touch.h"
 
 namespace eng {

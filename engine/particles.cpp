@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/embedded_image.h"
+#include "engine/detail/embedded_image.h"
+#include "engine/detail/particle_sprites.h"
+#include "engine/detail/plist.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "engine/particle_sprites.h"
-#include "engine/plist.h"
 #include "engine/random.h"
 #include "engine/render.h"
 

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/detail/affine_draw.h"
+#include "engine/detail/particle_sprites.h"
 #include "engine/log.h"
-#include "engine/particle_sprites.h"
-#include "engine/turned_draw.h"
 
 namespace eng {
 

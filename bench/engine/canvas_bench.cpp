@@ -10,8 +10,8 @@
 
 #include "bench/engine/bench_scene.h"
 #include "bench/support/allocation_counter.h"
-#include "engine/background_saves.h"
 #include "engine/canvas.h"
+#include "engine/detail/background_saves.h"
 #include "engine/files.h"
 
 namespace {

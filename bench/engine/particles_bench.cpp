@@ -14,10 +14,10 @@
 
 #include "bench/support/allocation_counter.h"
 #include "bench/support/asset_pack.h"
+#include "engine/detail/particle_sprites.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/layer.h"
-#include "engine/particle_sprites.h"
 #include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/texture.h"

@@ -11,9 +11,9 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/dump.h"
+#include "platform/common/session.h"
+#include "platform/common/tracing.h"
 #include "platform/desktop/monkey.h"
-#include "platform/desktop/session.h"
-#include "platform/desktop/tracing.h"
 
 namespace vn::desktop {
 namespace {

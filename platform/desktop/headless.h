@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/desktop/options.h"
+#include "platform/common/options.h"
 #include "platform/desktop/script.h"
 
 namespace vn::desktop {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/options.h"
 #include "platform/desktop/headless.h"
-#include "platform/desktop/options.h"
 #include "platform/desktop/window.h"
 
 int main(int argc, char** argv) {

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "app/host/desktop_host.h"
+#include "platform/common/options.h"
+#include "platform/common/session.h"
+#include "platform/common/trace.h"
+#include "platform/common/tracing.h"
 #include "platform/desktop/letterbox.h"
 #include "platform/desktop/mixer_audio.h"
-#include "platform/desktop/options.h"
-#include "platform/desktop/session.h"
-#include "platform/desktop/trace.h"
-#include "platform/desktop/tracing.h"
 
 namespace vn::desktop {
 

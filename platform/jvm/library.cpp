@@ -19,9 +19,9 @@
 #include "app/host/jni_host.h"
 #include "engine/director.h"
 #include "engine/texture.h"
-#include "platform/desktop/options.h"
-#include "platform/desktop/session.h"
-#include "platform/desktop/trace.h"
+#include "platform/common/options.h"
+#include "platform/common/session.h"
+#include "platform/common/trace.h"
 #include "platform/jvm/java_audio.h"
 
 namespace vn::jvm {

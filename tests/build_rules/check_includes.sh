@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Reads every include line under ROOT and fails on one that reverses the layer order: the engine
 # includes nothing of app, scenes or platform; app nothing of scenes or platform; scenes nothing of
-# platform. SDL belongs to platform/desktop alone, and a relative path may not climb out of a folder.
+# platform; platform/common, shared by every runner, nothing of one runner. The engine's insides
+# (engine/detail/) are the engine's own: app, scenes and platform use only the headers of engine/.
+# SDL belongs to platform/desktop alone, and a relative path may not climb out of a folder.
 set -uo pipefail
 root=${1:?usage: check_includes.sh ROOT}
 broken=0
@@ -18,8 +20,10 @@ refuse() {
 }
 
 refuse engine 'app/|scenes/|platform/|SDL|\.\./'
-refuse scenes 'platform/|SDL|\.\./'
-refuse app 'scenes/|platform/|SDL|\.\./'
+refuse scenes 'platform/|engine/detail/|SDL|\.\./'
+refuse app 'scenes/|platform/|engine/detail/|SDL|\.\./'
+refuse platform 'engine/detail/'
+refuse platform/common 'platform/desktop/|platform/jvm/|SDL'
 
 if [ "$broken" -gt 0 ]; then
     echo "$broken include lines break the layer order"

@@ -1,4 +1,4 @@
-#include "platform/desktop/options.h"
+#include "platform/common/options.h"
 
 #include <gtest/gtest.h>
 

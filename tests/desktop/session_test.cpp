@@ -1,5 +1,5 @@
 // The session in process: what reaches the trace from the director, the canvas saves and the log.
-#include "platform/desktop/session.h"
+#include "platform/common/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "platform/desktop/tracing.h"
+#include "platform/common/tracing.h"
 #include "tests/desktop/script_run.h"
 
 namespace vn::desktop {

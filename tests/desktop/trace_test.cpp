@@ -1,10 +1,10 @@
-#include "platform/desktop/trace.h"
+#include "platform/common/trace.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/desktop/tracing.h"
+#include "platform/common/tracing.h"
 
 namespace vn::desktop {
 namespace {

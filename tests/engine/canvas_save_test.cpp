@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/background_saves.h"
 #include "engine/canvas.h"
+#include "engine/detail/background_saves.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"

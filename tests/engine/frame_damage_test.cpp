@@ -4,7 +4,7 @@
 // under a panel that flickers every frame), many frames each, many seeds, must match pixel for
 // pixel, and so must captures of them drawn from the last frame; and a frame where nothing changes
 // draws nothing.
-#include "engine/frame_damage.h"
+#include "engine/detail/frame_damage.h"
 
 #include <algorithm>
 #include <cmath>

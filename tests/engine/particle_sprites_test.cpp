@@ -3,7 +3,7 @@
 // game's own files and the editor-format fixtures, at one and two pixels a point; a big picture
 // shrunk to a spark shows its mean colour; and a texture's cache of halved pictures stays within
 // its budget however long a system runs.
-#include "engine/particle_sprites.h"
+#include "engine/detail/particle_sprites.h"
 
 #include <algorithm>
 #include <cmath>

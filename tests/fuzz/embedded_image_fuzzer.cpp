@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/embedded_image.h"
+#include "engine/detail/embedded_image.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 

@@ -11,8 +11,8 @@
 
 #include "app/build_constants.h"
 #include "app/game_state.h"
-#include "engine/background_saves.h"
 #include "engine/canvas.h"
+#include "engine/detail/background_saves.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/texture.h"

@@ -5,7 +5,7 @@
 // (halved again as often as needed), so a big picture shrunk to a spark neither costs a scattered
 // read per pixel nor sparkles from the samples it skips. Nothing is allocated per particle: the
 // halved copies are made once per picture and kept with it.
-#include "engine/particle_sprites.h"
+#include "engine/detail/particle_sprites.h"
 
 #include <pixman.h>
 
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/turned_draw.h"
+#include "engine/detail/affine_draw.h"
 
 namespace eng::particle_sprites {
 

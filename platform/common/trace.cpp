@@ -1,4 +1,4 @@
-#include "platform/desktop/trace.h"
+#include "platform/common/trace.h"
 
 #include <cerrno>
 #include <charconv>

@@ -6,7 +6,7 @@
 
 #include "app/host/host.h"
 #include "engine/audio.h"
-#include "platform/desktop/trace.h"
+#include "platform/common/trace.h"
 
 namespace vn::desktop {
 

@@ -1,7 +1,7 @@
 // Free lists of 16-byte size classes, one set per thread. A block's first bytes link it into its
 // list while it waits. The lists go back to the heap when the thread ends; blocks given after that
 // (by objects destroyed later at exit) go straight to the heap.
-#include "engine/small_blocks.h"
+#include "engine/detail/small_blocks.h"
 
 #include <array>
 

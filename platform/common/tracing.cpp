@@ -1,4 +1,4 @@
-#include "platform/desktop/tracing.h"
+#include "platform/common/tracing.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Embedded pictures: base64, gzip or zlib inflation and TIFF decoding, every step held to the
 // caller's byte limit.
-#include "engine/embedded_image.h"
+#include "engine/detail/embedded_image.h"
 
 #include <tiffio.h>
 #include <zlib.h>

@@ -3,7 +3,7 @@
 // pixman's bilinear interpolation exactly), scaled per channel and put over (or added to) the
 // target with pixman's rounding. Each row is first narrowed to the steps whose samples can reach
 // the picture's opaque bounds, so the transparent corners of a turned box cost nothing.
-#include "engine/turned_draw.h"
+#include "engine/detail/affine_draw.h"
 
 #if defined(__SSE2__)
 

@@ -3,7 +3,7 @@
 // longest increasing subsequence of their previous positions); the other shared draws count as
 // moved. Outside the damaged boxes, then, both frames apply the same draws in the same order to the
 // same cleared background: their pixels are equal.
-#include "engine/frame_damage.h"
+#include "engine/detail/frame_damage.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 
 #include "app/host/host.h"
 #include "engine/audio.h"
-#include "platform/desktop/options.h"
-#include "platform/desktop/trace.h"
+#include "platform/common/options.h"
+#include "platform/common/trace.h"
 
 namespace vn::desktop {
 

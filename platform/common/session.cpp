@@ -1,4 +1,4 @@
-#include "platform/desktop/session.h"
+#include "platform/common/session.h"
 
 #include <algorithm>
 #include <iostream>

@@ -1,5 +1,5 @@
 // The property-list reader over pugixml: the root dictionary's scalars, numbers parsed strictly.
-#include "engine/plist.h"
+#include "engine/detail/plist.h"
 
 #include <charconv>
 #include <cmath>

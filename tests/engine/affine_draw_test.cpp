@@ -2,7 +2,7 @@
 // bilinear filter: the pixels must agree for any turn, scale, opacity and pixel density. The
 // turned loop itself, with tints and the additive blend, against the bilinear sum written out
 // one channel at a time: every pixel exactly alike.
-#include "engine/turned_draw.h"
+#include "engine/detail/affine_draw.h"
 
 #include <gtest/gtest.h>
 #include <pixman.h>

@@ -1,6 +1,6 @@
 // One worker thread encodes and writes canvas files in the order they were started. Finished saves
 // wait in a list until the main thread collects them, so call-backs never run on the worker.
-#include "engine/background_saves.h"
+#include "engine/detail/background_saves.h"
 
 #include <condition_variable>
 #include <deque>
