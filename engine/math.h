@@ -42,9 +42,10 @@ struct Rect {
     constexpr float midX() const { return origin.x + size.width / 2; }
     constexpr float midY() const { return origin.y + size.height / 2; }
     constexpr Vec2 center() const { return {midX(), midY()}; }
-    // Edges count as inside, so a rectangle shrunk to a point still contains that point.
+    // The lower edges are inside and the upper ones are not, so rectangles that share an edge
+    // never both contain a point of it, and a rectangle of no width or height contains nothing.
     constexpr bool contains(Vec2 p) const {
-        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+        return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
     }
     // Rectangles that share a point, edges included.
     constexpr bool intersects(const Rect& o) const {

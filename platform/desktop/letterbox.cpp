@@ -22,7 +22,10 @@ int densityForWindow(eng::Size windowPixels, eng::Size visible) {
 }
 
 std::optional<eng::Vec2> Letterbox::toPoints(eng::Vec2 window) const {
-    if (picture.size.width <= 0 || !picture.contains(window)) return std::nullopt;
+    // Both edges are the picture's: a position on its far edge is the scene's top or right edge.
+    const bool onPicture = window.x >= picture.minX() && window.x <= picture.maxX() &&
+                           window.y >= picture.minY() && window.y <= picture.maxY();
+    if (picture.size.width <= 0 || !onPicture) return std::nullopt;
     return toPointsClamped(window);
 }
 

@@ -151,6 +151,24 @@ TEST_F(DressupTest, MainButtonsPopInOneAfterAnotherAndCannotBeHitBefore) {
     }
 }
 
+// A button at scale 0 is a box of no size at its centre: a tap there, as a mouse click on whole
+// points lands, reaches nothing, before the pop-in and while the settings panel is open.
+TEST_F(DressupTest, AMainButtonAtScaleZeroIgnoresATapOnItsVeryCentre) {
+    DressupView* v = start();
+    for (int k = 1; k <= DressupView::kMainButtons; ++k) tap(80, 755 - 100.0f * float(k - 1));
+    EXPECT_EQ(v->currentPanel, 0);
+    EXPECT_EQ(effectCount("dressupclick.mp3"), 0);
+
+    waitForMainButtons();
+    tap(80, 860);  // settings open; buttons 5 to 8 are not under its folded-out buttons
+    advance(1.2f);
+    for (int k = 5; k <= DressupView::kMainButtons; ++k) tap(80, 755 - 100.0f * float(k - 1));
+    EXPECT_EQ(v->currentPanel, 12);
+    EXPECT_EQ(effectCount("dressupclick.mp3"), 0);
+    advance(0.5f);
+    for (const eng::Sprite* b : v->mainButtons) EXPECT_EQ(b->scaleX(), 0);
+}
+
 TEST_F(DressupTest, AMainButtonSlidesItsPanelInAndMarksItself) {
     DressupView* v = start();
     waitForMainButtons();

@@ -56,14 +56,27 @@ TEST(Geometry, BoundingBoxes) {
     }
 }
 
-TEST(Geometry, ScaleZeroStillContainsItsPoint) {
+TEST(Geometry, BoxesContainTheirLowerEdgesAndNotTheirUpperOnes) {
+    const Rect box{{10, 20}, {30, 40}};
+    struct Case {
+        Vec2 p;
+        bool inside;
+    };
+    for (const Case& c : {Case{{10, 20}, true}, Case{{25, 40}, true}, Case{{39.99f, 59.99f}, true},
+                          Case{{40, 30}, false}, Case{{20, 60}, false}, Case{{9.99f, 30}, false},
+                          Case{{20, 19.99f}, false}})
+        EXPECT_EQ(box.contains(c.p), c.inside) << c.p.x << ", " << c.p.y;
+}
+
+// A node at scale 0 is a box of no size at its position: not even that point is inside.
+TEST(Geometry, ScaleZeroContainsNothing) {
     Ref<Node> n = Node::create();
     n->setContentSize({100, 50});
     n->setPosition(200, 300);
     n->setAnchorPoint({0.5f, 0.5f});
     n->setScale(0);
-    EXPECT_TRUE(n->boundingBox().contains({200, 300}));
-    EXPECT_FALSE(n->boundingBox().contains({201, 300}));
+    EXPECT_FALSE(n->boundingBox().contains({200, 300}));
+    EXPECT_FALSE(Rect({{5, 5}, {0, 10}}).contains({5, 8}));
 }
 
 TEST(Geometry, RectanglesIntersectWhenTheyShareAPointEdgesIncluded) {
