@@ -73,6 +73,11 @@ void MailView::park(eng::Node* node) const {
     node->setPosition(at(kParked));
 }
 
+bool MailView::onTouchBegan(const eng::Touch& touch) {
+    beganTouch = touch.id;
+    return LevelScene::onTouchBegan(touch);
+}
+
 void MailView::sceneTouchBegan(eng::Vec2 location) {
     if (boxTarget->boundingBox().contains(location)) openBox();
     if (mail->boundingBox().contains(location) && mail->opacity() == kDraggable) pickUpMail();
@@ -89,7 +94,7 @@ void MailView::openBox() {
 
 void MailView::pickUpMail() {
     TapSound();
-    mailDragging = true;
+    mailHeldBy = beganTouch;
     mail->setZOrder(kHeldMailZ);
     slotTarget->setPosition(at(kSlotAt));
     mail->stopAllActions();
@@ -100,16 +105,18 @@ void MailView::pickUpMail() {
 }
 
 void MailView::onTouchMoved(const eng::Touch& touch) {
-    if (!mailDragging) return;
+    if (mailHeldBy != touch.id) return;
     const eng::Vec2 p = convertToNodeSpace(touch.location);
     mail->setPosition(p);
     if (slotTarget->boundingBox().contains(p)) post();
 }
 
-void MailView::onTouchEnded(const eng::Touch& /*touch*/) { mailDragging = false; }
+void MailView::onTouchEnded(const eng::Touch& touch) {
+    if (mailHeldBy == touch.id) mailHeldBy.reset();
+}
 
 void MailView::post() {
-    mailDragging = false;
+    mailHeldBy.reset();
     slotTarget->setPosition(at(kParked));
     mail->setOpacity(kClosedOrPosted);
     box->setZOrder(kPostedBoxZ);

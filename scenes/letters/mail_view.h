@@ -5,6 +5,8 @@
 // node; the members are observers. Handlers and timers run on the main thread inside the frame.
 #pragma once
 
+#include <optional>
+
 #include "engine/sprite.h"
 #include "scenes/kit/level_scene.h"
 
@@ -15,7 +17,10 @@ class MailView : public LevelScene {
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     MailView();
 
-    // Every move of a claimed touch drags the mail while it is held, whatever the kit's state.
+    // Notes which touch is beginning, so that the mail picked up by it follows that touch alone.
+    bool onTouchBegan(const eng::Touch& touch) override;
+    // Every move of the touch that picked the mail up drags it while it is held, whatever the
+    // kit's state; other touches do not move it.
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
 
@@ -42,7 +47,8 @@ class MailView : public LevelScene {
     eng::Sprite* hintHand = nullptr;
     eng::Sprite* boxTarget = nullptr;
     eng::Sprite* slotTarget = nullptr;
-    bool mailDragging = false;
+    int beganTouch = 0;             // the touch whose began event is being handled
+    std::optional<int> mailHeldBy;  // the touch dragging the mail
 };
 
 }  // namespace vn

@@ -216,6 +216,37 @@ TEST_F(MailViewTest, TheSlotTargetLiesOverTheSlotAndThePostedMailShowsOnlyThroug
     EXPECT_FALSE(sameColour(screenColour(kBox), slotDark)) << "the mail does not show in the slot";
 }
 
+// The mail follows the finger that picked it up: a second finger, tapping the camera and moving on
+// to the slot, neither moves the mail nor posts it, and lifting it does not drop the mail.
+TEST_F(MailViewTest, TheDragBelongsToTheFingerThatPickedTheMailUp) {
+    constexpr int kHolding = 900, kOther = 901;
+    openBox();
+    advance(2.5f);  // the camera button has popped in
+    eng::Director& d = eng::director();
+    d.touchBegan(kHolding, kMail);
+    frame();
+    d.touchMoved(kHolding, kAside);
+    frame();
+    d.touchBegan(kOther, {708, 64});  // the camera
+    frame();
+    for (const eng::Vec2 p : {eng::Vec2{650, 300}, kBox}) {
+        d.touchMoved(kOther, p);
+        frame();
+    }
+    EXPECT_AT(mail(), kAside.x, kAside.y);
+    EXPECT_EQ(mail()->opacity(), 254) << "not posted by the other finger";
+    d.touchEnded(kOther, kBox);
+    frame();
+    advance(1.5f);  // the snapshot's preview comes and goes on its own time; close it
+    tap(625, 842);
+    advance(0.6f);
+    d.touchMoved(kHolding, kBox);
+    frame();
+    EXPECT_EQ(mail()->opacity(), 255) << "the holding finger still posts it";
+    d.touchEnded(kHolding, kBox);
+    frame();
+}
+
 TEST_F(MailViewTest, MovesAfterPostingDoNotMoveTheShrinkingMail) {
     openBox();
     carryMail(kMail, kBox);
