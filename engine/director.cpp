@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/detail/background_saves.h"
@@ -40,10 +42,11 @@ struct ActionStep {
     ActionRef action;
 };
 
-struct Claim {
-    int touchId;
-    Ref<Node> node;
-};
+// Input waiting for the next frame is bounded: a host that goes on sending moves while no frame
+// runs (the game in the background) would otherwise fill memory. When the queue reaches its bound,
+// each touch keeps only its newest moves; begins, ends, cancels and keys are all kept.
+constexpr std::size_t kQueuedInputBound = 4096;
+constexpr std::size_t kMovesKeptPerTouch = 64;
 
 void collectTree(Node& node, std::vector<Ref<Node>>& out) {
     out.emplace_back(&node);
@@ -160,13 +163,22 @@ struct Director::Impl {
     std::uint64_t fadeStartFrame = 0;
 
     std::vector<InputEvent> queue, dispatching;
-    std::vector<Claim> claims;
+    std::size_t queueBound = kQueuedInputBound;
+    // A finger down now and the listeners that claimed it, in the order they were asked. Its
+    // storage comes from `touchBlocks`, so once a tap has run, the next allocates nothing.
     struct TouchTrack {
-        int id = 0;
+        using allocator_type = std::pmr::polymorphic_allocator<>;
+        explicit TouchTrack(const allocator_type& blocks) : claims(blocks) {}
+        TouchTrack(TouchTrack&& other, const allocator_type& blocks)
+            : start(other.start), last(other.last), claims(std::move(other.claims), blocks) {}
         Vec2 start, last;
+        std::pmr::vector<Ref<Node>> claims;
     };
-    // The fingers down now: a few, kept in place so that a tap allocates nothing.
-    std::vector<TouchTrack> touches;
+    std::pmr::unsynchronized_pool_resource touchBlocks;
+    // By touch id, so that many fingers (a host's flood of begins and cancels) cost each event
+    // the same.
+    std::pmr::unordered_map<int, TouchTrack> touches{&touchBlocks};
+    std::size_t claimCount = 0;  // claims held by all the tracks
 
     std::vector<Ref<Node>> nodes;
     static constexpr std::size_t kExpectedFirings = 64;
@@ -201,6 +213,37 @@ struct Director::Impl {
         // once than ever before must not allocate.
         firings.reserve(kExpectedFirings);
     }
+
+    void enqueue(const InputEvent& event) {
+        if (queue.size() >= queueBound) dropOldestMoves();
+        queue.push_back(event);
+    }
+
+    // Keeps the newest kMovesKeptPerTouch moves of each touch (counted back to its begin). What is
+    // left may still be long (begins and ends are all kept): the bound then doubles, so that the
+    // dropping costs each event a constant share.
+    void dropOldestMoves() {
+        std::unordered_map<int, std::size_t> newerMoves;
+        std::size_t kept = queue.size();
+        for (std::size_t i = queue.size(); i-- > 0;) {
+            const InputEvent& event = queue[i];
+            bool keep = true;
+            if (event.kind == InputEvent::Kind::Moved)
+                keep = newerMoves[event.id]++ < kMovesKeptPerTouch;
+            else if (event.kind == InputEvent::Kind::Began)
+                newerMoves.erase(event.id);
+            if (keep) queue[--kept] = event;
+        }
+        queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(kept));
+        queueBound = std::max(kQueuedInputBound, 2 * queue.size());
+    }
+
+    // Every claim ends at once (a scene change, or input while no scene may get it).
+    void dropClaims() {
+        if (claimCount == 0) return;
+        for (auto& [id, track] : touches) track.claims.clear();
+        claimCount = 0;
+    }
 };
 
 Director& Director::get() {
@@ -217,8 +260,9 @@ void Director::reset(const DirectorOptions& options) {
     Impl& d = *impl_;
     d.queue.clear();
     d.dispatching.clear();
-    d.claims.clear();
+    d.queueBound = kQueuedInputBound;
     d.touches.clear();
+    d.claimCount = 0;
     d.nodes.clear();
     d.firings.clear();
     d.steps.clear();
@@ -304,7 +348,7 @@ bool Director::isFading() const { return impl_->fading; }
 
 void Director::handOver(Ref<Scene> scene) {
     Impl& d = *impl_;
-    d.claims.clear();
+    d.dropClaims();
     d.running = std::move(scene);
     if (d.observer.sceneHanded && d.running) d.observer.sceneHanded(*d.running);
 }
@@ -322,88 +366,91 @@ bool Director::sceneIsLive(const Node& node) const {
 
 // --- input
 
-void Director::touchBegan(int id, Vec2 p) {
-    impl_->queue.push_back({InputEvent::Kind::Began, id, p});
-}
-void Director::touchMoved(int id, Vec2 p) {
-    impl_->queue.push_back({InputEvent::Kind::Moved, id, p});
-}
-void Director::touchEnded(int id, Vec2 p) {
-    impl_->queue.push_back({InputEvent::Kind::Ended, id, p});
-}
+void Director::touchBegan(int id, Vec2 p) { impl_->enqueue({InputEvent::Kind::Began, id, p}); }
+void Director::touchMoved(int id, Vec2 p) { impl_->enqueue({InputEvent::Kind::Moved, id, p}); }
+void Director::touchEnded(int id, Vec2 p) { impl_->enqueue({InputEvent::Kind::Ended, id, p}); }
 void Director::touchCancelled(int id, Vec2 p) {
-    impl_->queue.push_back({InputEvent::Kind::Cancelled, id, p});
+    impl_->enqueue({InputEvent::Kind::Cancelled, id, p});
 }
 void Director::keyReleased(int keyCode) {
-    impl_->queue.push_back({InputEvent::Kind::KeyReleased, keyCode, {}});
+    impl_->enqueue({InputEvent::Kind::KeyReleased, keyCode, {}});
 }
+
+std::size_t Director::queuedInput() const { return impl_->queue.size(); }
+
+std::size_t Director::touchesDown() const { return impl_->touches.size(); }
 
 void Director::dispatchInput() {
     Impl& d = *impl_;
     std::swap(d.dispatching, d.queue);
+    d.queueBound = kQueuedInputBound;
     for (const InputEvent& event : d.dispatching) {
-        Touch touch;
-        if (event.kind != InputEvent::Kind::KeyReleased) {
-            auto track = std::find_if(d.touches.begin(), d.touches.end(),
-                                      [&](const Impl::TouchTrack& t) { return t.id == event.id; });
-            if (track == d.touches.end()) track = d.touches.insert(track, {event.id, {}, {}});
-            if (event.kind == InputEvent::Kind::Began)
-                *track = {event.id, event.location, event.location};
-            touch = {event.id, event.location, track->last, track->start};
-            track->last = event.location;
-            if (event.kind == InputEvent::Kind::Ended || event.kind == InputEvent::Kind::Cancelled)
-                d.touches.erase(track);
-        }
-        if (d.fading || d.hasRequest || !d.running) {
-            d.claims.clear();
+        const bool live = !d.fading && !d.hasRequest && d.running;
+        d.nodes.clear();
+        if (event.kind == InputEvent::Kind::KeyReleased) {
+            if (!live) {
+                d.dropClaims();
+                continue;
+            }
+            collectTree(*d.running, d.nodes);
+            for (const Ref<Node>& node : d.nodes) {
+                auto* layer = dynamic_cast<Layer*>(node.get());
+                if (layer && layer->keysEnabled() && sceneIsLive(*layer))
+                    layer->onKeyReleased(event.id);
+            }
+            d.nodes.clear();
             continue;
         }
 
-        d.nodes.clear();
-        switch (event.kind) {
-            case InputEvent::Kind::KeyReleased: {
-                collectTree(*d.running, d.nodes);
-                for (const Ref<Node>& node : d.nodes) {
-                    auto* layer = dynamic_cast<Layer*>(node.get());
-                    if (layer && layer->keysEnabled() && sceneIsLive(*layer))
-                        layer->onKeyReleased(event.id);
+        auto track = d.touches.find(event.id);
+        if (event.kind == InputEvent::Kind::Began) {
+            if (track == d.touches.end()) track = d.touches.try_emplace(event.id).first;
+            d.claimCount -= track->second.claims.size();
+            track->second.claims.clear();
+            track->second.start = track->second.last = event.location;
+        } else if (track == d.touches.end()) {
+            continue;  // a touch that never began, or has ended: nobody is listening for it
+        }
+        Impl::TouchTrack& t = track->second;
+        const Touch touch{event.id, event.location, t.last, t.start};
+        t.last = event.location;
+        if (live && event.kind != InputEvent::Kind::Began)
+            d.nodes.assign(t.claims.begin(), t.claims.end());
+        if (event.kind == InputEvent::Kind::Ended || event.kind == InputEvent::Kind::Cancelled) {
+            d.claimCount -= t.claims.size();
+            d.touches.erase(track);
+        }
+        if (!live) {
+            d.dropClaims();
+            continue;
+        }
+
+        if (event.kind == InputEvent::Kind::Began) {
+            collectDrawOrder(*d.running, d.nodes);
+            for (auto it = d.nodes.rbegin(); it != d.nodes.rend(); ++it) {
+                Node& node = **it;
+                const TouchListener* listener = node.touchListener();
+                if (!listener || !listener->began || !sceneIsLive(node)) continue;
+                const bool swallow = listener->swallow;
+                const auto began = listener->began;
+                if (!began(touch)) continue;
+                // Looked up again: the handler may have reset the director.
+                if (auto claimed = d.touches.find(event.id); claimed != d.touches.end()) {
+                    claimed->second.claims.push_back(*it);
+                    ++d.claimCount;
                 }
-                break;
+                if (swallow) break;
             }
-            case InputEvent::Kind::Began: {
-                std::erase_if(d.claims, [&](const Claim& c) { return c.touchId == event.id; });
-                collectDrawOrder(*d.running, d.nodes);
-                for (auto it = d.nodes.rbegin(); it != d.nodes.rend(); ++it) {
-                    Node& node = **it;
-                    const TouchListener* listener = node.touchListener();
-                    if (!listener || !listener->began || !sceneIsLive(node)) continue;
-                    const bool swallow = listener->swallow;
-                    const auto began = listener->began;
-                    if (!began(touch)) continue;
-                    d.claims.push_back({event.id, *it});
-                    if (swallow) break;
-                }
-                break;
-            }
-            case InputEvent::Kind::Moved:
-            case InputEvent::Kind::Ended:
-            case InputEvent::Kind::Cancelled: {
-                for (const Claim& c : d.claims)
-                    if (c.touchId == event.id) d.nodes.push_back(c.node);
-                if (event.kind != InputEvent::Kind::Moved)
-                    std::erase_if(d.claims, [&](const Claim& c) { return c.touchId == event.id; });
-                for (const Ref<Node>& node : d.nodes) {
-                    const TouchListener* listener = node->touchListener();
-                    if (!listener || !sceneIsLive(*node)) continue;
-                    const auto& handler = event.kind == InputEvent::Kind::Moved ? listener->moved
-                                          : event.kind == InputEvent::Kind::Ended
-                                              ? listener->ended
-                                              : listener->cancelled;
-                    if (!handler) continue;
-                    const auto call = handler;
-                    call(touch);
-                }
-                break;
+        } else {
+            for (const Ref<Node>& node : d.nodes) {
+                const TouchListener* listener = node->touchListener();
+                if (!listener || !sceneIsLive(*node)) continue;
+                const auto& handler = event.kind == InputEvent::Kind::Moved   ? listener->moved
+                                      : event.kind == InputEvent::Kind::Ended ? listener->ended
+                                                                              : listener->cancelled;
+                if (!handler) continue;
+                const auto call = handler;
+                call(touch);
             }
         }
         d.nodes.clear();

@@ -67,12 +67,16 @@ class Director {
     [[nodiscard]] Scene* runningScene() const;
     [[nodiscard]] bool isFading() const;
 
-    // Input, queued until the next tick. Points are design points.
+    // Input, queued until the next tick. Points are design points. Moves, ends and cancels of a
+    // touch that has not begun are ignored. While no frame runs, the queue keeps only the newest
+    // moves of each touch once it is long; begins, ends, cancels and keys are never dropped.
     void touchBegan(int id, Vec2 p);
     void touchMoved(int id, Vec2 p);
     void touchEnded(int id, Vec2 p);
     void touchCancelled(int id, Vec2 p);
     void keyReleased(int keyCode);
+    [[nodiscard]] std::size_t queuedInput() const;  // events waiting for the next tick
+    [[nodiscard]] std::size_t touchesDown() const;  // touches begun and not yet ended
 
     void tick(float dt);
     [[nodiscard]] double time() const { return time_; }  // seconds ticked since reset

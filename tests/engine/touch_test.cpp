@@ -1,7 +1,9 @@
 // Touch dispatch: topmost drawn first, claiming and swallowing, moved/ended to the claimer alone,
 // hidden and transparent nodes still asked, and handlers that change the tree while a touch is
 // being delivered.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -118,6 +120,74 @@ TEST_F(TouchTest, CancelledGoesToTheClaimerAndTouchesCarryTheirLocations) {
     EXPECT_EQ(seen[2].previousLocation, (eng::Vec2{30, 40}));
     EXPECT_EQ(seen[2].startLocation, (eng::Vec2{10, 20}));
     EXPECT_EQ(seen[2].id, 7);
+}
+
+TEST_F(TouchTest, AFloodOfMovesWithoutFramesKeepsBeginsEndsAndTheNewestMoves) {
+    std::vector<Touch> seen;
+    std::vector<std::string> phases;
+    TouchListener l;
+    l.began = [&](const Touch& t) {
+        phases.push_back("began " + std::to_string(t.id));
+        return true;
+    };
+    l.moved = [&](const Touch& t) { seen.push_back(t); };
+    l.ended = [&](const Touch& t) { phases.push_back("ended " + std::to_string(t.id)); };
+    l.cancelled = [&](const Touch& t) { phases.push_back("cancelled " + std::to_string(t.id)); };
+    layer->setTouchListener(l);
+    // The game in the background: the host goes on sending input and no frame runs.
+    eng::Director& director = eng::director();
+    constexpr int kMoves = 1'000'000;
+    director.touchBegan(1, {0, 0});
+    for (int i = 1; i <= kMoves; ++i) {
+        director.touchMoved(1, {float(i), 0});
+        if (i == kMoves / 2) director.touchBegan(2, {5, 5});
+        if (i == kMoves / 2 + 10) director.touchCancelled(2, {6, 6});
+    }
+    director.touchEnded(1, {float(kMoves), 1});
+    EXPECT_LE(director.queuedInput(), 10'000u);
+    frame();
+    EXPECT_EQ(phases, (std::vector<std::string>{"began 1", "began 2", "cancelled 2", "ended 1"}));
+    const auto ofTouch1 =
+        std::count_if(seen.begin(), seen.end(), [](const Touch& t) { return t.id == 1; });
+    ASSERT_GT(ofTouch1, 0);
+    EXPECT_LT(ofTouch1, 10'000);
+    EXPECT_EQ(seen.back().location, (eng::Vec2{float(kMoves), 0})) << "the newest moves are kept";
+    EXPECT_EQ(director.touchesDown(), 0u);
+}
+
+TEST_F(TouchTest, MovesAndEndsOfTouchesThatNeverBeganAreIgnored) {
+    layer->setTouchListener(recorder("layer", true));
+    eng::Director& director = eng::director();
+    for (int id = 0; id < 1000; ++id) director.touchMoved(id, {10, 10});
+    director.touchEnded(5000, {10, 10});
+    director.touchCancelled(5001, {10, 10});
+    frame();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(director.touchesDown(), 0u);
+    // A real touch afterwards is delivered whole.
+    tap(10, 10);
+    EXPECT_EQ(journal, (std::vector<std::string>{"layer began", "layer ended"}));
+    EXPECT_EQ(director.touchesDown(), 0u);
+}
+
+TEST_F(TouchTest, ManyTouchesBegunAndCancelledInOneFrameEachReachTheirClaimers) {
+    std::vector<std::pair<int, eng::Vec2>> cancelled;
+    int began = 0;
+    TouchListener l;
+    l.began = [&](const Touch&) { return ++began > 0; };
+    l.cancelled = [&](const Touch& t) { cancelled.emplace_back(t.id, t.startLocation); };
+    layer->setTouchListener(l);
+    constexpr int kTouches = 20'000;
+    for (int id = 0; id < kTouches; ++id) eng::director().touchBegan(id, {float(id % 700), 1});
+    for (int id = kTouches; id-- > 0;) eng::director().touchCancelled(id, {0, 0});
+    frame();
+    EXPECT_EQ(began, kTouches);
+    ASSERT_EQ(cancelled.size(), std::size_t(kTouches));
+    for (int i = 0; i < kTouches; ++i) {
+        const int id = kTouches - 1 - i;
+        ASSERT_EQ(cancelled[i], std::make_pair(id, eng::Vec2{float(id % 700), 1}));
+    }
+    EXPECT_EQ(eng::director().touchesDown(), 0u);
 }
 
 TEST_F(TouchTest, HiddenAndTransparentNodesAreStillHitTested) {
