@@ -7,6 +7,8 @@
 
 #include "app/build_constants.h"
 #include "app/game_state.h"
+#include "engine/files.h"
+#include "engine/texture.h"
 #include "tests/letters/letters_fixture.h"
 
 namespace vn::test {
@@ -68,6 +70,45 @@ TEST_F(MailViewTest, StartsClosedWithTheMailOnTheLeftAndTheHandBobbingOverTheBox
     EXPECT_AT(hand(), 591, 356);
     advance(2);
     EXPECT_AT(hand(), 591, 356);  // and round again
+}
+
+// The lowest opaque point of the hand's picture, the fingertip, in design points where the hand
+// stands now.
+eng::Vec2 fingertipOf(const eng::Node& hand) {
+    const auto bytes = eng::files::readAsset("HandHint.png");
+    const auto picture = bytes ? eng::decodePng(*bytes, "HandHint.png") : nullptr;
+    if (!picture) return {};
+    for (int v = picture->height() - 1; v >= 0; --v) {
+        float sum = 0;
+        int count = 0;
+        for (int u = 0; u < picture->width(); ++u) {
+            if ((picture->pixel(u, v) >> 24) < 128) continue;
+            sum += float(u);
+            ++count;
+        }
+        if (count == 0) continue;
+        const eng::Rect box = hand.worldBoundingBox();
+        return {box.minX() + (sum / float(count) + 0.5f) * box.size.width / float(picture->width()),
+                box.maxY() - (float(v) + 0.5f) * box.size.height / float(picture->height())};
+    }
+    return {};
+}
+
+// The hint hand points at the box's tap area, and once the mail is picked up at the slot's, at
+// both ends of its bob.
+TEST_F(MailViewTest, TheHintHandsFingertipIsOnTheTapAreaAsItBobs) {
+    const eng::Rect tapArea = targets()[0]->worldBoundingBox();
+    for (int end = 0; end < 2; ++end) {
+        EXPECT_TRUE(tapArea.contains(fingertipOf(*hand()))) << "box, bob end " << end;
+        advance(2);  // 1 s held at the top, 1 s down to the bottom
+    }
+    openBox();
+    down(kMail.x, kMail.y);
+    const eng::Rect slot = targets()[1]->worldBoundingBox();
+    for (int end = 0; end < 2; ++end) {
+        EXPECT_TRUE(slot.contains(fingertipOf(*hand()))) << "slot, bob end " << end;
+        advance(2);
+    }
 }
 
 struct LipsCase {

@@ -277,9 +277,16 @@ Picture key() {
     return pic;
 }
 
-Picture hintHand(double angle) {
-    Picture pic(120, 140);
-    pointingHand(pic.cr(), 60 + std::sin(angle) * 40, 70 - std::cos(angle) * 62, 120, angle);
+// The mail box's hint bobs between 76 and 96 points below the middle of the box's tap area, which
+// is also the slot's (552, 452): the fingertip sits 39 points left of the frame's centre and 86
+// above it, pointing down with the wrist to the upper right, so it stays on the tap area (64 x 48)
+// at both ends of the bob and the hand lies above it; the frame is empty below.
+Picture mailHintHand() {
+    constexpr int kW = 170, kH = 400;
+    constexpr double kTipLeftOfCentre = 39, kTipAboveCentre = 86;
+    Picture pic(kW, kH);
+    pointingHand(pic.cr(), kW / 2.0 - kTipLeftOfCentre, kH / 2.0 - kTipAboveCentre, 110,
+                 M_PI + 0.35);
     return pic;
 }
 
@@ -441,7 +448,7 @@ void addShellPictures(Registry& r) {
     r.picture("Lock_Button.png", [](const Index&) { return lockTurn(); });
     r.picture("main_Key.png", [](const Index&) { return key(); });
     r.picture("Indication Hand.png", [](const Index&) { return keyHintHand(); });
-    r.picture("HandHint.png", [](const Index&) { return hintHand(M_PI); });
+    r.picture("HandHint.png", [](const Index&) { return mailHintHand(); });
     r.picture("levelscreenbg.png", [](const Index&) { return levelBackground(); });
     r.picture("Levelscreen_close_eye.png", [](const Index&) { return closedEye(); });
     r.picture("LevelButton_%d.png", [](const Index& i) { return levelButton(i[0]); });
