@@ -660,8 +660,6 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world) const {
     const PixelRect source{0, 0, texture.width(), texture.height()};
     const Affine worldToNode = world.inverse();
     const Affine parentToNode = nodeToParent().inverse();
-    // The fast blit serves the plain blends; other factor pairs are drawn pixel by pixel.
-    const std::optional<Blend> plain = plainBlend(s.blend);
     for (const Particle& p : s.particles) {
         if (p.size <= 0) continue;
         const float alpha = clamp01(p.color.a) * float(opacity()) / 255;
@@ -676,12 +674,13 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world) const {
         const Color3B tint{std::uint8_t(std::lround(clamp01(p.color.r) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.g) * 255)),
                            std::uint8_t(std::lround(clamp01(p.color.b) * 255))};
-        if (plain &&
-            particle_sprites::draw(ctx, texture, p.size, ctx.pointsToPixels() * world * placement,
-                                   tint, opacityByte, *plain))
+        // Both ways map the quad by the same product, so that they sample alike.
+        const Affine nodeToWorld = world * placement;
+        if (particle_sprites::draw(ctx, texture, p.size, ctx.pointsToPixels() * nodeToWorld, tint,
+                                   opacityByte, s.blend))
             continue;
         const Rect quad{{-p.size / 2, -p.size / 2}, {p.size, p.size}};
-        ctx.drawTexture(texture, source, quad, world * placement, opacityByte, s.blend, tint);
+        ctx.drawTexture(texture, source, quad, nodeToWorld, opacityByte, s.blend, tint);
     }
 }
 

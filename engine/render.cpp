@@ -804,7 +804,7 @@ void RenderContext::fill(Color4B colour) {
 }
 
 void RenderContext::recordParticle(const Texture& texture, float side, const Affine& toPixels,
-                                   Color3B tint, std::uint8_t opacity, Blend blend,
+                                   Color3B tint, std::uint8_t opacity, BlendFactors factors,
                                    const PixelRect& box) {
     DrawOp op;
     op.kind = DrawOp::Kind::Particle;
@@ -814,7 +814,7 @@ void RenderContext::recordParticle(const Texture& texture, float side, const Aff
     op.transform = toPixels;
     op.tint = tint;
     op.opacity = opacity;
-    op.blend = blend;
+    op.factors = factors;
     record(std::move(op), box);
 }
 
@@ -849,7 +849,7 @@ void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
             break;
         case DrawOp::Kind::Particle:
             (void)particle_sprites::draw(*this, *op.texture, op.side, op.transform, op.tint,
-                                         op.opacity, op.blend);
+                                         op.opacity, op.factors.value_or(BlendFactors{}));
             break;
     }
 }

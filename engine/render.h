@@ -142,7 +142,8 @@ struct DrawOp {
     float side = 0;    // particles: the quad's side in points
     std::uint8_t opacity = 255;
     Blend blend = Blend::Normal;
-    std::optional<BlendFactors> factors;  // textures drawn by a factor pair none of the blends is
+    std::optional<BlendFactors> factors;  // textures drawn by a factor pair none of the blends is,
+                                          // and every particle
     bool flipX = false;
     bool alphaOnly = false;
     Color3B tint;
@@ -206,7 +207,7 @@ class RenderContext {
     void replay(const DrawOp& op, const PixelRect& within);
     // A particle of the fast path, recorded with the box its picture covers.
     void recordParticle(const Texture& texture, float side, const Affine& toPixels, Color3B tint,
-                        std::uint8_t opacity, Blend blend, const PixelRect& box);
+                        std::uint8_t opacity, BlendFactors factors, const PixelRect& box);
 
     // Draws the pixels `source` of the texture onto the rectangle `localDest` of a node's space
     // (points, y up) placed by `nodeToWorld`. Only the part inside the texture's opaque bounds

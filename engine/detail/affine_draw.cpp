@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace eng::turned {
@@ -61,6 +62,12 @@ __m128i multiply(__m128i a, __m128i b) {
     return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
 }
 
+// Each pixel's alpha lane copied to its four lanes.
+__m128i alphaOf(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
+}
+
 // The bilinear sample of a pixel pair `top` over the pair `bottom` (each in the low 8 bytes) at
 // the fractions of (fx, fy): its four channels as 32-bit lanes. Vertically t * (128 - dy) +
 // b * dy is taken as t * 128 + (b - t) * dy, which 16-bit lanes hold at every step.
@@ -87,41 +94,118 @@ struct Layer {
         const __m128i channelMax = _mm_set1_epi16(0xff);
         if constexpr (Scaled) colour = multiply(colour, factors);
         __m128i kept = under;
-        if constexpr (!Additive) {
-            const __m128i alpha = _mm_shufflehi_epi16(
-                _mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-            kept = multiply(under, _mm_xor_si128(alpha, channelMax));
-        }
+        if constexpr (!Additive) kept = multiply(under, _mm_xor_si128(alphaOf(colour), channelMax));
         return _mm_min_epi16(_mm_add_epi16(colour, kept), channelMax);
     }
+};
 
-    void one(std::uint32_t* at, __m128i sum) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*at)), zero);
-        const __m128i result = (*this)(_mm_packs_epi32(sum, zero), under);
-        *at = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
+// One blend factor as lanes: the terms it takes (each all ones or nothing) are or-ed together and
+// the one-minus forms flip the result (255 - v is v ^ 255 for a channel).
+struct FactorTerms {
+    __m128i source, sourceAlpha, target, targetAlpha, flip;
+};
+
+FactorTerms termsOf(BlendFactor factor, bool isSource) {
+    const __m128i all = _mm_set1_epi16(-1), none = _mm_setzero_si128();
+    FactorTerms t{none, none, none, none, none};
+    switch (factor) {
+        case BlendFactor::Zero:
+            break;
+        case BlendFactor::One:
+            t.flip = _mm_set1_epi16(0xff);
+            break;
+        case BlendFactor::SourceColour:
+        case BlendFactor::OneMinusSourceColour:
+            t.source = all;
+            break;
+        case BlendFactor::SourceAlpha:
+        case BlendFactor::OneMinusSourceAlpha:
+            // The picture's colour carries its alpha already: as a source factor it counts as one.
+            if (isSource && factor == BlendFactor::SourceAlpha)
+                t.flip = _mm_set1_epi16(0xff);
+            else
+                t.sourceAlpha = all;
+            break;
+        case BlendFactor::DestinationAlpha:
+        case BlendFactor::OneMinusDestinationAlpha:
+            t.targetAlpha = all;
+            break;
+        case BlendFactor::DestinationColour:
+        case BlendFactor::OneMinusDestinationColour:
+            t.target = all;
+            break;
+    }
+    const bool oneMinus = factor == BlendFactor::OneMinusSourceColour ||
+                          factor == BlendFactor::OneMinusSourceAlpha ||
+                          factor == BlendFactor::OneMinusDestinationAlpha ||
+                          factor == BlendFactor::OneMinusDestinationColour;
+    if (oneMinus) t.flip = _mm_set1_epi16(0xff);
+    return t;
+}
+
+// Any factor pair, chosen once per draw: source x sourceFactor + target x targetFactor per
+// channel, rounded and capped at full, the colours then capped at the alpha. Where the scaled
+// sample is fully transparent the target stays as it was.
+struct FactorLayer {
+    __m128i factors;
+    FactorTerms source, target;
+
+    [[nodiscard]] static __m128i factorOf(const FactorTerms& t, __m128i s, __m128i sa, __m128i d,
+                                          __m128i da) {
+        const __m128i terms = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(s, t.source), _mm_and_si128(sa, t.sourceAlpha)),
+            _mm_or_si128(_mm_and_si128(d, t.target), _mm_and_si128(da, t.targetAlpha)));
+        return _mm_xor_si128(terms, t.flip);
     }
 
-    // `at` and the pixel `next` on from it: the one to its right, or else the one below.
-    template <bool Adjacent>
-    void two(std::uint32_t* at, std::ptrdiff_t next, __m128i first, __m128i second) const {
-        const __m128i zero = _mm_setzero_si128();
-        __m128i pair;
-        if constexpr (Adjacent)
-            pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-        else
-            pair =
-                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(at[0])), _mm_cvtsi32_si128(int(at[next])));
-        const __m128i result = _mm_packus_epi16(
-            (*this)(_mm_packs_epi32(first, second), _mm_unpacklo_epi8(pair, zero)), zero);
-        if constexpr (Adjacent) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(at), result);
-        } else {
-            at[0] = std::uint32_t(_mm_cvtsi128_si32(result));
-            at[next] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4)));
-        }
+    [[nodiscard]] __m128i operator()(__m128i colour, __m128i under) const {
+        colour = multiply(colour, factors);
+        const __m128i sa = alphaOf(colour), da = alphaOf(under);
+        const __m128i fs = factorOf(source, colour, sa, under, da);
+        const __m128i fd = factorOf(target, colour, sa, under, da);
+        // Each product fits 16 bits; their sum saturates, which only touches sums past full.
+        const __m128i sum =
+            _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(colour, fs), _mm_mullo_epi16(under, fd)),
+                           _mm_set1_epi16(127));
+        // sum / 255, exact for every sum below 255 * 256.
+        __m128i blended = _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(short(0x8081))), 7);
+        blended = _mm_min_epi16(blended, _mm_set1_epi16(0xff));
+        blended = _mm_min_epi16(blended, alphaOf(blended));
+        // A pixel is clear when its four lanes are: or them together within each pixel.
+        __m128i any = _mm_or_si128(colour, _mm_shuffle_epi32(colour, _MM_SHUFFLE(2, 3, 0, 1)));
+        any = _mm_or_si128(any, _mm_or_si128(_mm_slli_epi32(any, 16), _mm_srli_epi32(any, 16)));
+        const __m128i clear = _mm_cmpeq_epi16(any, _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, blended));
     }
 };
+
+template <class Lay>
+void layOne(const Lay& layer, std::uint32_t* at, __m128i sum) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*at)), zero);
+    const __m128i result = layer(_mm_packs_epi32(sum, zero), under);
+    *at = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
+}
+
+// `at` and the pixel `next` on from it: the one to its right, or else the one below.
+template <bool Adjacent, class Lay>
+void layTwo(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, __m128i first,
+            __m128i second) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i pair;
+    if constexpr (Adjacent)
+        pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    else
+        pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(at[0])), _mm_cvtsi32_si128(int(at[next])));
+    const __m128i result = _mm_packus_epi16(
+        layer(_mm_packs_epi32(first, second), _mm_unpacklo_epi8(pair, zero)), zero);
+    if constexpr (Adjacent) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), result);
+    } else {
+        at[0] = std::uint32_t(_mm_cvtsi128_si32(result));
+        at[next] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4)));
+    }
+}
 
 bool allClear(__m128i a, __m128i b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(a, b), _mm_setzero_si128())) ==
@@ -132,9 +216,9 @@ bool allClear(__m128i a, __m128i b) {
 // target crosses fewer source rows than a step across (a picture turned by about a quarter), so
 // that the samples of a line follow the source's rows and its cache lines serve a run of them.
 // The order changes no pixel: each depends only on its own sample and the pixel beneath.
-template <bool Scaled, bool Additive, bool Rows>
+template <bool Rows, class Lay>
 void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-              const pixman_transform_t& targetToSource, const Layer<Scaled, Additive>& layer) {
+              const pixman_transform_t& targetToSource, const Lay& layer) {
     // The source step from one pixel of a line to the next, and from one line to the next.
     const std::int64_t ux = targetToSource.matrix[0][Rows ? 0 : 1];
     const std::int64_t uy = targetToSource.matrix[1][Rows ? 0 : 1];
@@ -186,7 +270,7 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
                 pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
             const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge));
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2));
-            if (!allClear(t, b)) layer.one(pixels + i * pixelStride, sample(t, b, fx, fy));
+            if (!allClear(t, b)) layOne(layer, pixels + i * pixelStride, sample(t, b, fx, fy));
         };
         for (int i = first; i < inFirst; ++i) edgeSample(i);
         // Two pixels a step: their loads are independent, and the blend works on both at
@@ -205,28 +289,28 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             const __m128i qt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
             const __m128i qb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride));
             if (allClear(_mm_or_si128(pt, qt), _mm_or_si128(pb, qb))) continue;
-            layer.template two<Rows>(pixels + i * pixelStride, pixelStride, sample(pt, pb, fx, fy),
-                                     sample(qt, qb, fx + ux, fy + uy));
+            layTwo<Rows>(layer, pixels + i * pixelStride, pixelStride, sample(pt, pb, fx, fy),
+                         sample(qt, qb, fx + ux, fy + uy));
         }
         if (i < inLast) {
             const std::uint32_t* p = pixelsAt(fx, fy);
             const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
-            if (!allClear(t, b)) layer.one(pixels + i * pixelStride, sample(t, b, fx, fy));
+            if (!allClear(t, b)) layOne(layer, pixels + i * pixelStride, sample(t, b, fx, fy));
         }
         for (int e = std::max(inLast, first); e < last; ++e) edgeSample(e);
     }
 }
 
-template <bool Scaled, bool Additive>
+template <class Lay>
 void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-              const pixman_transform_t& targetToSource, const Layer<Scaled, Additive>& layer) {
+              const pixman_transform_t& targetToSource, const Lay& layer) {
     const std::int64_t acrossRows = std::abs(std::int64_t(targetToSource.matrix[1][0]));
     const std::int64_t downRows = std::abs(std::int64_t(targetToSource.matrix[1][1]));
     if (downRows < acrossRows)
-        drawWith<Scaled, Additive, false>(target, targetWidth, box, source, targetToSource, layer);
+        drawWith<false>(target, targetWidth, box, source, targetToSource, layer);
     else
-        drawWith<Scaled, Additive, true>(target, targetWidth, box, source, targetToSource, layer);
+        drawWith<true>(target, targetWidth, box, source, targetToSource, layer);
 }
 
 }  // namespace
@@ -235,13 +319,21 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
           const pixman_transform_t& targetToSource, const Paint& paint) {
     const __m128i factors = _mm_set_epi16(paint.alpha, paint.red, paint.green, paint.blue,
                                           paint.alpha, paint.red, paint.green, paint.blue);
+    const std::optional<Blend> plain = plainBlend(paint.factors);
+    if (plain != Blend::Normal && plain != Blend::Additive) {
+        const FactorLayer layer{factors, termsOf(paint.factors.source, true),
+                                termsOf(paint.factors.destination, false)};
+        drawWith(target, targetWidth, box, source, targetToSource, layer);
+        return;
+    }
+    const bool additive = plain == Blend::Additive;
     const bool scaled =
         paint.alpha != 255 || paint.red != 255 || paint.green != 255 || paint.blue != 255;
-    if (scaled && paint.additive)
+    if (scaled && additive)
         drawWith(target, targetWidth, box, source, targetToSource, Layer<true, true>{factors});
     else if (scaled)
         drawWith(target, targetWidth, box, source, targetToSource, Layer<true, false>{factors});
-    else if (paint.additive)
+    else if (additive)
         drawWith(target, targetWidth, box, source, targetToSource, Layer<false, true>{factors});
     else
         drawWith(target, targetWidth, box, source, targetToSource, Layer<false, false>{factors});

@@ -2,13 +2,15 @@
 // map that is not axis-aligned) takes pixman's slowest path, a general bilinear fetch per pixel.
 // This loop gives the same pixels (pixman's 7-bit bilinear weights, transparent outside the
 // picture, the normal blend and an opacity) at a fraction of the cost. It also lays particles:
-// each channel scaled by a tint, put over the target or added to it. Main thread, no allocation.
+// each channel scaled by a tint, put over the target, added to it or blended by any factor pair.
+// Main thread, no allocation.
 #pragma once
 
 #include <pixman.h>
 
 #include <cstdint>
 
+#include "engine/render.h"
 #include "engine/texture.h"
 
 namespace eng::turned {
@@ -27,11 +29,14 @@ struct Source {
 };
 
 // How the sampled source meets the target: each channel first scaled by its factor / 255 (a tint
-// times the opacity for the colours, the opacity for alpha), then laid over the target or added
-// to it (saturating).
+// times the opacity for the colours, the opacity for alpha), then blended by the factor pair. The
+// normal pair lays it over the target and the additive one adds it (saturating); any other pair
+// is blended as the compositor's per-pixel path blends it (source x its factor + target x its
+// factor, at most full, colours at most the alpha), where a sample that comes out fully
+// transparent leaves its target pixel as it was.
 struct Paint {
     std::uint8_t blue = 255, green = 255, red = 255, alpha = 255;
-    bool additive = false;
+    BlendFactors factors;
 };
 
 // Composites `source` onto the premultiplied ARGB32 `target` (stride = targetWidth) in the target
@@ -44,7 +49,7 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
 inline void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
                  const pixman_transform_t& targetToSource, std::uint8_t opacity) {
     draw(target, targetWidth, box, source, targetToSource,
-         {opacity, opacity, opacity, opacity, false});
+         {opacity, opacity, opacity, opacity, {}});
 }
 
 }  // namespace eng::turned

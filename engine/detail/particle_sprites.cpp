@@ -117,10 +117,8 @@ turned::Source sourceFor(const Texture& texture, int wanted, int& level) {
 }  // namespace
 
 bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& toPixels,
-          Color3B tint, std::uint8_t opacity, Blend blend) {
-    if (!turned::kAvailable || !fastPathEnabled || ctx.alphaOnly() ||
-        (blend != Blend::Additive && blend != Blend::Normal))
-        return false;
+          Color3B tint, std::uint8_t opacity, BlendFactors factors) {
+    if (!turned::kAvailable || !fastPathEnabled || ctx.alphaOnly()) return false;
     Surface& target = ctx.target();
     const PixelRect& opaque = texture.opaqueBounds();
     if (!target.image() || opaque.empty() || opacity == 0 || !(side > 0)) return true;
@@ -130,19 +128,22 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
     const Affine pictureToPixels =
         toPixels * Affine{side / tw, 0, 0, -side / th, -side / 2, side / 2};
     // Every target pixel the picture's visible part may reach, one more each side for the
-    // bilinear fringe.
+    // bilinear fringe. The pairs of neither plain blend keep to the pixels the visible part
+    // touches, as the compositor's per-pixel path does.
     const Rect reach = pictureToPixels.applyRect(
         {{float(opaque.x), float(opaque.y)}, {float(opaque.width), float(opaque.height)}});
     if (!std::isfinite(reach.origin.x) || !std::isfinite(reach.origin.y) ||
         !std::isfinite(reach.size.width) || !std::isfinite(reach.size.height))
         return true;
-    const int x0 = pixelCoordinate(std::floor(reach.origin.x) - 1);
-    const int y0 = pixelCoordinate(std::floor(reach.origin.y) - 1);
-    const int x1 = pixelCoordinate(std::ceil(reach.origin.x + reach.size.width) + 1);
-    const int y1 = pixelCoordinate(std::ceil(reach.origin.y + reach.size.height) + 1);
+    const std::optional<Blend> plain = plainBlend(factors);
+    const float fringe = plain == Blend::Normal || plain == Blend::Additive ? 1 : 0;
+    const int x0 = pixelCoordinate(std::floor(reach.origin.x) - fringe);
+    const int y0 = pixelCoordinate(std::floor(reach.origin.y) - fringe);
+    const int x1 = pixelCoordinate(std::ceil(reach.origin.x + reach.size.width) + fringe);
+    const int y1 = pixelCoordinate(std::ceil(reach.origin.y + reach.size.height) + fringe);
     const PixelRect covered{x0, y0, x1 - x0, y1 - y0};
     if (ctx.recording()) {
-        ctx.recordParticle(texture, side, toPixels, tint, opacity, blend, covered);
+        ctx.recordParticle(texture, side, toPixels, tint, opacity, factors, covered);
         return true;
     }
     const PixelRect box = intersect(covered, ctx.writable());
@@ -171,8 +172,7 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
         const std::uint32_t t = std::uint32_t(c) * opacity + 128;
         return std::uint8_t((t + (t >> 8)) >> 8);
     };
-    const turned::Paint paint{scaled(tint.b), scaled(tint.g), scaled(tint.r), opacity,
-                              blend == Blend::Additive};
+    const turned::Paint paint{scaled(tint.b), scaled(tint.g), scaled(tint.r), opacity, factors};
     turned::draw(target.pixelsChangedIn(box), target.width(), box, source, fixed, paint);
     return true;
 }

@@ -15,10 +15,11 @@ namespace eng::particle_sprites {
 
 // Draws the whole texture onto the square `side` points wide centred on the origin of a space that
 // `toPixels` maps to the target's pixels, tinted and faded as particles are, inside the context's
-// writable pixels. False when the draw cannot take the fast path (a blend or target it does not
-// serve); the caller then draws it the general way.
+// writable pixels, blended by any factor pair. False when the draw cannot take the fast path (a
+// target whose alpha alone is written); the caller then draws it the general way.
 [[nodiscard]] bool draw(RenderContext& ctx, const Texture& texture, float side,
-                        const Affine& toPixels, Color3B tint, std::uint8_t opacity, Blend blend);
+                        const Affine& toPixels, Color3B tint, std::uint8_t opacity,
+                        BlendFactors factors);
 
 // Off, every particle is drawn the general way (to compare the two paths); on by default.
 void setEnabled(bool enabled);

@@ -143,7 +143,9 @@ std::uint32_t expectedPixel(std::uint32_t under, int x, int y, const eng::turned
     std::uint32_t result = 0;
     for (int c = 0; c < 4; ++c) {
         const int beneath = int((under >> (8 * c)) & 0xff);
-        const int kept = paint.additive ? beneath : timesOver255(beneath, 255 - colour[3]);
+        const bool additive =
+            paint.factors == eng::BlendFactors{eng::BlendFactor::One, eng::BlendFactor::One};
+        const int kept = additive ? beneath : timesOver255(beneath, 255 - colour[3]);
         result |= std::uint32_t(std::min(colour[c] + kept, 255)) << (8 * c);
     }
     return result;
@@ -188,8 +190,8 @@ TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
         pixman_transform_t toSource;
         ASSERT_TRUE(pixman_transform_from_pixman_f_transform(&toSource, &f));
         eng::turned::Paint paint;
-        if (round % 3 != 0) paint = {byte(), byte(), byte(), byte(), false};
-        paint.additive = round % 2 == 1;
+        if (round % 3 != 0) paint = {byte(), byte(), byte(), byte(), {}};
+        if (round % 2 == 1) paint.factors = {eng::BlendFactor::One, eng::BlendFactor::One};
 
         std::vector<std::uint32_t> target(std::size_t(kWidth) * kHeight);
         for (std::uint32_t& p : target) {
@@ -212,7 +214,7 @@ TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
         ASSERT_EQ(differing, 0) << "round " << round << ": " << degrees << " degrees, scale "
                                 << scale << ", paint " << int(paint.blue) << " " << int(paint.green)
                                 << " " << int(paint.red) << " " << int(paint.alpha)
-                                << (paint.additive ? " added" : " over");
+                                << (round % 2 == 1 ? " added" : " over");
     }
 }
 

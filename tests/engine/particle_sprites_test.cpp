@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +80,113 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Carddecoration.plist", 1}, Case{"particles/fountain_tiff.plist", 1},
                     Case{"particles/ring_png.plist", 2}, Case{"particles/scatter.plist", 1}));
 
+// A picture of every colour and alpha: transparent corners, soft edges, a hole.
+Ref<eng::Texture> speckledPicture(int side) {
+    std::vector<std::uint32_t> pixels(std::size_t(side) * std::size_t(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f) / side;
+            const auto a = std::uint32_t(d > 0.5f ? 0 : d < 0.08f ? 60 : 255 - 400 * d * d);
+            const std::uint32_t r = (std::uint32_t(x) * 37 % 256) * a / 255;
+            const std::uint32_t g = (std::uint32_t(y) * 23 % 256) * a / 255;
+            const std::uint32_t b = (std::uint32_t(x * y) % 256) * a / 255;
+            pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+                a << 24 | r << 16 | g << 8 | b;
+        }
+    return eng::Texture::fromPremultiplied(side, side, std::move(pixels));
+}
+
+// Beneath the particles: every alpha (transparent at the top, opaque at the bottom) under colours
+// that change across.
+void fillBackdrop(eng::Surface& surface) {
+    std::uint32_t* pixels = surface.data();
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x) {
+            const auto a = std::uint32_t(y * 255 / (surface.height() - 1));
+            const std::uint32_t r = (std::uint32_t(x) * 3 % 256) * a / 255;
+            const std::uint32_t g = (std::uint32_t(x + y) * 5 % 256) * a / 255;
+            const std::uint32_t b = (200 - std::uint32_t(x) % 200) * a / 255;
+            pixels[std::size_t(y) * std::size_t(surface.width()) + std::size_t(x)] =
+                a << 24 | r << 16 | g << 8 | b;
+        }
+}
+
+// Every factor pair a particle file can name, for turned particles tinted and faded, two of them
+// overlapping: the fast path gives exactly the general path's pixels. The normal and additive
+// pairs are compared inside the pixels the general path touches (the fast path also draws the
+// bilinear fringe around them); every other pair over the whole target.
+TEST_F(EngineTest, EveryBlendPairDrawsTheGeneralPathsPixels) {
+    using enum eng::BlendFactor;
+    const eng::BlendFactor factors[] = {Zero,
+                                        One,
+                                        SourceColour,
+                                        OneMinusSourceColour,
+                                        SourceAlpha,
+                                        OneMinusSourceAlpha,
+                                        DestinationAlpha,
+                                        OneMinusDestinationAlpha,
+                                        DestinationColour,
+                                        OneMinusDestinationColour};
+    struct Quad {
+        float x, y, side, degrees;
+        eng::Color3B tint;
+        std::uint8_t opacity;
+    };
+    const Quad quads[] = {{41.3f, 47.6f, 38, 23, {255, 255, 255}, 255},
+                          {57.8f, 40.2f, 29.5f, -131, {250, 120, 40}, 170},
+                          {30.1f, 25.7f, 44, 77, {30, 200, 255}, 90}};
+    const Ref<eng::Texture> picture = speckledPicture(40);
+    const eng::Affine pointsToPixels{1, 0, 0, -1, 0, 80};
+    for (const eng::BlendFactor source : factors)
+        for (const eng::BlendFactor destination : factors) {
+            const eng::BlendFactors pair{source, destination};
+            const std::optional<eng::Blend> plain = eng::plainBlend(pair);
+            const bool fringed = plain == eng::Blend::Normal || plain == eng::Blend::Additive;
+            eng::Surface general(96, 80), fast(96, 80);
+            fillBackdrop(general);
+            fillBackdrop(fast);
+            eng::RenderContext generalCtx(general, pointsToPixels), fastCtx(fast, pointsToPixels);
+            for (const Quad& q : quads) {
+                const float radians = q.degrees * 3.14159265f / 180;
+                const float cs = std::cos(radians), sn = std::sin(radians);
+                const eng::Affine nodeToWorld{cs, -sn, sn, cs, q.x, q.y};
+                const eng::Affine toPixels = pointsToPixels * nodeToWorld;
+                if (fringed) {
+                    const float w = float(picture->width()), h = float(picture->height());
+                    const eng::PixelRect& o = picture->opaqueBounds();
+                    const eng::Rect reach = (toPixels * eng::Affine{q.side / w, 0, 0, -q.side / h,
+                                                                    -q.side / 2, q.side / 2})
+                                                .applyRect({{float(o.x), float(o.y)},
+                                                            {float(o.width), float(o.height)}});
+                    const int x0 = int(std::floor(reach.minX())),
+                              y0 = int(std::floor(reach.minY()));
+                    const eng::PixelRect touched{x0, y0, int(std::ceil(reach.maxX())) - x0,
+                                                 int(std::ceil(reach.maxY())) - y0};
+                    generalCtx.setClip(touched);
+                    fastCtx.setClip(touched);
+                }
+                const eng::Rect quad{{-q.side / 2, -q.side / 2}, {q.side, q.side}};
+                generalCtx.drawTexture(*picture, {0, 0, picture->width(), picture->height()}, quad,
+                                       nodeToWorld, q.opacity, pair, q.tint);
+                ASSERT_TRUE(eng::particle_sprites::draw(fastCtx, *picture, q.side, toPixels, q.tint,
+                                                        q.opacity, pair));
+            }
+            int differing = 0, changed = 0;
+            eng::Surface backdrop(96, 80);
+            fillBackdrop(backdrop);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 96; ++x) {
+                    differing += general.pixel(x, y) != fast.pixel(x, y);
+                    changed += general.pixel(x, y) != backdrop.pixel(x, y);
+                }
+            EXPECT_EQ(differing, 0) << "factors " << int(source) << ", " << int(destination);
+            // Pairs that drop the target show that the particles were drawn at all.
+            if (destination == Zero && source != Zero) {
+                EXPECT_GT(changed, 200) << "factors " << int(source) << ", " << int(destination);
+            }
+        }
+}
+
 TEST_F(EngineTest, ATexturesCacheOfTransformedPicturesStaysWithinItsBudget) {
     eng::seedRandom(3);
     Ref<ParticleSystem> system = ParticleSystem::create("beauty_bg.plist");
@@ -136,7 +244,7 @@ TEST_F(EngineTest, ABigPictureShrunkToASparkShowsItsMeanColour) {
             eng::RenderContext ctx(surface, {1, 0, 0, -1, 0, 64});
             const eng::Affine placement{1, 0, 0, -1, 32.3f, 31.7f};
             ASSERT_TRUE(eng::particle_sprites::draw(ctx, *picture, side, placement, {255, 255, 255},
-                                                    255, eng::Blend::Normal));
+                                                    255, eng::BlendFactors{}));
             const int inner = int(side / 2) - 2;
             int worst = 0;
             for (int y = 32 - inner; y < 32 + inner; ++y)
