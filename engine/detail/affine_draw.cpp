@@ -10,7 +10,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
@@ -22,28 +21,44 @@ namespace {
 
 constexpr std::int64_t kOne = 1 << 16;  // pixman's fixed-point 1
 
+// A step of the walk along a line, with its reciprocal taken once per draw rather than per line.
+struct Step {
+    std::int64_t step;
+    double perStep;
+    explicit Step(std::int64_t s) : step(s), perStep(s == 0 ? 0 : 1.0 / double(s)) {}
+};
+
+// floor and ceil of values already within int's range, without a library call.
+int floorOf(double v) {
+    const int i = int(v);
+    return i - int(v < double(i));
+}
+int ceilOf(double v) {
+    const int i = int(v);
+    return i + int(v > double(i));
+}
+
 // Narrows [first, last) to the steps i at which start + i * step lies in [low, high), widened
 // by one step each side (the samples are checked again one by one).
-void narrow(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& first,
+void narrow(std::int64_t start, const Step& s, std::int64_t low, std::int64_t high, int& first,
             int& last) {
-    if (step == 0) {
+    if (s.step == 0) {
         if (start < low || start >= high) last = first;
         return;
     }
-    const double perStep = 1.0 / double(step);
-    double a = double(low - start) * perStep, b = double(high - start) * perStep;
+    double a = double(low - start) * s.perStep, b = double(high - start) * s.perStep;
     if (a > b) std::swap(a, b);
     constexpr double kFar = 1e9;
-    first = std::max(first, int(std::floor(std::clamp(a, -kFar, kFar))) - 1);
-    last = std::min(last, int(std::ceil(std::clamp(b, -kFar, kFar))) + 1);
+    first = std::max(first, floorOf(std::clamp(a, -kFar, kFar)) - 1);
+    last = std::min(last, ceilOf(std::clamp(b, -kFar, kFar)) + 1);
 }
 
 // Narrows [first, last) to exactly the steps i at which start + i * step lies in [low, high).
-void inside(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& first,
+void inside(std::int64_t start, const Step& s, std::int64_t low, std::int64_t high, int& first,
             int& last) {
-    narrow(start, step, low, high, first, last);
+    narrow(start, s, low, high, first, last);
     const auto in = [&](int i) {
-        const std::int64_t v = start + step * i;
+        const std::int64_t v = start + s.step * i;
         return v >= low && v < high;
     };
     while (first < last && !in(first)) ++first;
@@ -222,6 +237,7 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
     // The source step from one pixel of a line to the next, and from one line to the next.
     const std::int64_t ux = targetToSource.matrix[0][Rows ? 0 : 1];
     const std::int64_t uy = targetToSource.matrix[1][Rows ? 0 : 1];
+    const Step stepX(ux), stepY(uy);
     const std::int64_t vx = targetToSource.matrix[0][Rows ? 1 : 0];
     const std::int64_t vy = targetToSource.matrix[1][Rows ? 1 : 0];
     const int lines = Rows ? box.height : box.width, length = Rows ? box.width : box.height;
@@ -252,14 +268,14 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             startY = std::int64_t(centre.vector[1]) - kOne / 2;
         }
         int first = 0, last = length;
-        narrow(startX, ux, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
-        narrow(startY, uy, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
+        narrow(startX, stepX, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
+        narrow(startY, stepY, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
         std::uint32_t* pixels =
             target + (std::ptrdiff_t(box.y) * targetWidth + box.x) + line * lineStride;
         // Where all four pixels of every sample lie inside the picture no edge needs checking.
         int inFirst = first, inLast = last;
-        inside(startX, ux, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
-        inside(startY, uy, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
+        inside(startX, stepX, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
+        inside(startY, stepY, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
         if (inFirst >= inLast) inFirst = inLast = last;
         const auto edgeSample = [&](int i) {
             const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
