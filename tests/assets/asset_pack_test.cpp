@@ -410,14 +410,102 @@ TEST(AssetPack, TheEyesShowThroughTheFace) {
     }
 }
 
+struct Point {
+    double x, y;
+};
+
+int luma(const std::array<int, 4>& p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
+
+// The pixel of a picture shown with its centre at (cx, cy) that shows design point (x, y), in a
+// pack of `density` pixels a point.
+std::array<int, 4> showing(const Image& img, double cx, double cy, double x, double y,
+                           int density = 1) {
+    return img.at(int(std::lround((x - cx) * density + img.width / 2.0)),
+                  int(std::lround(img.height / 2.0 - (y - cy) * density)));
+}
+
+// Every face has ears where the earrings hang (their sparkles sit at (231, 431) and (548, 427),
+// just below the lobes), in front of every hair: in the makeup and hair scenes, whose hair pictures
+// sit at (407, 407) and (391, 386), and shrunk to 0.24 in the dress-up scene.
+TEST(AssetPack, EarsShowWhereTheEarringsHang) {
+    const Point ears[] = {{206, 472}, {568, 468}};
+    auto face = readPng(pack("makeup_char.png"));
+    auto girl = readPng(pack("2x/dressup_character.png"));
+    ASSERT_TRUE(face && girl);
+    const auto dressup = [](Point p) {
+        return Point{378.84 + (p.x - 407) * 0.24, 792.12 + (p.y - 407) * 0.24};
+    };
+    for (Point ear : ears) {
+        const auto skin = showing(*face, 407, 407, ear.x, ear.y);
+        EXPECT_EQ(skin[3], 255) << "makeup face at x " << ear.x;
+        EXPECT_GT(luma(skin), 190) << "makeup face at x " << ear.x;
+        const Point d = dressup(ear);
+        EXPECT_GT(luma(showing(*girl, 384, 461, d.x, d.y, 2)), 190) << "dress-up girl at x " << d.x;
+        struct HairPicture {
+            std::string name;
+            double cx, cy;
+            bool dressup;
+        };
+        std::vector<HairPicture> hairs{{"makeup_def_hair.png", 407, 407, false}};
+        for (int i = 1; i <= 6; ++i) {
+            hairs.push_back({"Use_Hair_" + std::to_string(i) + ".png", 391, 386, false});
+            hairs.push_back({"Use_HairColor_" + std::to_string(i) + ".png", 391, 386, false});
+            hairs.push_back({"2x/use_Dressup_hair_" + std::to_string(i) + ".png", 379, 819, true});
+        }
+        for (const HairPicture& h : hairs) {
+            auto hair = readPng(pack(h.name));
+            ASSERT_TRUE(hair) << h.name;
+            const Point at = h.dressup ? dressup(ear) : ear;
+            EXPECT_LT(showing(*hair, h.cx, h.cy, at.x, at.y, h.dressup ? 2 : 1)[3], 64)
+                << h.name << " hides the ear at x " << ear.x;
+        }
+    }
+}
+
+// A brow painted on in the makeup scene lies over the bare brow: none of the bare one shows.
+TEST(AssetPack, AChosenBrowCoversTheBareOne) {
+    auto bare = readPng(pack("2x/use_eyebrow_0.png"));
+    ASSERT_TRUE(bare);
+    for (int n = 1; n <= 6; ++n) {
+        auto brow = readPng(pack("2x/use_eyebrow_" + std::to_string(n) + ".png"));
+        ASSERT_TRUE(brow && brow->width == bare->width && brow->height == bare->height);
+        int showing = 0;
+        for (int y = 0; y < bare->height; ++y)
+            for (int x = 0; x < bare->width; ++x)
+                if (bare->at(x, y)[3] > 128 && brow->at(x, y)[3] < 200) ++showing;
+        EXPECT_EQ(showing, 0) << "pixels of the bare brow beside use_eyebrow_" << n;
+    }
+}
+
+// The real numbers of a particle description, by key.
+std::map<std::string, double> particleReals(const std::string& name) {
+    pugi::xml_document doc;
+    std::map<std::string, double> values;
+    if (!doc.load_file(pack(name).c_str())) return values;
+    for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k;
+         k = k.next_sibling("key"))
+        if (std::string(k.next_sibling().name()) == "real")
+            values[k.text().get()] = k.next_sibling().text().as_double();
+    return values;
+}
+
+// The glints over an earring (a few points wide, tinier still at 0.24 in the dress-up) are few,
+// small and brief, so that the earring just put on shows at once.
+TEST(AssetPack, EarringGlintsLeaveTheEarringInSight) {
+    auto p = particleReals("Earrings.plist");
+    ASSERT_TRUE(p.count("maxParticles") && p.count("particleLifespan") &&
+                p.count("startParticleSize"));
+    EXPECT_LE(p["maxParticles"], 12);
+    EXPECT_LE(p["particleLifespan"] + p["particleLifespanVariance"], 0.75);
+    EXPECT_LE(p["startParticleSize"] + p["startParticleSizeVariance"], 24);
+}
+
 // What a horizontal cut from outside a part of the dress-up girl in to its middle shows: how wide
 // its outline is and how far its skin goes from shade to light.
 struct SkinCut {
     double lineWidth = 0;  // points
     int darkest = 255, lightest = 0;
 };
-
-int luma(const std::array<int, 4>& p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
 // Along y (dress-up design points) from x `outside` to x `middle`, in the 2x dress-up girl, whose
 // 440 x 920 frame is centred on (384, 461).

@@ -144,15 +144,54 @@ void eyeHoles(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-void head(cairo_t* cr) {
-    // Ears first, so the face overlaps their inner edge.
+// An ear in its own space: the lobe, where an earring hangs, at the origin, x toward the face's
+// middle, y up. Its inner edge lies on the face; `outline` leaves that edge open.
+void earPath(cairo_t* cr, bool outline) {
+    cairo_move_to(cr, 10, 66);
+    cairo_curve_to(cr, -4, 74, -27, 68, -29, 44);
+    cairo_curve_to(cr, -31, 24, -22, 6, -8, -3);
+    cairo_curve_to(cr, 0, -8, 9, -5, 12, 4);
+    if (!outline) cairo_close_path(cr);
+}
+
+// Runs `draw` in each ear's space.
+template <typename Fn>
+void atEars(cairo_t* cr, Fn draw) {
     for (int side = 0; side < 2; ++side) {
-        double x = side ? 556 : 216;
-        ellipsePath(cr, x, 478, 26, 40);
-        fillOutlined(cr, pal::skin, 5);
-        ellipsePath(cr, x + (side ? -3 : 3), 480, 12, 22);
-        fillFlat(cr, pal::skinShade);
+        cairo_save(cr);
+        cairo_translate(cr, kLobes[side].x, kLobes[side].y);
+        cairo_scale(cr, side ? -1 : 1, 1);
+        draw();
+        cairo_restore(cr);
     }
+}
+
+// The ears lie over the sides of the face and in front of the hair, where the earrings hang.
+void ears(cairo_t* cr) {
+    atEars(cr, [&] {
+        earPath(cr, false);
+        cairo_pattern_t* g = cairo_pattern_create_linear(12, 0, -30, 0);
+        const Color inner = skinBand(3);
+        cairo_pattern_add_color_stop_rgb(g, 0, inner.r, inner.g, inner.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, pal::skinShade.r, pal::skinShade.g,
+                                         pal::skinShade.b);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        earPath(cr, true);
+        setColor(cr, kSkinLine);
+        cairo_set_line_width(cr, kFaceLineWidth);
+        cairo_stroke(cr);
+        // The fold inside.
+        cairo_move_to(cr, 0, 56);
+        cairo_curve_to(cr, -16, 56, -20, 36, -12, 18);
+        setColor(cr, darker(pal::skinShade, 0.2));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    });
+}
+
+void head(cairo_t* cr) {
     headPath(cr);
     fillLitSkin(cr, cairo_pattern_create_radial(386, 560, 40, 386, 520, 280), kFaceLineWidth);
     // A small button nose.
@@ -161,6 +200,7 @@ void head(cairo_t* cr) {
     setColor(cr, darker(pal::skinShade, 0.3));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
+    ears(cr);
     eyeHoles(cr);
 }
 
@@ -277,14 +317,15 @@ void lashes(cairo_t* cr, int n) {
 
 void brows(cairo_t* cr, int n) {
     Color c = kBrow[n];
-    double arch = n == 0 ? 10 : 8 + (n % 3) * 5;
+    // Every chosen brow's band covers the bare brow's thinner one along its whole length.
+    double arch = n == 0 ? 11 : 8 + (n % 3) * 3;
     for (int side = 0; side < 2; ++side) {
         double dir = side == 0 ? -1 : 1, cx = kEyes[side].x;
         double inner = cx - dir * 42, outer = cx + dir * 46;
         cairo_move_to(cr, inner, 592);
         cairo_curve_to(cr, cx - dir * 10, 604 + arch, cx + dir * 20, 606 + arch, outer, 594);
         setColor(cr, c);
-        cairo_set_line_width(cr, n == 0 ? 7 : 12);
+        cairo_set_line_width(cr, n == 0 ? 5 : 12);
         cairo_stroke(cr);
     }
 }
@@ -490,6 +531,12 @@ void hair(cairo_t* cr, int style, int colour) {
     cairo_fill(cr);
     neckPath(cr);
     cairo_fill(cr);
+    atEars(cr, [&] {
+        earPath(cr, false);
+        cairo_set_line_width(cr, kFaceLineWidth);
+        cairo_stroke_preserve(cr);
+        cairo_fill(cr);
+    });
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     // Hair ties on the pigtails and the ponytail.
