@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,7 +30,34 @@ inline constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
 
 // Creates the folder when needed and checks that it can be written; false (with a log line) if not,
 // in which case the previous folder stays. An empty path unsets the folder (nothing can be saved).
+// The temporary files that saves cut short (by a crash or a kill) left in it are removed.
 [[nodiscard]] bool setWritableFolder(const std::filesystem::path& folder);
 [[nodiscard]] const std::filesystem::path& writableFolder();
+
+// A file written beside `target` under a name of its own, TARGET.part<pid>-<n>, created afresh and
+// never through a symbolic link, then flushed to the disk and renamed onto `target`: a reader, or
+// the disk after a power cut, finds the old file or the new one, never part of one. Removed when
+// destroyed uncommitted. Any thread; does not log.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(std::filesystem::path target);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Open for writing; null when the file could not be made (failure() says why).
+    [[nodiscard]] std::FILE* file() const { return file_; }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+    // Flushes the file to the disk, closes it and renames it onto the target; false, with
+    // failure() set, when any of that fails (the file is then removed).
+    [[nodiscard]] bool commit();
+
+  private:
+    std::filesystem::path target_, path_;
+    std::FILE* file_ = nullptr;
+    std::string failure_;
+    bool committed_ = false;
+};
 
 }  // namespace eng::files

@@ -6,11 +6,9 @@
 
 #include <pixman.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -171,8 +169,6 @@ bool writePngRows(PngWriter& w, int width, int height, const std::uint32_t* argb
     png_write_end(w.png, nullptr);
     return true;
 }
-
-std::atomic<unsigned> temporaryFileCounter{0};
 
 }  // namespace
 
@@ -360,16 +356,13 @@ bool writePng(const std::filesystem::path& path, int width, int height,
         failure = "the picture is empty";
         return false;
     }
-    std::filesystem::path temporary = path;
-    temporary +=
-        ".part" + std::to_string(::getpid()) + "-" + std::to_string(temporaryFileCounter++);
-
-    PngWriter writer{};
-    writer.file = std::fopen(temporary.c_str(), "wb");
-    if (!writer.file) {
-        failure = std::strerror(errno);
+    files::TemporaryFile temporary(path);
+    if (!temporary.file()) {
+        failure = temporary.failure();
         return false;
     }
+    PngWriter writer{};
+    writer.file = temporary.file();
     writer.png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, onPngWriteError, onPngWarning);
     if (writer.png) writer.info = png_create_info_struct(writer.png);
@@ -380,18 +373,8 @@ bool writePng(const std::filesystem::path& path, int width, int height,
             writePngRows(writer, width, height, premultipliedArgb, row.data()) ? "" : writer.error;
     }
     png_destroy_write_struct(&writer.png, &writer.info);
-    if (std::fclose(writer.file) != 0 && failure.empty()) failure = std::strerror(errno);
-
-    std::error_code ec;
-    if (failure.empty()) {
-        std::filesystem::rename(temporary, path, ec);
-        if (ec) failure = ec.message();
-    }
-    if (!failure.empty()) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    if (failure.empty() && !temporary.commit()) failure = temporary.failure();
+    return failure.empty();
 }
 
 bool writePng(const std::filesystem::path& path, int width, int height,

@@ -133,8 +133,8 @@ class Texture : public RefCounted {
 
 // PNG decoding and encoding through libpng. Failures log one line naming the file and return empty.
 [[nodiscard]] Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view name);
-// Writes straight-alpha RGBA from premultiplied ARGB32 into a temporary file beside `path`, then
-// renames it into place, so readers see the old file, the new one or none, never half of one.
+// Writes straight-alpha RGBA from premultiplied ARGB32 into a files::TemporaryFile beside `path`,
+// then renames it into place, so readers see the old file, the new one or none, never half of one.
 [[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
                             const std::uint32_t* premultipliedArgb);
 // The same without logging: the reason for a failure goes into `failure`. For threads other than
