@@ -1,4 +1,5 @@
-// The director: the running scene, the frame order, scene changes with fades, and input dispatch.
+// The director: the running scene, the frame order, scene changes with fades, and input dispatch;
+// the frame it draws is kept and drawn again where it changed by the redraw cache.
 // Every pass over the tree works on a snapshot (reused vectors of counted references) and checks
 // before each call that the node is still in the live scene, so handlers may remove nodes or ask
 // for another scene; removed nodes get no further events.
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "engine/detail/background_saves.h"
-#include "engine/detail/frame_damage.h"
+#include "engine/detail/redraw_cache.h"
 #include "engine/texture.h"
 
 namespace eng {
@@ -62,93 +63,6 @@ void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
     for (; i < order.size(); ++i) collectDrawOrder(*order[i], out);
 }
 
-// A damaged area is drawn again in tiles of this many pixels a side: each tile starts at the last
-// draw that sets all its pixels, so a picture opaque over part of the area hides the draws under
-// just that part.
-constexpr int kTileSide = 64;
-
-// A kept picture of the first `draws` draws of the frame: a tile under which nothing above them
-// covers opaquely starts as a copy of it instead of from the draws under it.
-struct KeptBeneath {
-    const Surface* picture = nullptr;
-    std::size_t draws = 0;
-};
-
-// Where a tile's redraw starts: the index of the last draw that sets every pixel of `area` (an
-// opaque backdrop, or a picture opaque all over it), kFromBeneath when none above the kept picture
-// does, or -1 when none does at all and the area starts from the clear.
-constexpr int kFromBeneath = -2;
-int tileStart(std::span<const DrawOp> ops, const PixelRect& area, const KeptBeneath& beneath) {
-    for (int i = int(ops.size()) - 1; i >= int(beneath.draws); --i)
-        if (ops[std::size_t(i)].coversOpaquely(area)) return i;
-    return beneath.picture ? kFromBeneath : -1;
-}
-
-// What the frame shows where nothing is drawn.
-constexpr Color4B kFrameClear{0, 0, 0, 255};
-
-// Draws `area` of the context's target from `first` (a tileStart) on, over `clear`.
-void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect& area, int first,
-                const KeptBeneath& beneath, Color4B clear) {
-    std::size_t from = std::size_t(std::max(first, 0));
-    if (first == kFromBeneath) {
-        Surface& target = ctx.target();
-        std::uint32_t* to = target.pixelsChangedIn(area);
-        const std::uint32_t* kept = beneath.picture->data();
-        for (int y = area.y; y < area.y + area.height; ++y) {
-            const std::size_t row =
-                std::size_t(y) * std::size_t(target.width()) + std::size_t(area.x);
-            std::copy_n(kept + row, area.width, to + row);
-        }
-        from = beneath.draws;
-    } else if (first < 0) {
-        ctx.target().clear(area, clear);
-    }
-    for (std::size_t i = from; i < ops.size(); ++i) ctx.replay(ops[i], area);
-}
-
-// Draws `areas` of the context's target again from `ops`, tile by tile; the tiles of a row that
-// start at the same draw are drawn together.
-void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas,
-            const KeptBeneath& beneath = {}, Color4B clear = kFrameClear) {
-    for (const PixelRect& area : areas) {
-        const int right = area.x + area.width, bottom = area.y + area.height;
-        for (int y = area.y; y < bottom; y += kTileSide) {
-            const int rows = std::min(kTileSide, bottom - y);
-            int runFrom = area.x;
-            int runFirst =
-                tileStart(ops, {area.x, y, std::min(kTileSide, area.width), rows}, beneath);
-            for (int x = area.x + kTileSide; x < right; x += kTileSide) {
-                const int first =
-                    tileStart(ops, {x, y, std::min(kTileSide, right - x), rows}, beneath);
-                if (first == runFirst) continue;
-                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst, beneath, clear);
-                runFrom = x;
-                runFirst = first;
-            }
-            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst, beneath, clear);
-        }
-    }
-    ctx.setClip(std::nullopt);
-}
-
-// How many draws the two lists begin with alike, pixels of drawn surfaces included.
-std::size_t sharedLead(std::span<const DrawOp> a, std::span<const DrawOp> b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && a[n].sameDraw(b[n]) &&
-           a[n].surfaceVersion == b[n].surfaceVersion)
-        ++n;
-    return n;
-}
-
-// Where the run of last draws that each cover the whole frame starts (ops.size() when the last
-// draw does not), leaving at least one draw beneath them.
-std::size_t topCoverStart(std::span<const DrawOp> ops, const PixelRect& whole) {
-    std::size_t top = ops.size();
-    while (top > 1 && ops[top - 1].box == whole) --top;
-    return top;
-}
-
 }  // namespace
 
 struct Director::Impl {
@@ -185,34 +99,12 @@ struct Director::Impl {
     std::vector<TimerFiring> firings;
     std::vector<ActionStep> steps;
 
-    Surface frame;
-    std::vector<DrawOp> previousDraws, currentDraws;
-    FrameDamage damage;
-    bool frameKept = false;  // the frame holds the last frame's picture
-    // The picture of the draws under the top ones that cover the whole frame (a fade's fill, a
-    // flash), kept while those change from frame to frame: what lies beneath them is then drawn
-    // again only where it changed, and the frame is this picture with the top draws over it.
-    Surface beneath;
-    std::vector<DrawOp> beneathDraws;  // what `beneath` holds the picture of
-    FrameDamage beneathDamage;
-    bool beneathKept = false;
-    // How many draws the last frame that changed began with as the one before it did: while frames
-    // go on changing above the same draws, `beneath` keeps the picture of those draws and each
-    // damaged area starts as a copy of it.
-    std::size_t lastSharedLead = 0;
-    FrameDamage captureDamage;  // of a picture drawn from the last frame
+    RedrawCache redraw;
     DirectorObserver observer;
 
-    // The draw lists trade places from frame to frame, so each is made as roomy as the damage
-    // tracker's work lists: a list that grows mid-play would allocate in whichever frame first
-    // hands it a longer list.
-    Impl() {
-        for (auto* draws : {&previousDraws, &currentDraws, &beneathDraws})
-            draws->reserve(FrameDamage::kExpectedDraws);
-        // Likewise the timers due in one frame: the first frame in which more of them fire at
-        // once than ever before must not allocate.
-        firings.reserve(kExpectedFirings);
-    }
+    // The timers due in one frame: the first frame in which more of them fire at once than ever
+    // before must not allocate.
+    Impl() { firings.reserve(kExpectedFirings); }
 
     void enqueue(const InputEvent& event) {
         if (queue.size() >= queueBound) dropOldestMoves();
@@ -275,16 +167,7 @@ void Director::reset(const DirectorOptions& options) {
     time_ = 0;
     frames_ = 0;
     animating_ = true;
-    d.frame = Surface(frameWidth(), frameHeight());
-    d.previousDraws.clear();
-    d.currentDraws.clear();
-    d.damage.setWhole({});
-    d.frameKept = false;
-    // Made now, so that the first fade or flash does not map a new full-frame buffer.
-    d.beneath = Surface(frameWidth(), frameHeight());
-    d.beneathDraws.clear();
-    d.beneathKept = false;
-    d.lastSharedLead = 0;
+    d.redraw.reset(frameWidth(), frameHeight());
     textures::setPixelsPerPoint(pictureDensity());
 }
 
@@ -292,11 +175,7 @@ void Director::setPixelsPerPoint(float pixelsPerPoint) {
     Impl& d = *impl_;
     if (!(pixelsPerPoint > 0) || pixelsPerPoint == options_.pixelsPerPoint) return;
     options_.pixelsPerPoint = pixelsPerPoint;
-    d.frame = Surface(frameWidth(), frameHeight());
-    d.previousDraws.clear();
-    d.currentDraws.clear();
-    d.damage.setWhole({});
-    d.frameKept = false;
+    d.redraw.resize(frameWidth(), frameHeight());
     if (pictureDensity() == textures::pixelsPerPoint()) return;
     textures::setPixelsPerPoint(pictureDensity());
     std::vector<Ref<Node>> shown;
@@ -364,7 +243,24 @@ bool Director::sceneIsLive(const Node& node) const {
     return d.running && !d.hasRequest && node.scene() == d.running.get();
 }
 
-// --- input
+// --- the frame: tick runs the steps below in the order they come
+
+void Director::tick(float dt) {
+    if (dt < 0) dt = 0;
+    ++frames_;
+    time_ += dt;
+    if (options_.finishSavesEachFrame)
+        saves::finishAll();
+    else
+        saves::deliverFinished();
+    dispatchInput();
+    fireTimers(dt);
+    stepActions(dt);
+    changeScene(dt);
+    if (options_.drawFrames) drawFrame();
+}
+
+// --- (1) input
 
 void Director::touchBegan(int id, Vec2 p) { impl_->enqueue({InputEvent::Kind::Began, id, p}); }
 void Director::touchMoved(int id, Vec2 p) { impl_->enqueue({InputEvent::Kind::Moved, id, p}); }
@@ -458,7 +354,7 @@ void Director::dispatchInput() {
     d.dispatching.clear();
 }
 
-// --- timers and actions
+// --- (2) timers and (3) actions
 
 void Director::fireTimers(float dt) {
     Impl& d = *impl_;
@@ -526,7 +422,7 @@ void Director::stepActions(float dt) {
     }
 }
 
-// --- scene change and drawing
+// --- (4) scene change and (5) drawing
 
 void Director::changeScene(float dt) {
     Impl& d = *impl_;
@@ -566,134 +462,21 @@ void Director::drawScene(RenderContext& ctx) const {
 void Director::drawFrame() {
     Impl& d = *impl_;
     const float ppp = options_.pixelsPerPoint;
-    const Affine pointsToPixels{ppp, 0, 0, -ppp, 0, float(d.frame.height())};
+    const Affine pointsToPixels{ppp, 0, 0, -ppp, 0, float(d.redraw.frame().height())};
     {
-        RenderContext recorder(d.frame, pointsToPixels);
-        d.currentDraws.clear();
-        recorder.record(&d.currentDraws);
+        RenderContext recorder(d.redraw.frame(), pointsToPixels);
+        recorder.record(&d.redraw.startDraws());
         drawScene(recorder);
         recorder.record(nullptr);
     }
-    const std::span<const DrawOp> current(d.currentDraws);
-    const PixelRect whole{0, 0, d.frame.width(), d.frame.height()};
-    if (options_.damageTracking && d.frameKept) {
-        d.damage.compare(d.previousDraws, current);
-    } else {
-        d.damage.setWhole(whole);
-        d.beneathDraws.clear();
-        d.beneathKept = false;
-    }
-    if (!(options_.damageTracking && d.frameKept && redrawWholeOverBeneath(pointsToPixels))) {
-        const std::size_t beneathDraws =
-            options_.damageTracking && d.frameKept ? keepBeneath(pointsToPixels) : 0;
-        const KeptBeneath beneath{beneathDraws > 0 ? &d.beneath : nullptr, beneathDraws};
-        RenderContext ctx(d.frame, pointsToPixels);
-        redraw(ctx, current, d.damage.rects(), beneath);
-    }
-    std::swap(d.previousDraws, d.currentDraws);
-    d.frameKept = true;
+    d.redraw.draw(pointsToPixels, options_.damageTracking);
 }
 
-bool Director::redrawWholeOverBeneath(const Affine& pointsToPixels) {
-    Impl& d = *impl_;
-    const PixelRect whole{0, 0, d.frame.width(), d.frame.height()};
-    const long long wholeArea = (long long)whole.width * whole.height;
-    if (d.damage.area() < wholeArea || d.beneath.width() != whole.width ||
-        d.beneath.height() != whole.height)
-        return false;
-    const std::span<const DrawOp> current(d.currentDraws);
-    const std::size_t top = topCoverStart(current, whole);
-    if (top == current.size() && !d.beneathKept) return false;
-    if (!d.beneathKept) {
-        // The last frame had no such top draws: its picture is the one to start beneath from.
-        std::swap(d.frame, d.beneath);
-        std::swap(d.previousDraws, d.beneathDraws);
-        d.beneathKept = true;
-    }
-    d.beneathDamage.compare(d.beneathDraws, current.first(top));
-    if (top == current.size()) {
-        // The top draws have gone: the picture beneath, brought up to date, is the frame. It is
-        // copied rather than swapped in, so that it stays kept as a picture of the frame's draws
-        // and the frames after do not start a kept picture afresh.
-        if (d.beneathDamage.area() >= wholeArea) {
-            d.beneathDraws.clear();
-            d.beneathKept = false;
-            return false;
-        }
-        {
-            RenderContext below(d.beneath, pointsToPixels);
-            redraw(below, current, d.beneathDamage.rects());
-        }
-        d.beneathDraws.assign(current.begin(), current.end());
-        const Surface& picture = d.beneath;
-        std::copy_n(picture.data(), std::size_t(wholeArea), d.frame.data());
-        return true;
-    }
-    {
-        RenderContext below(d.beneath, pointsToPixels);
-        redraw(below, current.first(top), d.beneathDamage.rects());
-    }
-    d.beneathDraws.assign(current.begin(), current.begin() + std::ptrdiff_t(top));
-    // A flash or a fade's fill alone on top: one pass from the picture beneath to the frame.
-    if (const auto colour =
-            top + 1 == current.size() ? current[top].solidColourOver(whole) : std::nullopt;
-        colour && d.frame.fillOver(d.beneath, *colour))
-        return true;
-    const Surface& picture = d.beneath;
-    std::copy_n(picture.data(), std::size_t(whole.width) * std::size_t(whole.height),
-                d.frame.data());
-    RenderContext ctx(d.frame, pointsToPixels);
-    for (const DrawOp& op : current.subspan(top)) ctx.replay(op, whole);
-    ctx.setClip(std::nullopt);
-    return true;
-}
+// --- the frame's pictures
 
-std::size_t Director::keepBeneath(const Affine& pointsToPixels) {
-    Impl& d = *impl_;
-    if (d.damage.rects().empty()) return 0;
-    const std::span<const DrawOp> current(d.currentDraws);
-    // The kept picture always shows a first part of the frame, so that it holds on to no picture
-    // the frame no longer draws (the texture cache may purge those).
-    if (d.beneathKept) {
-        const std::size_t alike = sharedLead(d.beneathDraws, current);
-        if (alike == 0) {
-            d.beneathDraws.clear();
-            d.beneathKept = false;
-        } else if (alike < d.beneathDraws.size()) {
-            bringBeneathTo(current.first(alike), pointsToPixels);
-        }
-    }
-    // Two changed frames in a row above the same draws: the next is likely to change above them
-    // too, so the picture beneath is brought to them.
-    const std::size_t shared = sharedLead(d.previousDraws, current);
-    if (shared > 0 && shared == d.lastSharedLead)
-        bringBeneathTo(current.first(shared), pointsToPixels);
-    d.lastSharedLead = shared;
-    return d.beneathKept ? d.beneathDraws.size() : 0;
-}
+const Surface& Director::frame() const { return impl_->redraw.frame(); }
 
-void Director::bringBeneathTo(std::span<const DrawOp> draws, const Affine& pointsToPixels) {
-    Impl& d = *impl_;
-    if (d.beneathKept && d.beneathDraws.size() == draws.size() &&
-        sharedLead(d.beneathDraws, draws) == draws.size())
-        return;
-    const int width = d.frame.width(), height = d.frame.height();
-    if (d.beneath.width() != width || d.beneath.height() != height) {
-        d.beneath = Surface(width, height);
-        d.beneathKept = false;
-    }
-    if (!d.beneathKept) {
-        // The last frame is a picture of its draws, of which these are the first.
-        const Surface& last = d.frame;
-        std::copy_n(last.data(), std::size_t(width) * std::size_t(height), d.beneath.data());
-        d.beneathDraws = d.previousDraws;
-        d.beneathKept = true;
-    }
-    d.beneathDamage.compare(d.beneathDraws, draws);
-    RenderContext below(d.beneath, pointsToPixels);
-    redraw(below, draws, d.beneathDamage.rects());
-    d.beneathDraws.assign(draws.begin(), draws.end());
-}
+const std::vector<PixelRect>& Director::frameDamage() const { return impl_->redraw.damage(); }
 
 void Director::drawWholeFrame(Surface& into) const {
     into.clear(kFrameClear);
@@ -703,48 +486,11 @@ void Director::drawWholeFrame(Surface& into) const {
 }
 
 void Director::drawFromLastFrame(std::span<const DrawOp> draws, Surface& target, Color4B clear) {
-    Impl& d = *impl_;
     const float ppp = options_.pixelsPerPoint;
-    RenderContext ctx(target, Affine{ppp, 0, 0, -ppp, 0, float(target.height())});
-    const PixelRect whole{0, 0, target.width(), target.height()};
-    // Where the clear differs from the frame's, the frame's pixels serve only under a draw that
-    // sets them all: one over the whole target, which the damage shows if it is not shared.
-    const bool fromFrame = options_.damageTracking && d.frameKept &&
-                           target.width() == d.frame.width() &&
-                           target.height() == d.frame.height() &&
-                           (clear == kFrameClear || tileStart(draws, whole, {}) >= 0);
-    std::size_t top = draws.size();
-    if (fromFrame) {
-        top = d.captureDamage.compareBeneathNewTop(d.previousDraws, draws);
-        const Surface& frame = d.frame;
-        std::copy_n(frame.data(), std::size_t(whole.width) * std::size_t(whole.height),
-                    target.data());
-        redraw(ctx, draws.first(top), d.captureDamage.rects(), {}, clear);
-    } else {
-        redraw(ctx, draws, {whole}, {}, clear);
-    }
-    for (const DrawOp& op : draws.subspan(top)) ctx.replay(op, whole);
-    ctx.setClip(std::nullopt);
+    impl_->redraw.drawFromLastFrame(draws, target, clear,
+                                    Affine{ppp, 0, 0, -ppp, 0, float(target.height())},
+                                    options_.damageTracking);
 }
-
-const std::vector<PixelRect>& Director::frameDamage() const { return impl_->damage.rects(); }
-
-void Director::tick(float dt) {
-    if (dt < 0) dt = 0;
-    ++frames_;
-    time_ += dt;
-    if (options_.finishSavesEachFrame)
-        saves::finishAll();
-    else
-        saves::deliverFinished();
-    dispatchInput();
-    fireTimers(dt);
-    stepActions(dt);
-    changeScene(dt);
-    if (options_.drawFrames) drawFrame();
-}
-
-const Surface& Director::frame() const { return impl_->frame; }
 
 void Director::setObserver(DirectorObserver observer) { impl_->observer = std::move(observer); }
 

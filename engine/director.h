@@ -114,15 +114,6 @@ class Director {
     void stepActions(float dt);
     void changeScene(float dt);
     void drawFrame();
-    // The frame drawn whole when it changed everywhere because its top draws cover it all and
-    // changed: the picture beneath them is kept and brought up to date where it changed, then
-    // copied and the top draws laid over it. False where this would not save drawing.
-    bool redrawWholeOverBeneath(const Affine& pointsToPixels);
-    // How many of this frame's first draws the kept picture beneath holds (0: none), after
-    // bringing it to the draws this frame shares with the last when the one before shared as many.
-    std::size_t keepBeneath(const Affine& pointsToPixels);
-    // The kept picture beneath made a picture of `draws`, redrawn only where it differs.
-    void bringBeneathTo(std::span<const DrawOp> draws, const Affine& pointsToPixels);
     void drawScene(RenderContext& ctx) const;
     // True while the running scene may get input, timers and actions (no change is pending).
     [[nodiscard]] bool sceneIsLive(const Node& node) const;

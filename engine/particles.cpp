@@ -1,5 +1,5 @@
 // Particle systems: the description's keys read into a Config with their caps, particles made and
-// advanced as the emitter type says, and drawn as tinted, turned quads of the one picture.
+// advanced as the emitter type says, and drawn as tinted, rotated quads of the one picture.
 #include "engine/particles.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Surfaces and the pixman compositor. A draw maps the visible part of a picture (its source
+// The draws of a render context through the pixman compositor (surfaces are in surface.cpp, the
+// recorded draw list in draw_list.cpp). A draw maps the visible part of a picture (its source
 // rectangle cut to the measured opaque bounds) through node, world and pixel transforms into the
 // target: an integer translation goes through pixman's untransformed fast paths, anything else
 // through a bilinear-filtered transform. Steady-state draws allocate nothing: opacity masks are
@@ -7,32 +8,20 @@
 
 #include <pixman.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/detail/affine_draw.h"
-#include "engine/detail/particle_sprites.h"
-#include "engine/log.h"
+#include "engine/detail/pixel_words.h"
 
 namespace eng {
 
 namespace {
-
-constexpr std::uint32_t premultiplied(Color4B c) {
-    auto mul = [a = std::uint32_t(c.a)](std::uint32_t v) { return (v * a + 127) / 255; };
-    return std::uint32_t(c.a) << 24 | mul(c.r) << 16 | mul(c.g) << 8 | mul(c.b);
-}
 
 pixman_color_t pixmanColour(std::uint32_t argb) {
     auto wide = [](std::uint32_t v) { return std::uint16_t(v * 257); };
@@ -168,12 +157,6 @@ struct Picture {
 
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
 
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.width, b.x + b.width);
-    const int y1 = std::max(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 bool nearInteger(float v) { return near(v, std::round(v)); }
 
 // Where a draw lands in the target and what pixman composites to get it there.
@@ -182,7 +165,7 @@ struct Placement {
     pixman_image_t* source = nullptr;  // borrowed from the picture
     bool wholeSource = true;           // the source is the whole picture, not a part of it
     bool translated = false;           // untransformed: source pixel = target pixel - offset
-    bool turned = false;               // neither translated nor axis-aligned: rotated or sheared
+    bool rotated = false;              // neither translated nor axis-aligned: rotated or sheared
     int offsetX = 0, offsetY = 0;
     pixman_transform_t targetToSource{};  // set on the source for transformed draws
 
@@ -275,13 +258,13 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     const int x1 = high(corners.maxX()), y1 = high(corners.maxY());
     placement.box = intersect({x0, y0, x1 - x0, y1 - y0}, targetRect);
     if (placement.box.empty()) return false;
-    placement.turned = !axisAligned;
+    placement.rotated = !axisAligned;
     if (boxOnly) return true;
 
     // Outside the opaque bounds every pixel is transparent, so the whole picture may be sampled
     // when the source holds them. So it may for an axis-aligned draw, whose box holds only the
     // source rectangle: at a cut edge its samples take in the picture's next pixels (a growing
-    // bar's own fill), and no part image is made each time a bar grows by a pixel. A turned
+    // bar's own fill), and no part image is made each time a bar grows by a pixel. A rotated
     // draw's box reaches past the part, which is then seen only through the texture's image of it
     // (surfaces are always drawn whole).
     const bool wholePicture = axisAligned || (visible.width == picture.opaque.width &&
@@ -313,12 +296,12 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     return true;
 }
 
-// A turned picture drawn whole with the normal blend goes through the turned loop instead of
+// A rotated picture drawn whole with the normal blend goes through the affine loop instead of
 // pixman's general path; false where pixman must draw it.
-bool overTurned(const Placement& placement, const Picture& picture, std::uint8_t opacity,
-                Surface& target) {
-    if (!turned::kAvailable || !placement.turned || !placement.wholeSource) return false;
-    turned::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
+bool overRotated(const Placement& placement, const Picture& picture, std::uint8_t opacity,
+                 Surface& target) {
+    if (!affine::kAvailable || !placement.rotated || !placement.wholeSource) return false;
+    affine::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
                  {picture.pixels, picture.width, picture.height, picture.opaque},
                  placement.targetToSource, opacity);
     return true;
@@ -377,53 +360,6 @@ void compositeFactors(const Placement& placement, pixman_image_t* mask, BlendFac
     }
 }
 
-// x * y / 255 rounded, as the compositor multiplies 8-bit channels.
-constexpr std::uint32_t multiplyChannel(std::uint32_t x, std::uint32_t y) {
-    const std::uint32_t t = x * y + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
-
-// Each channel of `colour` times `factor` / 255, as the compositor fades a picture.
-constexpr std::uint32_t fadedPixel(std::uint32_t colour, std::uint32_t factor) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= multiplyChannel((colour >> shift) & 0xff, factor) << shift;
-    return out;
-}
-
-// out = colour + beneath x (255 - colour's alpha) / 255 channel by channel, with the compositor's
-// rounding and saturation, so that the result is the pixels of compositing the colour over it.
-void solidOver(std::uint32_t* out, const std::uint32_t* beneath, std::size_t count,
-               std::uint32_t colour) {
-    const std::uint32_t keep = 255 - (colour >> 24);
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keep16 = _mm_set1_epi16(std::int16_t(keep));
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i spread = _mm_set1_epi16(0x101);
-    const __m128i add = _mm_set1_epi32(std::int32_t(colour));
-    const auto scaled = [&](__m128i channels) {
-        return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(channels, keep16), half), spread);
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(beneath + i));
-        const __m128i kept = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)),
-                                              scaled(_mm_unpackhi_epi8(d, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu8(kept, add));
-    }
-#endif
-    for (; i < count; ++i) {
-        std::uint32_t pixel = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const std::uint32_t sum =
-                ((colour >> shift) & 0xff) + multiplyChannel((beneath[i] >> shift) & 0xff, keep);
-            pixel |= std::min<std::uint32_t>(sum, 255) << shift;
-        }
-        out[i] = pixel;
-    }
-}
-
 // The parts of `box` around `hole` (a rectangle inside it): the rows above and below it and the
 // two sides beside it.
 std::array<PixelRect, 4> around(const PixelRect& box, const PixelRect& hole) {
@@ -435,165 +371,7 @@ std::array<PixelRect, 4> around(const PixelRect& box, const PixelRect& hole) {
             PixelRect{holeRight, hole.y, boxRight - holeRight, hole.height}};
 }
 
-// A surface side outside 0..kMaxTextureSide leaves the surface empty (and says so once).
-int surfaceSide(int width, int height, int side) {
-    if (width <= kMaxTextureSide && height <= kMaxTextureSide) return std::max(side, 0);
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    logOnce("render", size,
-            "cannot make a " + size + " pixel surface: larger than " +
-                std::to_string(kMaxTextureSide) + " a side");
-    return 0;
-}
-
-std::uint64_t lastSurfaceVersion = 0;
-
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-// The hash follows sameDraw's float equality, under which -0 is 0.
-std::uint64_t bitsOf(float f) {
-    if (f == 0) return 0;
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 }  // namespace
-
-void Surface::touch() { touch({0, 0, width_, height_}); }
-
-void Surface::touch(const PixelRect& area) {
-    version_ = ++lastSurfaceVersion;
-    changes_[changeCount_++ % changes_.size()] = {version_, area};
-    const PixelRect inside = intersect(area, {0, 0, width_, height_});
-    if (!inside.empty()) drawn_ = drawn_.empty() ? inside : unite(drawn_, inside);
-}
-
-std::optional<PixelRect> Surface::changedSince(std::uint64_t version) const {
-    PixelRect changed;
-    const std::size_t known = std::min(changeCount_, changes_.size());
-    for (std::size_t k = 1; k <= known; ++k) {
-        const Change& c = changes_[(changeCount_ - k) % changes_.size()];
-        if (c.version == version) return changed;
-        if (c.version < version) break;
-        changed = changed.empty() ? c.area : unite(changed, c.area);
-    }
-    return std::nullopt;
-}
-
-Surface::Surface(int width, int height)
-    : width_(surfaceSide(width, height, width)),
-      height_(surfaceSide(width, height, height)),
-      pixels_(std::size_t(width_) * std::size_t(height_), 0) {
-    if (width_ > 0 && height_ > 0) {
-        image_ =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
-        transformable_ =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
-    }
-    touch();
-    drawn_ = {};  // made transparent
-}
-
-Surface::Surface(Surface&& other) noexcept
-    : width_(std::exchange(other.width_, 0)),
-      height_(std::exchange(other.height_, 0)),
-      pixels_(std::move(other.pixels_)),
-      image_(std::exchange(other.image_, nullptr)),
-      transformable_(std::exchange(other.transformable_, nullptr)) {
-    touch();
-    other.touch();
-    drawn_ = std::exchange(other.drawn_, {});
-}
-
-Surface& Surface::operator=(Surface&& other) noexcept {
-    if (this != &other) {
-        if (image_) pixman_image_unref(image_);
-        if (transformable_) pixman_image_unref(transformable_);
-        width_ = std::exchange(other.width_, 0);
-        height_ = std::exchange(other.height_, 0);
-        pixels_ = std::move(other.pixels_);
-        image_ = std::exchange(other.image_, nullptr);
-        transformable_ = std::exchange(other.transformable_, nullptr);
-        touch();
-        other.touch();
-        drawn_ = std::exchange(other.drawn_, {});
-    }
-    return *this;
-}
-
-Surface::~Surface() {
-    if (image_) pixman_image_unref(image_);
-    if (transformable_) pixman_image_unref(transformable_);
-}
-
-void Surface::clear(Color4B colour) {
-    touch();
-    const std::uint32_t word = premultiplied(colour);
-    std::fill(pixels_.begin(), pixels_.end(), word);
-    if (word == 0) drawn_ = {};
-}
-
-void Surface::clear(const PixelRect& area, Color4B colour) {
-    const PixelRect box = intersect(area, {0, 0, width_, height_});
-    if (box.empty()) return;
-    touch(box);
-    const std::uint32_t word = premultiplied(colour);
-    for (int y = box.y; y < box.y + box.height; ++y)
-        std::fill_n(pixels_.begin() + std::ptrdiff_t(y) * width_ + box.x, box.width, word);
-}
-
-std::uint32_t Surface::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[std::size_t(y) * width_ + x];
-}
-
-Color4B Surface::colourAt(int x, int y) const {
-    const std::uint32_t p = pixel(x, y), a = p >> 24;
-    if (a == 0) return {};
-    auto straight = [a](std::uint32_t c) {
-        return std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-    };
-    return {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff), straight(p & 0xff),
-            std::uint8_t(a)};
-}
-
-bool Surface::exchangePixels(Texture& texture) {
-    if (!image_ || texture.width() != width_ || texture.height() != height_ ||
-        !texture.exchangePixels(pixels_))
-        return false;
-    makeImages();
-    return true;
-}
-
-std::vector<std::uint32_t> Surface::exchangePixels(std::vector<std::uint32_t> replacement) {
-    if (!image_) return {};
-    if (replacement.size() != pixels_.size()) replacement.assign(pixels_.size(), 0);
-    pixels_.swap(replacement);
-    makeImages();
-    return replacement;
-}
-
-// The images point into the pixels: they are made again over new ones.
-void Surface::makeImages() {
-    if (image_) pixman_image_unref(image_);
-    if (transformable_) pixman_image_unref(transformable_);
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
-    transformable_ =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
-    touch();
-}
-
-bool Surface::fillOver(const Surface& beneath, std::uint32_t colour) {
-    if (!image_ || beneath.width_ != width_ || beneath.height_ != height_) return false;
-    solidOver(data(), beneath.pixels_.data(), pixels_.size(), colour);
-    return true;
-}
-
-bool Surface::savePng(const std::filesystem::path& path) const {
-    return writePng(path, width_, height_, pixels_.data());
-}
 
 RenderContext::RenderContext(Surface& target, const Affine& pointsToPixels)
     : target_(target), pointsToPixels_(pointsToPixels) {
@@ -640,7 +418,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         op.textureVersion = texture.version();
         op.source = source;
         op.tint = tint;
-        op.axisAligned = !placement.turned;
+        op.axisAligned = !placement.rotated;
         op.offsetX = placement.offsetX;
         op.offsetY = placement.offsetY;
         record(std::move(op), placement.box);
@@ -673,7 +451,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
             compositeAlphaOnly(placement, mask, blend, target_);
             return;
         }
-        if (!tinted && blend == Blend::Normal && overTurned(placement, picture, opacity, target_))
+        if (!tinted && blend == Blend::Normal && overRotated(placement, picture, opacity, target_))
             return;
         if (!tinted) {
             placement.composite(operatorOf(blend), mask, target_.image());
@@ -776,7 +554,7 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase)
         compositeAlphaOnly(placement, mask, blend, target_);
-    else if (blend != Blend::Normal || !overTurned(placement, picture, opacity, target_))
+    else if (blend != Blend::Normal || !overRotated(placement, picture, opacity, target_))
         placement.composite(operatorOf(blend), mask, target_.image());
 }
 
@@ -801,126 +579,6 @@ void RenderContext::fill(Color4B colour) {
     const pixman_rectangle16_t all{0, 0, std::uint16_t(target_.width()),
                                    std::uint16_t(target_.height())};
     pixman_image_fill_rectangles(PIXMAN_OP_OVER, target_.image(), &c, 1, &all);
-}
-
-void RenderContext::recordParticle(const Texture& texture, float side, const Affine& toPixels,
-                                   Color3B tint, std::uint8_t opacity, BlendFactors factors,
-                                   const PixelRect& box) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Particle;
-    op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
-    op.textureVersion = texture.version();
-    op.side = side;
-    op.transform = toPixels;
-    op.tint = tint;
-    op.opacity = opacity;
-    op.factors = factors;
-    record(std::move(op), box);
-}
-
-void RenderContext::record(DrawOp op, const PixelRect& box) {
-    op.box = intersect(box, writable());
-    if (op.box.empty()) return;
-    op.alphaOnly = alphaOnly_;
-    op.clip = clip_;
-    op.computeHash();
-    recording_->push_back(std::move(op));
-}
-
-void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
-    const PixelRect region = op.clip ? intersect(*op.clip, within) : within;
-    if (region.empty() || intersect(region, op.box).empty()) return;
-    setClip(region);
-    alphaOnly_ = op.alphaOnly;
-    switch (op.kind) {
-        case DrawOp::Kind::Texture:
-            if (op.factors)
-                drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity,
-                            *op.factors, op.tint);
-            else
-                drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity,
-                            op.blend, op.flipX, op.tint);
-            break;
-        case DrawOp::Kind::Surface:
-            drawSurface(*op.surface, op.localDest, op.transform, op.opacity, op.blend, op.flipX);
-            break;
-        case DrawOp::Kind::Fill:
-            fill(op.colour);
-            break;
-        case DrawOp::Kind::Particle:
-            (void)particle_sprites::draw(*this, *op.texture, op.side, op.transform, op.tint,
-                                         op.opacity, op.factors.value_or(BlendFactors{}));
-            break;
-    }
-}
-
-PixelRect DrawOp::changedSince(const DrawOp& earlier) const {
-    if (kind != Kind::Surface || surfaceVersion == earlier.surfaceVersion) return {};
-    if (!untransformed) return box;
-    const std::optional<PixelRect> changed = surface->changedSince(earlier.surfaceVersion);
-    if (!changed) return box;
-    return intersect({changed->x + offsetX, changed->y + offsetY, changed->width, changed->height},
-                     box);
-}
-
-bool DrawOp::coversOpaquely(const PixelRect& area) const {
-    if (kind != Kind::Texture || opacity != 255 || blend != Blend::Normal || factors ||
-        !(tint == Color3B{}) || alphaOnly || (clip && intersect(*clip, area) != area) ||
-        intersect(box, area) != area)
-        return false;
-    if (texture->isOpaque()) return axisAligned;
-    return untransformed &&
-           texture->opaqueOver({area.x - offsetX, area.y - offsetY, area.width, area.height});
-}
-
-std::optional<std::uint32_t> DrawOp::solidColourOver(const PixelRect& whole) const {
-    if (blend != Blend::Normal || factors || alphaOnly || !(tint == Color3B{}) || box != whole ||
-        (clip && intersect(*clip, whole) != whole))
-        return std::nullopt;
-    if (kind == Kind::Fill) return premultiplied(colour);
-    if (kind != Kind::Texture || !untransformed || !texture->isOpaqueUniform()) return std::nullopt;
-    return fadedPixel(texture->pixels()[0], opacity);
-}
-
-bool DrawOp::sameDraw(const DrawOp& o) const {
-    const auto sameAffine = [](const Affine& a, const Affine& b) {
-        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-    };
-    return hash == o.hash && kind == o.kind && texture.get() == o.texture.get() &&
-           textureVersion == o.textureVersion && surface == o.surface && source == o.source &&
-           localDest.origin.x == o.localDest.origin.x &&
-           localDest.origin.y == o.localDest.origin.y &&
-           localDest.size.width == o.localDest.size.width &&
-           localDest.size.height == o.localDest.size.height && sameAffine(transform, o.transform) &&
-           side == o.side && opacity == o.opacity && blend == o.blend && factors == o.factors &&
-           flipX == o.flipX && alphaOnly == o.alphaOnly && tint == o.tint &&
-           colour.r == o.colour.r && colour.g == o.colour.g && colour.b == o.colour.b &&
-           colour.a == o.colour.a && clip == o.clip && box == o.box;
-}
-
-void DrawOp::computeHash() {
-    std::uint64_t h = std::uint64_t(kind);
-    h = mix(h, reinterpret_cast<std::uintptr_t>(texture.get()));
-    h = mix(h, textureVersion);
-    h = mix(h, reinterpret_cast<std::uintptr_t>(surface));
-    for (const int v :
-         {source.x, source.y, source.width, source.height, box.x, box.y, box.width, box.height})
-        h = mix(h, std::uint32_t(v));
-    for (const float f :
-         {localDest.origin.x, localDest.origin.y, localDest.size.width, localDest.size.height,
-          transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty, side})
-        h = mix(h, bitsOf(f));
-    h = mix(h, std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
-                   std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
-                   std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
-    if (factors)
-        h = mix(h, std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
-    h = mix(h, std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 |
-                   std::uint64_t(colour.b) << 16 | std::uint64_t(colour.a) << 24);
-    if (clip)
-        for (const int v : {clip->x, clip->y, clip->width, clip->height})
-            h = mix(h, std::uint32_t(v));
-    hash = h;
 }
 
 }  // namespace eng

@@ -86,7 +86,7 @@ class Surface {
     // Takes `replacement` (as many pixels as its own) in place of its pixels and gives those back.
     [[nodiscard]] std::vector<std::uint32_t> exchangePixels(std::vector<std::uint32_t> replacement);
     // Every pixel becomes the premultiplied `colour` laid over the same pixel of `beneath` with
-    // the normal blend, in one pass: a fill over a kept picture without copying it first. False,
+    // the normal blend, in one pass: a fill over a cached backdrop without copying it first. False,
     // and nothing changes, when the sizes differ.
     bool fillOver(const Surface& beneath, std::uint32_t colour);
     // Synchronous PNG write, as writePng.
@@ -151,7 +151,7 @@ struct DrawOp {
     std::optional<PixelRect> clip;
     PixelRect box;                 // target pixels the draw may change
     bool untransformed = false;    // pixels copied one to one (no scale, turn or filter)
-    bool axisAligned = false;      // textures: translated, scaled or mirrored, but not turned
+    bool axisAligned = false;      // textures: translated, scaled or mirrored, but not rotated
     int offsetX = 0, offsetY = 0;  // untransformed: target pixel = picture pixel + offset
     std::uint64_t hash = 0;        // of everything sameDraw compares
 
@@ -162,7 +162,7 @@ struct DrawOp {
     // of this draw's surface: all of its box unless the surface knows where it changed.
     [[nodiscard]] PixelRect changedSince(const DrawOp& earlier) const;
     // Sets every pixel of `area` without looking at what was there: an opaque picture drawn
-    // unturned (a scaled one is padded at its edges, so it stays opaque), or a picture opaque
+    // not rotated (a scaled one is padded at its edges, so it stays opaque), or a picture opaque
     // all over that part of it drawn untransformed; unfaded and untinted over all of the area.
     [[nodiscard]] bool coversOpaquely(const PixelRect& area) const;
     // When all the draw does is lay one colour over every pixel of `whole` with the normal blend

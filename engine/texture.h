@@ -88,7 +88,7 @@ class Texture : public RefCounted {
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
     [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
-    // A transformable image over just the pixels `part` (a turned bar's shown part), so that
+    // A transformable image over just the pixels `part` (a rotated bar's shown part), so that
     // samples past its edges stay inside it; kept until another part is asked for.
     [[nodiscard]] pixman_image_t* partImage(const PixelRect& part) const;
     [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
@@ -97,8 +97,8 @@ class Texture : public RefCounted {
         return pixels_[std::size_t(y) * width_ + x];
     }
 
-    // Pictures that drawing code derives from this one (pre-scaled, turned) and keeps with it; they
-    // are freed with the texture.
+    // Pictures that drawing code derives from this one (pre-scaled, rotated) and keeps with it;
+    // they are freed with the texture.
     struct DerivedPictures {
         virtual ~DerivedPictures() = default;
     };

@@ -1,6 +1,6 @@
 // A level-map button rocking between -10 and 10 degrees, drawn into a frame by the compositor
 // (engine 1) beside the same draw composited by pixman's bilinear filter directly (engine 0: the
-// path turned pictures took before the turned loop). ppp 2 draws the 1x picture at 2 pixels a
+// path rotated pictures took before the affine loop). ppp 2 draws the 1x picture at 2 pixels a
 // point, as a 1536 x 2048 frame does without the 2x pack; side 2 uses a picture of twice the
 // pixels at that density, as the 2x pack gives.
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ eng::Ref<eng::Texture> doubled(const eng::Texture& t) {
     return big;
 }
 
-void TurnedPicture(benchmark::State& state) {
+void RotatedPicture(benchmark::State& state) {
     const bool engine = state.range(0) != 0;
     const float ppp = float(state.range(1));
     vn::bench::searchAssetPack();
@@ -84,7 +84,7 @@ void TurnedPicture(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(frame.data());
 }
-BENCHMARK(TurnedPicture)
+BENCHMARK(RotatedPicture)
     ->ArgNames({"engine", "ppp", "side"})
     ->Args({0, 1, 1})
     ->Args({1, 1, 1})

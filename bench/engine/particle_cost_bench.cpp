@@ -1,4 +1,4 @@
-// What particles cost against pixman. ParticleQuads draws a still system of n tinted, turned,
+// What particles cost against pixman. ParticleQuads draws a still system of n tinted, rotated,
 // additive particles of 32 pixels; PixmanParticleQuads composites the very same quads (recorded
 // from that system's draw) with pixman directly, a bilinear transform and a component-alpha tint
 // each, set up front. ParticleBenchFile runs one of bench/particles' files through the director at
@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kWidth = 768, kHeight = 1024, kDotSide = 32;
 
-// A still field of `count` particles of kDotSide points, spread over the screen, turned every way,
+// A still field of `count` particles of kDotSide points, spread over the screen, rotated every way,
 // tinted and half faded, added to the frame.
 std::vector<std::uint8_t> fieldDescription(int count) {
     const std::pair<const char*, double> keys[] = {

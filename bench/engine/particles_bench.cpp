@@ -1,6 +1,6 @@
 // Ten particle systems of 200 live particles each, updated and drawn per frame at 768 x 1024,
 // through the director (a whole frame: clear, the systems' simulation, their draws), the same with
-// drawing off (simulation alone), and the baseline: the same number of tinted, turned, additive
+// drawing off (simulation alone), and the baseline: the same number of tinted, rotated, additive
 // quads of the same picture composited by pixman directly with their transforms set up front.
 #include <benchmark/benchmark.h>
 #include <pixman.h>

@@ -1,8 +1,8 @@
-// The turned-picture loop, one target pixel at a time in SSE2: the four source pixels around the
+// The affine loop, one target pixel at a time in SSE2: the four source pixels around the
 // mapped centre are blended vertically then horizontally with 7-bit weights (which equals
 // pixman's bilinear interpolation exactly), scaled per channel and put over (or added to) the
 // target with pixman's rounding. Each row is first narrowed to the steps whose samples can reach
-// the picture's opaque bounds, so the transparent corners of a turned box cost nothing.
+// the picture's opaque bounds, so the transparent corners of a rotated box cost nothing.
 #include "engine/detail/affine_draw.h"
 
 #if defined(__SSE2__)
@@ -15,7 +15,7 @@
 #include <optional>
 #include <utility>
 
-namespace eng::turned {
+namespace eng::affine {
 
 namespace {
 
@@ -228,7 +228,7 @@ bool allClear(__m128i a, __m128i b) {
 }
 
 // The box is walked line by line: along its rows, or down its columns where a step down the
-// target crosses fewer source rows than a step across (a picture turned by about a quarter), so
+// target crosses fewer source rows than a step across (a picture rotated by about a quarter), so
 // that the samples of a line follow the source's rows and its cache lines serve a run of them.
 // The order changes no pixel: each depends only on its own sample and the pixel beneath.
 template <bool Rows, class Lay>
@@ -355,6 +355,6 @@ void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const So
         drawWith(target, targetWidth, box, source, targetToSource, Layer<false, false>{factors});
 }
 
-}  // namespace eng::turned
+}  // namespace eng::affine
 
 #endif

@@ -1,4 +1,4 @@
-// Turned pictures composited over a target without pixman: a picture under a rotation (any affine
+// Rotated pictures composited over a target without pixman: a picture under a rotation (any affine
 // map that is not axis-aligned) takes pixman's slowest path, a general bilinear fetch per pixel.
 // This loop gives the same pixels (pixman's 7-bit bilinear weights, transparent outside the
 // picture, the normal blend and an opacity) at a fraction of the cost. It also lays particles:
@@ -13,9 +13,9 @@
 #include "engine/render.h"
 #include "engine/texture.h"
 
-namespace eng::turned {
+namespace eng::affine {
 
-// Built where SSE2 is (every x86-64); elsewhere turned pictures stay with pixman.
+// Built where SSE2 is (every x86-64); elsewhere rotated pictures stay with pixman.
 #if defined(__SSE2__)
 inline constexpr bool kAvailable = true;
 #else
@@ -52,4 +52,4 @@ inline void over(std::uint32_t* target, int targetWidth, const PixelRect& box, c
          {opacity, opacity, opacity, opacity, {}});
 }
 
-}  // namespace eng::turned
+}  // namespace eng::affine

@@ -1,10 +1,10 @@
-// Which pixels of the kept last frame must be drawn again: two frames' draw lists are compared, and
-// every draw that is not in both (or that moved in the order against the draws both share) damages
-// the box it had and the box it has; a canvas drawn into damages only where it changed. The result
-// is a list of rectangles holding all those boxes: boxes that meet become one, and only past
-// kMaxRects are apart ones joined, so that small draws scattered over the frame (a burst's
-// particles) damage about what they cover rather than the screen between them. The tracker keeps
-// its work lists between frames so that a steady frame allocates nothing.
+// Which pixels of the kept last frame must be drawn again (its dirty rectangles): two frames' draw
+// lists are compared, and every draw that is not in both (or that moved in the order against the
+// draws both share) damages the box it had and the box it has; a canvas drawn into damages only
+// where it changed. The result is a list of rectangles holding all those boxes: boxes that meet
+// become one, and only past kMaxRects are apart ones joined, so that small draws scattered over the
+// frame (a burst's particles) damage about what they cover rather than the screen between them. The
+// tracker keeps its work lists between frames so that a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>

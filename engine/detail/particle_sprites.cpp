@@ -1,10 +1,10 @@
-// Each particle is its picture under its own scale, turn and tint. pixman would take its general
-// bilinear path for every one and then tint through a mask; instead the turned loop samples the
-// picture bilinearly straight onto the target, the tint folded into its per-channel scaling. A
-// particle drawn at under half its picture's size samples a halved copy of the picture instead
-// (halved again as often as needed), so a big picture shrunk to a spark neither costs a scattered
+// Each particle is its picture under its own scale, rotation and tint. pixman would take its
+// general bilinear path for every one and then tint through a mask; instead the affine loop samples
+// the picture bilinearly straight onto the target, the tint folded into its per-channel scaling. A
+// particle drawn at under half its picture's size samples a mipmap of the picture instead (a
+// copy halved as often as needed), so a big picture shrunk to a spark neither costs a scattered
 // read per pixel nor sparkles from the samples it skips. Nothing is allocated per particle: the
-// halved copies are made once per picture and kept with it.
+// mipmaps are made once per picture and kept with it.
 #include "engine/detail/particle_sprites.h"
 
 #include <pixman.h>
@@ -27,9 +27,9 @@ struct Level {
     PixelRect opaque;  // no pixel outside it has any alpha
 };
 
-// The picture halved once, twice...: level k has a pixel for each 2^k x 2^k block of the
+// The picture's mipmaps, halved once, twice...: level k has a pixel for each 2^k x 2^k block of the
 // picture (a block past the picture's edge counts the missing pixels as transparent).
-struct Halves final : Texture::DerivedPictures {
+struct Mipmaps final : Texture::DerivedPictures {
     std::vector<Level> levels;
     std::size_t bytes = 0;
 };
@@ -73,44 +73,44 @@ Level halved(const std::uint32_t* pixels, int width, int height) {
     return level;
 }
 
-Halves& halvesOf(const Texture& texture) {
-    if (auto* halves = dynamic_cast<Halves*>(texture.derivedPictures())) return *halves;
-    auto fresh = std::make_unique<Halves>();
-    Halves& halves = *fresh;
+Mipmaps& mipmapsOf(const Texture& texture) {
+    if (auto* mipmaps = dynamic_cast<Mipmaps*>(texture.derivedPictures())) return *mipmaps;
+    auto fresh = std::make_unique<Mipmaps>();
+    Mipmaps& mipmaps = *fresh;
     texture.keepDerivedPictures(std::move(fresh));
-    return halves;
+    return mipmaps;
 }
 
 // Every half of the picture, down to a pixel or to the cache's budget: a level that would take
 // the cache past it is not made.
-void makeHalves(const Texture& texture, Halves& halves) {
+void makeMipmaps(const Texture& texture, Mipmaps& mipmaps) {
     constexpr std::size_t kMostLevels = 32;  // an int side halves to one pixel in fewer steps
-    halves.levels.reserve(kMostLevels);
+    mipmaps.levels.reserve(kMostLevels);
     for (;;) {
-        const Level* finer = halves.levels.empty() ? nullptr : &halves.levels.back();
+        const Level* finer = mipmaps.levels.empty() ? nullptr : &mipmaps.levels.back();
         const int w = finer ? finer->width : texture.width();
         const int h = finer ? finer->height : texture.height();
         const std::size_t bytes = std::size_t((w + 1) / 2) * std::size_t((h + 1) / 2) * 4;
-        if (halves.bytes + bytes > kCacheBudgetBytes || (w == 1 && h == 1)) return;
-        halves.levels.push_back(halved(finer ? finer->pixels.data() : texture.pixels(), w, h));
-        halves.bytes += bytes;
+        if (mipmaps.bytes + bytes > kCacheBudgetBytes || (w == 1 && h == 1)) return;
+        mipmaps.levels.push_back(halved(finer ? finer->pixels.data() : texture.pixels(), w, h));
+        mipmaps.bytes += bytes;
     }
 }
 
-// The picture, or its level-`wanted` half; the finest level there is serves where the budget left
-// that one unmade. The halves are all made the first time one is wanted: a burst shrinks as it
-// fades, and its later frames read halves that are there instead of making one each. Sets `level`
+// The picture, or its level-`wanted` mipmap; the finest level there is serves where the budget left
+// that one unmade. The mipmaps are all made the first time one is wanted: a burst shrinks as it
+// fades, and its later frames read mipmaps that are there instead of making one each. Sets `level`
 // to the level given.
-turned::Source sourceFor(const Texture& texture, int wanted, int& level) {
+affine::Source sourceFor(const Texture& texture, int wanted, int& level) {
     level = 0;
-    turned::Source source{texture.pixels(), texture.width(), texture.height(),
+    affine::Source source{texture.pixels(), texture.width(), texture.height(),
                           texture.opaqueBounds()};
     if (wanted <= 0) return source;
-    Halves& halves = halvesOf(texture);
-    if (halves.levels.empty()) makeHalves(texture, halves);
-    level = std::min(wanted, int(halves.levels.size()));
+    Mipmaps& mipmaps = mipmapsOf(texture);
+    if (mipmaps.levels.empty()) makeMipmaps(texture, mipmaps);
+    level = std::min(wanted, int(mipmaps.levels.size()));
     if (level == 0) return source;
-    const Level& l = halves.levels[std::size_t(level - 1)];
+    const Level& l = mipmaps.levels[std::size_t(level - 1)];
     return {l.pixels.data(), l.width, l.height, l.opaque};
 }
 
@@ -118,7 +118,7 @@ turned::Source sourceFor(const Texture& texture, int wanted, int& level) {
 
 bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& toPixels,
           Color3B tint, std::uint8_t opacity, BlendFactors factors) {
-    if (!turned::kAvailable || !fastPathEnabled || ctx.alphaOnly()) return false;
+    if (!affine::kAvailable || !fastPathEnabled || ctx.alphaOnly()) return false;
     Surface& target = ctx.target();
     const PixelRect& opaque = texture.opaqueBounds();
     if (!target.image() || opaque.empty() || opacity == 0 || !(side > 0)) return true;
@@ -158,7 +158,7 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
     const float shrink = 1 / std::min(across, down);
     const int wanted = shrink >= 2 ? int(std::floor(std::log2(shrink))) : 0;
     int level = 0;
-    const turned::Source source = sourceFor(texture, wanted, level);
+    const affine::Source source = sourceFor(texture, wanted, level);
     const float toLevel = 1 / std::ldexp(1.0f, level);
     const Affine targetToSource = Affine{toLevel, 0, 0, toLevel, 0, 0} * pictureToPixels.inverse();
     const pixman_f_transform inverse{{{targetToSource.a, targetToSource.c, targetToSource.tx},
@@ -172,8 +172,8 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
         const std::uint32_t t = std::uint32_t(c) * opacity + 128;
         return std::uint8_t((t + (t >> 8)) >> 8);
     };
-    const turned::Paint paint{scaled(tint.b), scaled(tint.g), scaled(tint.r), opacity, factors};
-    turned::draw(target.pixelsChangedIn(box), target.width(), box, source, fixed, paint);
+    const affine::Paint paint{scaled(tint.b), scaled(tint.g), scaled(tint.r), opacity, factors};
+    affine::draw(target.pixelsChangedIn(box), target.width(), box, source, fixed, paint);
     return true;
 }
 
@@ -181,8 +181,8 @@ void setEnabled(bool enabled) { fastPathEnabled = enabled; }
 bool enabled() { return fastPathEnabled; }
 
 std::size_t cachedBytes(const Texture& texture) {
-    const auto* halves = dynamic_cast<const Halves*>(texture.derivedPictures());
-    return halves ? halves->bytes : 0;
+    const auto* mipmaps = dynamic_cast<const Mipmaps*>(texture.derivedPictures());
+    return mipmaps ? mipmaps->bytes : 0;
 }
 
 }  // namespace eng::particle_sprites

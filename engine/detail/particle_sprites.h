@@ -1,6 +1,6 @@
 // The fast way particles are drawn: the particle picture sampled bilinearly straight onto the
-// target under the particle's transform, tinted on the way, from a halved copy of the picture when
-// the particle is much smaller than it. The halved copies are kept with their texture, die with it
+// target under the particle's transform, tinted on the way, from a mipmap of the picture when the
+// particle is much smaller than it. The mipmaps are kept with their texture, die with it
 // and stay within a budget. Main thread only.
 #pragma once
 
@@ -25,7 +25,7 @@ namespace eng::particle_sprites {
 void setEnabled(bool enabled);
 [[nodiscard]] bool enabled();
 
-// The most bytes one texture's halved copies take; a copy past it is not made (a finer one serves).
+// The most bytes one texture's mipmaps take; a mipmap past it is not made (a finer one serves).
 inline constexpr std::size_t kCacheBudgetBytes = std::size_t(6) << 20;
 // Bytes the texture's cache holds now (zero when it has none).
 [[nodiscard]] std::size_t cachedBytes(const Texture& texture);

@@ -1,7 +1,8 @@
-// Small heap blocks recycled by size: objects made and dropped on every tap (actions, their lists,
-// timer call-backs) take a block freed earlier instead of asking the heap, so once a gesture has
-// run its frames allocate nothing. Each thread keeps its own free lists. Under AddressSanitizer
-// every block goes straight to the heap, so that a use after free is still caught.
+// Small heap blocks recycled by size (a pool allocator with a free list per size class): objects
+// made and dropped on every tap (actions, their lists, timer call-backs) take a block freed earlier
+// instead of asking the heap, so once a gesture has run its frames allocate nothing. Each thread
+// keeps its own free lists. Under AddressSanitizer every block goes straight to the heap, so that a
+// use after free is still caught.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// Turned pictures drawn by the compositor against the same picture composited by pixman's own
+// Rotated pictures drawn by the compositor against the same picture composited by pixman's own
 // bilinear filter: the pixels must agree for any turn, scale, opacity and pixel density. The
-// turned loop itself, with tints and the additive blend, against the bilinear sum written out
+// affine loop itself, with tints and the additive blend, against the bilinear sum written out
 // one channel at a time: every pixel exactly alike.
 #include "engine/detail/affine_draw.h"
 
@@ -46,13 +46,13 @@ const TurnCase kTurns[] = {
     {-10, 1, 128, 2}, {170, 1, 255, 1},   {0.4f, 2, 255, 2},
 };
 
-TEST(TurnedDraw, GivesPixmansBilinearPixels) {
+TEST(AffineDraw, GivesPixmansBilinearPixels) {
     const eng::Ref<eng::Texture> picture = patterned(90, 70);
     for (const TurnCase& c : kTurns) {
         const int width = int(300 * c.pixelsPerPoint), height = int(260 * c.pixelsPerPoint);
         const eng::Affine pointsToPixels{c.pixelsPerPoint,  0, 0,
                                          -c.pixelsPerPoint, 0, float(height)};
-        // Centred at an uneven point, turned about the picture's centre.
+        // Centred at an uneven point, rotated about the picture's centre.
         const float radians = c.degrees * 3.14159265f / 180;
         const eng::Affine turn{
             std::cos(radians), -std::sin(radians), std::sin(radians), std::cos(radians), 0, 0};
@@ -113,11 +113,11 @@ int timesOver255(int a, int b) {
     return (t * 257) >> 16;
 }
 
-// What the turned loop must give at one target pixel: the centre mapped by pixman, the four
+// What the affine loop must give at one target pixel: the centre mapped by pixman, the four
 // pixels around it (transparent outside the picture) weighted with 7-bit fractions, each channel
 // scaled by its factor, then laid over or added to the target.
-std::uint32_t expectedPixel(std::uint32_t under, int x, int y, const eng::turned::Source& source,
-                            const pixman_transform_t& toSource, const eng::turned::Paint& paint) {
+std::uint32_t expectedPixel(std::uint32_t under, int x, int y, const eng::affine::Source& source,
+                            const pixman_transform_t& toSource, const eng::affine::Paint& paint) {
     pixman_vector_t centre{{pixman_int_to_fixed(x) + pixman_fixed_1 / 2,
                             pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
     if (!pixman_transform_point_3d(&toSource, &centre)) return under;
@@ -151,7 +151,7 @@ std::uint32_t expectedPixel(std::uint32_t under, int x, int y, const eng::turned
     return result;
 }
 
-TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
+TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
     std::mt19937 random(11);
     const auto uniform = [&](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
@@ -171,7 +171,7 @@ TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
     constexpr int kWidth = 160, kHeight = 120;
     for (int round = 0; round < 400; ++round) {
         const eng::Texture& picture = *pictures[std::size_t(round) % pictures.size()];
-        const eng::turned::Source source{picture.pixels(), picture.width(), picture.height(),
+        const eng::affine::Source source{picture.pixels(), picture.width(), picture.height(),
                                          picture.opaqueBounds()};
         // Any turn (quarter turns among them), a scale from a strong shrink to an enlargement,
         // a centre anywhere on the target or off its edges.
@@ -189,7 +189,7 @@ TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
             {{inverse.a, inverse.c, inverse.tx}, {inverse.b, inverse.d, inverse.ty}, {0, 0, 1}}};
         pixman_transform_t toSource;
         ASSERT_TRUE(pixman_transform_from_pixman_f_transform(&toSource, &f));
-        eng::turned::Paint paint;
+        eng::affine::Paint paint;
         if (round % 3 != 0) paint = {byte(), byte(), byte(), byte(), {}};
         if (round % 2 == 1) paint.factors = {eng::BlendFactor::One, eng::BlendFactor::One};
 
@@ -208,7 +208,7 @@ TEST(TurnedDraw, GivesTheBilinearSumExactlyForAnyPaint) {
                 std::uint32_t& p = expected[std::size_t(y) * kWidth + std::size_t(x)];
                 p = expectedPixel(p, x, y, source, toSource, paint);
             }
-        eng::turned::draw(target.data(), kWidth, box, source, toSource, paint);
+        eng::affine::draw(target.data(), kWidth, box, source, toSource, paint);
         int differing = 0;
         for (std::size_t i = 0; i < target.size(); ++i) differing += target[i] != expected[i];
         ASSERT_EQ(differing, 0) << "round " << round << ": " << degrees << " degrees, scale "

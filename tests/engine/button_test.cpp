@@ -131,8 +131,8 @@ TEST_F(ButtonTest, TheHitAreaFollowsTheNodesPlacement) {
     button->setScale(0.5f);
     button->setRotation(90);
     start();
-    tap(kCentre.x, kCentre.y + 30);  // inside the turned, halved button (52.5 wide, 65 high)
-    tap(kCentre.x + 30, kCentre.y);  // outside it, inside a halved one that is not turned
+    tap(kCentre.x, kCentre.y + 30);  // inside the rotated, halved button (52.5 wide, 65 high)
+    tap(kCentre.x + 30, kCentre.y);  // outside it, inside a halved one that is not rotated
     EXPECT_EQ(events, "Began Ended");
     EXPECT_EQ(stage->touches.size(), 1u);
 }

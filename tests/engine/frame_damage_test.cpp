@@ -220,7 +220,7 @@ TEST_P(FrameDamageTest, EveryFrameEqualsTheFrameDrawnWhole) {
     }
 
     // A quarter of them get a translucent panel that flickers every frame, so that most frames
-    // change above the same draws and start from the kept picture of those.
+    // change above the same draws and start from the cached backdrop of those.
     eng::Sprite* flicker = nullptr;
     if (c.seed % 4 == 1) {
         auto panel = eng::Sprite::create(solidTexture(240, 320, 0x80402060));
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(RandomScenes, FrameDamageTest,
                                          Case{6, 2}, Case{7, 0.7f}, Case{8, 1}, Case{9, 0.7f},
                                          Case{12, 1}));
 
-// A panel flickering over a stack of pictures, redrawn from the kept picture under it, while the
+// A panel flickering over a stack of pictures, redrawn from the cached backdrop under it, while the
 // frame changes its pixel scale and back: every frame as if drawn whole.
 TEST_F(EngineTest, AChangeAboveTheSameDrawsIsRightAcrossAChangeOfPixelScale) {
     eng::Layer* layer = runPlainLayer("Flicker");
@@ -414,7 +414,7 @@ TEST_F(EngineTest, ADrawUnderATransformWithMinusZeroIsTheSameDraw) {
     EXPECT_TRUE(damage.rects().empty());
 }
 
-// A flash or a fade's fill over the whole frame is laid over the kept picture beneath in one pass:
+// A flash or a fade's fill over the whole frame is laid over the cached backdrop in one pass:
 // its pixels must be the compositor's, at every opacity, over every kind of pixel.
 TEST_F(EngineTest, AColourLaidOverAKeptPictureInOnePassGivesTheCompositorsPixels) {
     constexpr int kWidth = 67, kHeight = 31;  // not a multiple of the four-pixel steps

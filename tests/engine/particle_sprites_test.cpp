@@ -1,7 +1,7 @@
 // The fast particle path against the general one: the same systems, stepped the same way from the
 // same seed, drawn both ways over a grey frame, must look the same (colour, size, blend), for the
 // game's own files and the editor-format fixtures, at one and two pixels a point; a big picture
-// shrunk to a spark shows its mean colour; and a texture's cache of halved pictures stays within
+// shrunk to a spark shows its mean colour; and a texture's cache of mipmaps stays within
 // its budget however long a system runs.
 #include "engine/detail/particle_sprites.h"
 
@@ -111,7 +111,7 @@ void fillBackdrop(eng::Surface& surface) {
         }
 }
 
-// Every factor pair a particle file can name, for turned particles tinted and faded, two of them
+// Every factor pair a particle file can name, for rotated particles tinted and faded, two of them
 // overlapping: the fast path gives exactly the general path's pixels. The normal and additive
 // pairs are compared inside the pixels the general path touches (the fast path also draws the
 // bilinear fringe around them); every other pair over the whole target.

@@ -382,7 +382,7 @@ TEST_F(Render, PicturesPlacedFarBeyondTheTargetDrawWhatTheyCover) {
     const Color4B red{255, 0, 0, 255}, clear{};
     const Case cases[] = {
         {"untransformed far up and right", {3e9f, 3e9f}, 1, 0, clear},
-        {"turned far to the left", {-3e9f, 32}, 0.7f, 120, clear},
+        {"rotated far to the left", {-3e9f, 32}, 0.7f, 120, clear},
         {"scaled to cover the target", {32, 32}, 1e9f, 0, red},
         {"scaled past the range of float", {32, 32}, 3e38f, 0, clear},
     };

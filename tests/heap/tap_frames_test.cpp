@@ -244,7 +244,7 @@ TEST_F(TapFramesTest, AScaledBarAllocatesNothingAsItGrows) {
 
 // Scenes that go on moving by themselves (a label counting on, a knitted piece swinging, the pen
 // writing): once settled, their frames allocate nothing, also in the frame that first brings the
-// kept picture beneath the changing draws to a longer list of draws.
+// cached backdrop beneath the changing draws to a longer list of draws.
 class SteadyFramesTest : public TapFramesTest,
                          public testing::WithParamInterface<std::string_view> {};
 

@@ -1,0 +1,156 @@
+// The draw list: what a recording context keeps of each draw, how two draws compare (a hash, then
+// every field) and where they differ, and the replay of a recorded draw into a clipped area.
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "engine/detail/particle_sprites.h"
+#include "engine/detail/pixel_words.h"
+#include "engine/render.h"
+
+namespace eng {
+namespace {
+
+// Each channel of `colour` times `factor` / 255, as the compositor fades a picture.
+constexpr std::uint32_t fadedPixel(std::uint32_t colour, std::uint32_t factor) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= multiplyChannel((colour >> shift) & 0xff, factor) << shift;
+    return out;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+// The hash follows sameDraw's float equality, under which -0 is 0.
+std::uint64_t bitsOf(float f) {
+    if (f == 0) return 0;
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+}  // namespace
+
+void RenderContext::recordParticle(const Texture& texture, float side, const Affine& toPixels,
+                                   Color3B tint, std::uint8_t opacity, BlendFactors factors,
+                                   const PixelRect& box) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Particle;
+    op.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+    op.textureVersion = texture.version();
+    op.side = side;
+    op.transform = toPixels;
+    op.tint = tint;
+    op.opacity = opacity;
+    op.factors = factors;
+    record(std::move(op), box);
+}
+
+void RenderContext::record(DrawOp op, const PixelRect& box) {
+    op.box = intersect(box, writable());
+    if (op.box.empty()) return;
+    op.alphaOnly = alphaOnly_;
+    op.clip = clip_;
+    op.computeHash();
+    recording_->push_back(std::move(op));
+}
+
+void RenderContext::replay(const DrawOp& op, const PixelRect& within) {
+    const PixelRect region = op.clip ? intersect(*op.clip, within) : within;
+    if (region.empty() || intersect(region, op.box).empty()) return;
+    setClip(region);
+    alphaOnly_ = op.alphaOnly;
+    switch (op.kind) {
+        case DrawOp::Kind::Texture:
+            if (op.factors)
+                drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity,
+                            *op.factors, op.tint);
+            else
+                drawTexture(*op.texture, op.source, op.localDest, op.transform, op.opacity,
+                            op.blend, op.flipX, op.tint);
+            break;
+        case DrawOp::Kind::Surface:
+            drawSurface(*op.surface, op.localDest, op.transform, op.opacity, op.blend, op.flipX);
+            break;
+        case DrawOp::Kind::Fill:
+            fill(op.colour);
+            break;
+        case DrawOp::Kind::Particle:
+            (void)particle_sprites::draw(*this, *op.texture, op.side, op.transform, op.tint,
+                                         op.opacity, op.factors.value_or(BlendFactors{}));
+            break;
+    }
+}
+
+PixelRect DrawOp::changedSince(const DrawOp& earlier) const {
+    if (kind != Kind::Surface || surfaceVersion == earlier.surfaceVersion) return {};
+    if (!untransformed) return box;
+    const std::optional<PixelRect> changed = surface->changedSince(earlier.surfaceVersion);
+    if (!changed) return box;
+    return intersect({changed->x + offsetX, changed->y + offsetY, changed->width, changed->height},
+                     box);
+}
+
+bool DrawOp::coversOpaquely(const PixelRect& area) const {
+    if (kind != Kind::Texture || opacity != 255 || blend != Blend::Normal || factors ||
+        !(tint == Color3B{}) || alphaOnly || (clip && intersect(*clip, area) != area) ||
+        intersect(box, area) != area)
+        return false;
+    if (texture->isOpaque()) return axisAligned;
+    return untransformed &&
+           texture->opaqueOver({area.x - offsetX, area.y - offsetY, area.width, area.height});
+}
+
+std::optional<std::uint32_t> DrawOp::solidColourOver(const PixelRect& whole) const {
+    if (blend != Blend::Normal || factors || alphaOnly || !(tint == Color3B{}) || box != whole ||
+        (clip && intersect(*clip, whole) != whole))
+        return std::nullopt;
+    if (kind == Kind::Fill) return premultiplied(colour);
+    if (kind != Kind::Texture || !untransformed || !texture->isOpaqueUniform()) return std::nullopt;
+    return fadedPixel(texture->pixels()[0], opacity);
+}
+
+bool DrawOp::sameDraw(const DrawOp& o) const {
+    const auto sameAffine = [](const Affine& a, const Affine& b) {
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    };
+    return hash == o.hash && kind == o.kind && texture.get() == o.texture.get() &&
+           textureVersion == o.textureVersion && surface == o.surface && source == o.source &&
+           localDest.origin.x == o.localDest.origin.x &&
+           localDest.origin.y == o.localDest.origin.y &&
+           localDest.size.width == o.localDest.size.width &&
+           localDest.size.height == o.localDest.size.height && sameAffine(transform, o.transform) &&
+           side == o.side && opacity == o.opacity && blend == o.blend && factors == o.factors &&
+           flipX == o.flipX && alphaOnly == o.alphaOnly && tint == o.tint &&
+           colour.r == o.colour.r && colour.g == o.colour.g && colour.b == o.colour.b &&
+           colour.a == o.colour.a && clip == o.clip && box == o.box;
+}
+
+void DrawOp::computeHash() {
+    std::uint64_t h = std::uint64_t(kind);
+    h = mix(h, reinterpret_cast<std::uintptr_t>(texture.get()));
+    h = mix(h, textureVersion);
+    h = mix(h, reinterpret_cast<std::uintptr_t>(surface));
+    for (const int v :
+         {source.x, source.y, source.width, source.height, box.x, box.y, box.width, box.height})
+        h = mix(h, std::uint32_t(v));
+    for (const float f :
+         {localDest.origin.x, localDest.origin.y, localDest.size.width, localDest.size.height,
+          transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty, side})
+        h = mix(h, bitsOf(f));
+    h = mix(h, std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
+                   std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
+                   std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
+    if (factors)
+        h = mix(h, std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
+    h = mix(h, std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 |
+                   std::uint64_t(colour.b) << 16 | std::uint64_t(colour.a) << 24);
+    if (clip)
+        for (const int v : {clip->x, clip->y, clip->width, clip->height})
+            h = mix(h, std::uint32_t(v));
+    hash = h;
+}
+
+}  // namespace eng
