@@ -76,10 +76,62 @@ std::string dumpScene(const Scene& scene) {
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts text[i] (1 to 4), or 0 when the bytes
+// there are not one: a stray continuation byte, a sequence cut short, an overlong form, a
+// surrogate, or a code point above U+10FFFF.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xbf;  // the range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xbf) return 0;
+    return length;
+}
+
+void appendUnicodeEscape(std::string& out, unsigned char byte) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(byte));
+    out.append(buffer);
+}
+
+}  // namespace
+
 std::string jsonEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char ch = text[i];
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            const std::size_t length = utf8SequenceAt(text, i);
+            if (length == 0) {
+                appendUnicodeEscape(out, static_cast<unsigned char>(ch));
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
+        ++i;
         switch (ch) {
             case '"':
                 out.append("\\\"");
@@ -103,14 +155,10 @@ std::string jsonEscape(std::string_view text) {
                 out.append("\\t");
                 break;
             default:
-                if (static_cast<unsigned char>(ch) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x",
-                                  unsigned(static_cast<unsigned char>(ch)));
-                    out.append(buffer);
-                } else {
+                if (static_cast<unsigned char>(ch) < 0x20)
+                    appendUnicodeEscape(out, static_cast<unsigned char>(ch));
+                else
                     out.push_back(ch);
-                }
         }
     }
     return out;

@@ -63,6 +63,17 @@ TEST_F(TraceLines, EveryEventIsOneJsonObjectWithTimeAndType) {
         }));
 }
 
+TEST_F(TraceLines, PathsThatAreNotUtf8StillMakeJsonLines) {
+    trace.file("/w/caf\xe9/\xff screenshot1.png");
+    host.share("t", "u", "", "", "/w/caf\xe9/screenshot1.png");
+    EXPECT_EQ(
+        lines(out.str()),
+        (std::vector<std::string>{
+            R"({"t":0.000,"type":"file","path":"/w/caf\u00e9/\u00ff screenshot1.png"})",
+            R"({"t":0.000,"type":"host","call":"Share","args":["t","u","","","/w/caf\u00e9/screenshot1.png"]})",
+        }));
+}
+
 TEST_F(TraceLines, CallsStillReachTheBackends) {
     audio.playMusic("BG_Sound.mp3", true);
     audio.setMusicVolume(0);

@@ -48,7 +48,7 @@ TEST_F(DumpTest, SpritesNameTheirPicture) {
     EXPECT_NE(dump.find(R"({"kind":"Sprite","picture":"dot.png")"), std::string::npos) << dump;
 }
 
-TEST(JsonEscape, EscapesQuotesBackslashesAndControls) {
+TEST(JsonEscape, EscapesQuotesBackslashesControlsAndBytesThatAreNotUtf8) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain"},
         {"say \"hi\"", "say \\\"hi\\\""},
@@ -56,6 +56,20 @@ TEST(JsonEscape, EscapesQuotesBackslashesAndControls) {
         {"line\nfeed\ttab\r", "line\\nfeed\\ttab\\r"},
         {std::string("nul\0bell\x07", 9), "nul\\u0000bell\\u0007"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"\xe2\x9c\x8f \xf0\x9f\x8e\x80 \xef\xbf\xbf",
+         "\xe2\x9c\x8f \xf0\x9f\x8e\x80 \xef\xbf\xbf"},
+        // Bytes that are not UTF-8 (a Latin-1 file name, a stray or cut-short sequence, overlong
+        // forms, surrogates, beyond U+10FFFF) become \u00XX each.
+        {"caf\xe9.png", "caf\\u00e9.png"},
+        {"\xff\xfe", "\\u00ff\\u00fe"},
+        {"\x80x", "\\u0080x"},
+        {"end\xc3", "end\\u00c3"},
+        {"\xe2\x9c", "\\u00e2\\u009c"},
+        {"\xc0\xaf", "\\u00c0\\u00af"},
+        {"\xe0\x80\xaf", "\\u00e0\\u0080\\u00af"},
+        {"\xed\xa0\x80", "\\u00ed\\u00a0\\u0080"},
+        {"\xf4\x90\x80\x80", "\\u00f4\\u0090\\u0080\\u0080"},
+        {"\xc3\xa9\xc3(", "\xc3\xa9\\u00c3("},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(eng::jsonEscape(in), out);
 }
