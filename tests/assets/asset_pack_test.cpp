@@ -416,6 +416,25 @@ struct Point {
 
 int luma(const std::array<int, 4>& p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
+// The hair scene's comb and brush rest on the shelf across its bottom (placed at (384, 72)): no
+// part of either rises above the shelf's top edge.
+TEST(AssetPack, TheHairToolsLieOnTheirShelf) {
+    auto shelf = readPng(pack("HairView_BtmPanel.png"));
+    ASSERT_TRUE(shelf);
+    const Rect top = opaqueBounds(*shelf, 384, 72);
+    struct Tool {
+        const char* picture;
+        double x, y;
+    };
+    for (const Tool& t : {Tool{"Pnl_Comb.png", 129, 139}, Tool{"Pnl_ColorBrush.png", 411, 154}}) {
+        auto img = readPng(pack(t.picture));
+        ASSERT_TRUE(img) << t.picture;
+        const Rect r = opaqueBounds(*img, t.x, t.y);
+        EXPECT_LE(r.maxY, top.maxY + 1) << t.picture << " rises above the shelf";
+        EXPECT_GE(r.minY, top.minY) << t.picture;
+    }
+}
+
 // The pixel of a picture shown with its centre at (cx, cy) that shows design point (x, y), in a
 // pack of `density` pixels a point.
 std::array<int, 4> showing(const Image& img, double cx, double cy, double x, double y,

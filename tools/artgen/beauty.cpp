@@ -332,13 +332,15 @@ Picture shelfTool(const ShelfSpec& s) {
     return pic;
 }
 
-// Hair tools.
-Picture combPicture(int w, int h, double tilt) {
+// Hair tools. The shelf's top edge runs 140 points up the screen, just under the comb's place and
+// 14 points under the brush's: each lies in the lower part of its picture, on the shelf's rail.
+Picture combPicture() {
+    const int w = 140, h = 96;
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_rotate(cr, tilt);
-    comb(cr, 0, 8, std::min(w, h) * 1.05, pal::rose);
+    cairo_translate(cr, w / 2.0, 75);
+    cairo_rotate(cr, -0.06);
+    comb(cr, 0, 0, 92, pal::rose);
     return pic;
 }
 
@@ -366,12 +368,13 @@ void tintBrush(cairo_t* cr, double s) {
     cairo_restore(cr);
 }
 
-Picture hairBrush(int w, int h, double tilt) {
+Picture hairBrush() {
+    const int w = 140, h = 116;
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_rotate(cr, tilt);
-    tintBrush(cr, std::max(w, h));
+    cairo_translate(cr, w / 2.0, 100);
+    cairo_rotate(cr, -1.45);
+    tintBrush(cr, 136);
     return pic;
 }
 
@@ -610,9 +613,9 @@ void addBeautyPictures(Registry& r) {
     for (const ShelfSpec& s : kShelf)
         r.picture(s.name, [&s](const Index&) { return shelfTool(s); });
 
-    r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(140, 96, -0.2); });
+    r.picture("Pnl_Comb.png", [](const Index&) { return combPicture(); });
     r.picture("Use_Comb.png", [](const Index&) { return heldTool(HeldTool::Comb); });
-    r.picture("Pnl_ColorBrush.png", [](const Index&) { return hairBrush(70, 130, 0.2); });
+    r.picture("Pnl_ColorBrush.png", [](const Index&) { return hairBrush(); });
     r.picture("Use_hairBrush.png", [](const Index&) { return heldTool(HeldTool::Brush); });
     r.picture("Pnl_ColorBowl.png", [](const Index&) { return colourBowl(); });
     r.picture("Pnl_Ribin.png", [](const Index&) { return ribbonTool(); });
