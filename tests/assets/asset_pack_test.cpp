@@ -416,6 +416,56 @@ struct Point {
 
 int luma(const std::array<int, 4>& p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
+// The loading screen shows its word at 0.7 about (342, 149) and three dots after it at x 523, 564
+// and 614: the word ends before the first dot, and the word and the dots together are centred on
+// the screen's 768 points.
+TEST(AssetPack, TheLoadingWordAndItsDotsAreOneCentredGroup) {
+    auto word = readPng(pack("loading_Text.png"));
+    auto dot = readPng(pack("Loadinddot.png"));
+    ASSERT_TRUE(word && dot);
+    const Rect w = opaqueBounds(*word, 0, 0), d = opaqueBounds(*dot, 0, 0);
+    const double left = 342 + 0.7 * w.minX, right = 342 + 0.7 * w.maxX;
+    const double groupRight = 614 + d.maxX;
+    std::printf("word %.0f..%.0f, dots to %.0f: centre %.0f\n", left, right, groupRight,
+                (left + groupRight) / 2);
+    EXPECT_LT(right, 523 + d.minX);
+    EXPECT_NEAR((left + groupRight) / 2, 384, 10);
+}
+
+// The level map's buttons hang on its tree (their middles at these points of the 768 x 1024
+// picture, y down) and swing about their anchors: no blossom lies under them or where they swing,
+// and no button has a dot where it hangs.
+TEST(AssetPack, TheLevelButtonsHangOnPlainLeaves) {
+    auto tree = readPng(pack("levelscreenbg.png"));
+    ASSERT_TRUE(tree);
+    const Point middles[] = {{159, 424}, {176, 288}, {387, 243}, {554, 271}, {580, 405}};
+    for (const Point& m : middles) {
+        int blossom = 0;
+        for (int y = int(m.y) - 60; y <= int(m.y) + 60; ++y)
+            for (int x = int(m.x) - 60; x <= int(m.x) + 60; ++x) {
+                const auto p = tree->at(x, y);
+                // Every blossom is pale (pink, butter, white, lavender) and no greener than red;
+                // leaves, sky and lines are not.
+                if (std::hypot(x - m.x, y - m.y) <= 60 && p[0] > 200 && p[1] <= p[0] + 5) ++blossom;
+            }
+        EXPECT_EQ(blossom, 0) << "blossom under the button at " << m.x << ", " << m.y;
+    }
+    const Point anchors[] = {{0.8, 0.8}, {0.8, 0.2}, {0.5, 0.2}, {0.3, 0.2}, {0.2, 0.3}};
+    for (int level = 1; level <= 5; ++level) {
+        auto button = readPng(pack("LevelButton_" + std::to_string(level) + ".png"));
+        ASSERT_TRUE(button);
+        const Point a = anchors[level - 1];
+        const int ax = int(a.x * (button->width - 1)), ay = int((1 - a.y) * (button->height - 1));
+        int gold = 0;
+        for (int y = ay - 3; y <= ay + 3; ++y)
+            for (int x = ax - 3; x <= ax + 3; ++x) {
+                const auto p = button->at(x, y);
+                if (p[0] > 240 && p[1] > 190 && p[1] < 225 && p[2] < 130) ++gold;
+            }
+        EXPECT_EQ(gold, 0) << "a gold dot at the anchor of LevelButton_" << level;
+    }
+}
+
 // The hair scene's comb and brush rest on the shelf across its bottom (placed at (384, 72)): no
 // part of either rises above the shelf's top edge.
 TEST(AssetPack, TheHairToolsLieOnTheirShelf) {

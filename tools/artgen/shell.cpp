@@ -1,6 +1,8 @@
 // The loading screen, the main menu with the locked diary and its key, and the level map
 // (a tree with an owl whose eye blinks, and five level badges hanging from its branches).
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "tools/artgen/icons.h"
@@ -63,17 +65,29 @@ Picture loadingPen() {
     return pic;
 }
 
+// The word is shown at 0.7 about (342, 149) and its three dots follow it at x 523 to 614 on y 123:
+// it runs from x 137 to 492 on the screen, so the word and its dots are one group centred on the
+// screen, and it stands on the dots' line.
 Picture loadingText() {
-    Picture pic(430, 120);
-    drawText(pic.cr(), "Loading", 215, 92, 96, pal::white, "Comic Neue", true, 14, pal::purple);
+    constexpr double kShown = 0.7, kCentreX = 342, kCentreY = 149;
+    constexpr double kLeft = 137, kRight = 492, kBaseline = 108;
+    Picture pic(600, 190);
+    cairo_t* cr = pic.cr();
+    auto picX = [&](double x) { return pic.width() / 2.0 + (x - kCentreX) / kShown; };
+    const double width = picX(kRight) - picX(kLeft) - 14;
+    const double size = 96 * width / textWidth(cr, "Loading", 96);
+    drawText(cr, "Loading", (picX(kLeft) + picX(kRight)) / 2,
+             pic.height() / 2.0 + (kCentreY - kBaseline) / kShown, size, pal::white, "Comic Neue",
+             true, 14, pal::purple);
     return pic;
 }
 
+// Dots the weight of the word's letters, 41 and 50 points apart.
 Picture loadingDot() {
-    Picture pic(34, 34);
-    cairo_arc(pic.cr(), 17, 17, 13, 0, 2 * M_PI);
+    Picture pic(44, 44);
+    cairo_arc(pic.cr(), 22, 22, 17, 0, 2 * M_PI);
     fillOutlined(pic.cr(), pal::rose, 3);
-    gloss(pic.cr(), 17, 17, 12, 12);
+    gloss(pic.cr(), 22, 22, 16, 16);
     return pic;
 }
 
@@ -304,6 +318,9 @@ Picture keyHintHand() {
 
 // Level map: the owl's eyes, shared by the backdrop (open) and the overlay (closed).
 constexpr double kOwlX = 384, kOwlY = 610, kEyeDx = 30, kEyeR = 22;
+// The middles of the level buttons on this picture (y down), as the level map hangs them.
+constexpr Point kLevelButtonCentres[] = {
+    {159, 424}, {176, 288}, {387, 243}, {554, 271}, {580, 405}};
 
 Picture levelBackground() {
     Picture pic = backdrop({rgb(0xBFE6FF), rgb(0xDFF7E3), Wallpaper::Plain, {}, 150, pal::leaf, 9});
@@ -314,13 +331,72 @@ Picture levelBackground() {
         for (int k = 0; k < 3; ++k) ellipsePath(cr, x + (k - 1) * 40, y - (k == 1) * 18, 46, 32);
         fillFlat(cr, withAlpha(pal::white, 0.9));
     }
-    // Trunk and crown.
-    cairo_move_to(cr, 330, 900);
-    cairo_curve_to(cr, 350, 700, 340, 560, 330, 440);
-    cairo_line_to(cr, 438, 440);
-    cairo_curve_to(cr, 428, 560, 418, 700, 438, 900);
-    cairo_close_path(cr);
-    fillOutlined(cr, pal::brown, 5);
+    // Trunk and crown. The trunk is round (lit in the middle, shaded at its sides), its bark runs
+    // in grooves, its roots spread into the grass, and a heart is carved under the owl's hollow.
+    auto trunk = [&] {
+        cairo_move_to(cr, 300, 912);
+        cairo_curve_to(cr, 330, 890, 342, 860, 344, 820);
+        cairo_curve_to(cr, 348, 700, 340, 560, 330, 440);
+        cairo_line_to(cr, 438, 440);
+        cairo_curve_to(cr, 428, 560, 420, 700, 424, 820);
+        cairo_curve_to(cr, 426, 860, 438, 890, 468, 912);
+        cairo_curve_to(cr, 430, 916, 410, 900, 384, 904);
+        cairo_curve_to(cr, 358, 900, 338, 916, 300, 912);
+        cairo_close_path(cr);
+    };
+    trunk();
+    cairo_pattern_t* round = cairo_pattern_create_linear(320, 0, 448, 0);
+    const Color bark = pal::brown, lit = lighter(pal::brown, 0.3), shade = darker(pal::brown, 0.2);
+    cairo_pattern_add_color_stop_rgb(round, 0, shade.r, shade.g, shade.b);
+    cairo_pattern_add_color_stop_rgb(round, 0.45, lit.r, lit.g, lit.b);
+    cairo_pattern_add_color_stop_rgb(round, 1, shade.r, shade.g, shade.b);
+    cairo_set_source(cr, round);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(round);
+    setColor(cr, darker(bark, 0.5));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    trunk();
+    cairo_clip(cr);
+    setColor(cr, withAlpha(darker(bark, 0.45), 0.55));
+    cairo_set_line_width(cr, 3);
+    const double grooves[][3] = {{352, 700, 10},  {366, 860, -8}, {404, 720, 6},
+                                 {414, 880, -10}, {360, 760, 6},  {398, 800, 8}};
+    for (auto& g : grooves) {
+        cairo_move_to(cr, g[0], g[1]);
+        cairo_curve_to(cr, g[0] + g[2], g[1] - 30, g[0] - g[2], g[1] - 60, g[0], g[1] - 90);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 384, 770);
+    heartPath(cr, 0, 0, 40);
+    setColor(cr, darker(bark, 0.35));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        // Two toadstools and a tuft of grass at the roots.
+        const double x = 384 + side * 96, y = 904;
+        cairo_rectangle(cr, x - 6, y - 22, 12, 22);
+        fillOutlined(cr, pal::cream, 2.5);
+        cairo_move_to(cr, x - 22, y - 20);
+        cairo_curve_to(cr, x - 20, y - 44, x + 20, y - 44, x + 22, y - 20);
+        cairo_close_path(cr);
+        fillOutlined(cr, pal::red, 3);
+        for (double dx : {-9.0, 7.0}) {
+            cairo_arc(cr, x + dx, y - 29, 3.5, 0, 2 * M_PI);
+            fillFlat(cr, pal::white);
+        }
+        for (int k = -2; k <= 2; ++k) {
+            cairo_move_to(cr, x + side * 30 + k * 5, y + 2);
+            cairo_line_to(cr, x + side * 30 + k * 8, y - 18 + std::abs(k) * 4);
+        }
+        setColor(cr, darker(pal::leaf, 0.3));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
     const double blobs[][3] = {{384, 380, 200}, {200, 430, 130}, {568, 430, 130}, {260, 300, 120},
                                {508, 300, 120}, {384, 230, 130}, {130, 520, 90},  {638, 520, 90}};
     // Outline the crown as one shape: a wide stroke under the filled circles.
@@ -336,12 +412,18 @@ Picture levelBackground() {
     cairo_stroke(cr);
     crown();
     fillOutlined(cr, rgb(0x8FD694), 0, 100, 620);
+    // Blossom over the crown, clear of the level buttons and of where they swing.
     Dice dice(4);
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0, tries = 0; i < 26 && tries < 400; ++tries) {
         double x = dice.uniform(120, 650), y = dice.uniform(190, 560);
+        const bool onAButton =
+            std::any_of(std::begin(kLevelButtonCentres), std::end(kLevelButtonCentres),
+                        [&](const Point& b) { return std::hypot(x - b.x, y - b.y) < 84; });
+        if (onAButton) continue;
         Color fruit[] = {pal::pink, pal::butter, pal::white, pal::lavender};
         flowerPath(cr, x, y, 16, 5);
         fillOutlined(cr, fruit[i % 4], 2);
+        ++i;
     }
     // The hollow and the owl in it.
     ellipsePath(cr, kOwlX, kOwlY + 10, 62, 74);
@@ -408,7 +490,7 @@ const LevelBadge kLevelBadges[] = {
 // button swings 10 degrees either way about its anchor, and buttons 1 and 2, and 4 and 5, hang
 // close together. At 110 points a side the boxes of 4 and 5 keep 4 points apart at the ends of
 // the swing (a larger frame, or a hook hanging outside the badge, would let them overlap). The
-// badge swings about a gold pin at the anchor; its number sits at a lower corner away from the pin.
+// badge swings about its anchor; its number sits at a lower corner away from it.
 Picture levelButton(int level) {
     const LevelBadge& b = kLevelBadges[level - 1];
     constexpr int kSide = 110;
@@ -417,16 +499,11 @@ Picture levelButton(int level) {
     const double c = kSide / 2.0, r = kSide / 2.0 - 0.5;
     roundButton(cr, c, c, r, b.body);
     b.motif(cr, c, c - 2, 66, b.motifColor);
-    const double pinX = b.anchorX * kSide, pinY = (1 - b.anchorY) * kSide;
     const double numberX = b.anchorX > 0.5 ? 19 : kSide - 19, numberY = kSide - 19;
     cairo_arc(cr, numberX, numberY, 16, 0, 2 * M_PI);
     fillOutlined(cr, pal::gold, 3);
     drawText(cr, std::to_string(level), numberX, numberY + 8, 23, pal::white, "Comic Neue", true, 4,
              darker(pal::gold, 0.6));
-    cairo_arc(cr, pinX, pinY, 7, 0, 2 * M_PI);
-    fillOutlined(cr, pal::gold, 2);
-    cairo_arc(cr, pinX - 2, pinY - 2, 2.2, 0, 2 * M_PI);
-    fillFlat(cr, withAlpha(pal::white, 0.8));
     return pic;
 }
 
