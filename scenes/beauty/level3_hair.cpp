@@ -39,12 +39,12 @@ constexpr std::uint8_t kRibbonFixed = 255;
 
 }  // namespace
 
-const Level3Hair::ToolKind Level3Hair::kComb{"Pnl_Comb.png",    "Use_Comb.png", {129, 139},
-                                             {50, 70},          &ColorNo,       kStylePanel,
-                                             "Use_Hair_%d.png", &HairNo};
+const Level3Hair::ToolKind Level3Hair::kComb{"Pnl_Comb.png", "Use_Comb.png", {129, 139},
+                                             {50, 70},       kStylePanel,    "Use_Hair_%d.png",
+                                             &HairNo,        &ColorNo};
 const Level3Hair::ToolKind Level3Hair::kBrush{
-    "Pnl_ColorBrush.png", "Use_hairBrush.png",    {411, 154}, {-50, 70}, &HairNo,
-    kColourPanel,         "Use_HairColor_%d.png", &ColorNo};
+    "Pnl_ColorBrush.png", "Use_hairBrush.png",    {411, 154}, {-50, 70},
+    kColourPanel,         "Use_HairColor_%d.png", &ColorNo,   &HairNo};
 
 eng::Ref<eng::Scene> Level3Hair::createScene() { return createLevelScene<Level3Hair>(); }
 
@@ -107,14 +107,15 @@ void Level3Hair::sceneTouchBegan(eng::Vec2 location) {
     }
     if (ribbonButton->boundingBox().contains(location) && !toolLock) ribbonToolTapped();
     if (ribbonSprite->boundingBox().contains(location) &&
-        ribbonSprite->opacity() == kRibbonDraggable)
+        ribbonSprite->opacity() == kRibbonDraggable) {
         ribbonDragging = true;
+        ribbonTakenFrom = ribbonSprite->position();
+    }
 }
 
 void Level3Hair::pickUp(Tool& tool, eng::Vec2 location) {
     ribbonSprite->setOpacity(kRibbonFixed);
     TapSound();
-    *tool.kind->clearedOnPickUp = 0;
     // A step the last pick-up left pending would otherwise fill the new bar without a pause.
     eng::unschedule(*this, &Level3Hair::loadingProcess);
     progressBar->setPercentage(0);
@@ -164,8 +165,11 @@ void Level3Hair::progressStep(const Tool& tool) {
         // The burst leaves the tree by itself once its particles are gone.
         (void)addBurst(*this, "KneetingComplete.plist", kDesignCentre, screenScale());
     }
-    hairSprite->setPicture(
-        numberedName(tool.kind->hairPattern, {std::max(1, *tool.kind->hairNumber)}));
+    // What is handed on is what the hair shows: this tool's number as drawn, and the other
+    // tool's choice given up.
+    *tool.kind->hairNumber = std::max(1, *tool.kind->hairNumber);
+    *tool.kind->givenUpWhenDone = 0;
+    hairSprite->setPicture(numberedName(tool.kind->hairPattern, {*tool.kind->hairNumber}));
 }
 
 void Level3Hair::loadingProcess(float /*elapsed*/) {
@@ -173,7 +177,14 @@ void Level3Hair::loadingProcess(float /*elapsed*/) {
     if (p < 100) progressBar->setPercentage(p + kProgressStep);
 }
 
-void Level3Hair::onTouchEnded(const eng::Touch& /*touch*/) {
+void Level3Hair::onTouchEnded(const eng::Touch& touch) {
+    // A ribbon let go over the bottom bar would lie under it, and one let go off the screen could
+    // not be reached: either goes back to where it was taken from.
+    const eng::Vec2 location = convertToNodeSpace(touch.location);
+    const eng::Rect screen{{0, 0}, eng::director().visibleSize()};
+    if (ribbonDragging &&
+        (bottomBar->boundingBox().contains(location) || !screen.contains(location)))
+        ribbonSprite->setPosition(ribbonTakenFrom);
     ribbonDragging = false;
     for (Tool* tool : {&comb, &brush}) {
         if (tool->active) putDown(*tool);

@@ -37,10 +37,10 @@ class Level3Hair : public LevelScene {
         std::string_view inHandPicture;
         eng::Vec2 home;        // the button's place, where the tool in hand flies back to
         eng::Vec2 handOffset;  // from the finger to the tool in hand, design points
-        std::int32_t* clearedOnPickUp;
         int panel;
         std::string_view hairPattern;  // the hair a full bar gives, "%d" = hairNumber
-        const std::int32_t* hairNumber;
+        std::int32_t* hairNumber;
+        std::int32_t* givenUpWhenDone;  // the other tool's number, 0 once this bar is full
     };
     struct Tool {
         const ToolKind* kind = nullptr;
@@ -68,7 +68,8 @@ class Level3Hair : public LevelScene {
     Tool comb;
     Tool brush;
     bool ribbonDragging = false;
-    bool doneShown = false;  // the completion burst came since the last pick-up
+    eng::Vec2 ribbonTakenFrom;  // where the ribbon being dragged was picked up
+    bool doneShown = false;     // the completion burst came since the last pick-up
 };
 
 }  // namespace vn

@@ -128,7 +128,7 @@ TEST_F(HairTest, TheFaceLayersDifferPerGlobal) {
 TEST_F(HairTest, PickingUpTheCombShowsTheEmptyBarAndPutsTheCombInHand) {
     start();
     pickUp({130, 140});
-    EXPECT_EQ(ColorNo, 0);
+    EXPECT_EQ(ColorNo, 1) << "the colour is given up only when the comb's bar is full";
     EXPECT_EQ(HairNo, 1);
     EXPECT_EQ(percent(), 0);
     EXPECT_AT(bar(), 125, 429);
@@ -146,10 +146,10 @@ TEST_F(HairTest, PickingUpTheCombShowsTheEmptyBarAndPutsTheCombInHand) {
     EXPECT_AT(comb, 350, 670);
 }
 
-TEST_F(HairTest, PickingUpTheBrushClearsTheStyleAndBringsInTheColours) {
+TEST_F(HairTest, PickingUpTheBrushKeepsTheStyleAndBringsInTheColours) {
     start();
     pickUp({411, 154});
-    EXPECT_EQ(HairNo, 0);
+    EXPECT_EQ(HairNo, 1) << "the style is given up only when the brush's bar is full";
     EXPECT_EQ(ColorNo, 1);
     EXPECT_FLOAT_EQ(nodeShowing("Pnl_ColorBrush.png")->scaleX(), 0);
     eng::Node* brush = nodeShowing("Use_hairBrush.png");
@@ -265,7 +265,7 @@ TEST_F(HairTest, TheBrushAfterAStyleShowsColourOne) {
     advance(1.0f);
     fillWith(kBrushButton);
     EXPECT_EQ(HairNo, 0);
-    EXPECT_EQ(ColorNo, 0);
+    EXPECT_EQ(ColorNo, 1) << "the colour shown is the colour handed on";
     EXPECT_EQ(hairPicture(), "Use_HairColor_1.png");
     lift();
 }
@@ -397,6 +397,123 @@ TEST_F(HairTest, AStyleOrColourItemChangesOnlyTheGlobalsWithTheItemSound) {
     EXPECT_EQ(audio.effects(), std::vector<std::string>{"button_tap.mp3"});
     EXPECT_EQ(hairPicture(), "Use_Hair_1.png");
 }
+
+// What the child does, in order: choose a style or a colour item, fill a tool's bar to the end and
+// lift it, or only pick a tool up and put it down again.
+struct HairStep {
+    enum Kind { Style, Colour, Comb, Brush, TouchComb, TouchBrush } kind;
+    int item = 0;
+};
+
+struct ShownCase {
+    const char* name;
+    std::vector<HairStep> steps;
+    std::string shown;    // the hair's picture at the end
+    int hairNo, colorNo;  // what goes on to the dress-up level
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class HairShownIsHandedOn : public HairTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// The dress-up level shows "use_Dressup_Colorhair_<ColorNo>" when ColorNo is 1 or more, else
+// "use_Dressup_hair_<HairNo, at least 1>": after any play the two numbers name the hair on screen.
+TEST_P(HairShownIsHandedOn, TheNumbersHandedOnNameTheHairShown) {
+    const ShownCase& c = GetParam();
+    start();
+    for (const HairStep& step : c.steps) {
+        switch (step.kind) {
+            case HairStep::Style:
+                openPanelWith(kCombButton);
+                chooseItem(1, step.item);
+                break;
+            case HairStep::Colour:
+                openPanelWith(kBrushButton);
+                chooseItem(2, step.item);
+                break;
+            case HairStep::Comb:
+                fillWith(kCombButton);
+                lift();
+                break;
+            case HairStep::Brush:
+                fillWith(kBrushButton);
+                lift();
+                break;
+            case HairStep::TouchComb:
+                openPanelWith(kCombButton);
+                break;
+            case HairStep::TouchBrush:
+                openPanelWith(kBrushButton);
+                break;
+        }
+        advance(1.1f);
+    }
+    EXPECT_EQ(hairPicture(), c.shown);
+    EXPECT_EQ(HairNo, c.hairNo);
+    EXPECT_EQ(ColorNo, c.colorNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level3Hair, HairShownIsHandedOn,
+    ::testing::Values(ShownCase{"BrushedThenOnlyTouchedWithTheComb",
+                                {{HairStep::Colour, 3}, {HairStep::Brush}, {HairStep::TouchComb}},
+                                "Use_HairColor_3.png",
+                                0,
+                                3},
+                      ShownCase{"CombedThenOnlyTouchedWithTheBrush",
+                                {{HairStep::Style, 4}, {HairStep::Comb}, {HairStep::TouchBrush}},
+                                "Use_Hair_4.png",
+                                4,
+                                0},
+                      ShownCase{"BrushedThenCombed",
+                                {{HairStep::Colour, 3}, {HairStep::Brush}, {HairStep::Comb}},
+                                "Use_Hair_1.png",
+                                1,
+                                0},
+                      ShownCase{"CombedThenBrushedWithoutAColour",
+                                {{HairStep::Style, 4}, {HairStep::Comb}, {HairStep::Brush}},
+                                "Use_HairColor_1.png",
+                                0,
+                                1},
+                      ShownCase{"AStyleChosenAndNeverCombed",
+                                {{HairStep::Style, 2}, {HairStep::TouchComb}},
+                                "Use_Hair_1.png",
+                                2,
+                                0}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
+struct RibbonDrop {
+    const char* name;
+    eng::Vec2 to;
+};
+
+class HairRibbonDrop : public HairTest, public ::testing::WithParamInterface<RibbonDrop> {};
+
+// A ribbon let go over the bottom bar (where it would slip under the bar and the tools) or off the
+// screen goes back to where it was taken from, still draggable.
+TEST_P(HairRibbonDrop, ARibbonLetGoWhereItCannotBeReachedGoesBack) {
+    start();
+    openPanelWith(kRibbonButton);
+    chooseItem(3, 2);
+    eng::Node* ribbon = nodeShowing("Use_Ribin_2.png");
+    ASSERT_NE(ribbon, nullptr);
+    drag({315, 788}, {380, 700}, 0.3f);
+    drag({380, 700}, GetParam().to, 0.3f);
+    EXPECT_AT(ribbon, 380, 700);
+    EXPECT_EQ(ribbon->opacity(), 254);
+    drag({380, 700}, {360, 760}, 0.3f);
+    EXPECT_AT(ribbon, 360, 760);
+    EXPECT_EQ(ColorNo, 1) << "the comb was not picked up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Level3Hair, HairRibbonDrop,
+                         ::testing::Values(RibbonDrop{"OntoTheComb", kCombButton},
+                                           RibbonDrop{"OntoTheBar", {560, 40}},
+                                           RibbonDrop{"OffTheScreen", {780, 1040}},
+                                           RibbonDrop{"BelowTheScreen", {300, -20}}),
+                         [](const ::testing::TestParamInfo<RibbonDrop>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct LeaveCase {
     const char* name;
