@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/host/host.h"
 #include "engine/audio.h"
@@ -31,7 +32,8 @@ int framesFor(float seconds) { return std::max(0, int(std::ceil(double(seconds) 
 
 class Player {
   public:
-    explicit Player(std::string_view name) : name_(name), scale_(scriptScale()) {}
+    Player(std::string_view name, std::filesystem::path outputs)
+        : name_(name), outputs_(std::move(outputs)), scale_(scriptScale()) {}
 
     ScriptOutcome play(const Script& script) {
         for (const ScriptCommand& c : script.commands) {
@@ -86,11 +88,12 @@ class Player {
             case Kind::Capture:
                 // A folder that is not there is this line's failure alone, not also an engine
                 // warning.
-                if (!folderExists(c.argument) || !d.frame().savePng(c.argument))
+                if (const std::filesystem::path file = output(c.argument);
+                    !folderExists(file) || !d.frame().savePng(file))
                     return "cannot write the capture " + c.argument;
                 break;
             case Kind::Dump:
-                return dump(c.argument);
+                return dump(output(c.argument), c.argument);
             case Kind::ExpectScene: {
                 const eng::Scene* scene = d.runningScene();
                 const std::string running = scene ? scene->name() : std::string("no scene");
@@ -122,17 +125,26 @@ class Player {
         frames(1);
     }
 
-    static std::optional<std::string> dump(const std::string& file) {
+    // Where a capture or dump line's file goes.
+    [[nodiscard]] std::filesystem::path output(const std::string& file) const {
+        const std::filesystem::path path(file);
+        return outputs_.empty() || path.is_absolute() ? path : outputs_ / path;
+    }
+
+    // `written` is the file as the script names it, for the messages.
+    static std::optional<std::string> dump(const std::filesystem::path& file,
+                                           const std::string& written) {
         const eng::Scene* scene = eng::director().runningScene();
-        if (!scene) return "dump " + file + ": no scene is running";
+        if (!scene) return "dump " + written + ": no scene is running";
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << eng::dumpScene(*scene) << '\n';
         out.close();
-        if (!out) return "cannot write the dump " + file;
+        if (!out) return "cannot write the dump " + written;
         return std::nullopt;
     }
 
     std::string name_;
+    std::filesystem::path outputs_;
     eng::Vec2 scale_;
     int touch_ = 0;
 };
@@ -145,8 +157,9 @@ eng::Vec2 scriptScale() {
     return {visible.width / design.width, visible.height / design.height};
 }
 
-ScriptOutcome playScript(const Script& script, std::string_view name) {
-    return Player(name).play(script);
+ScriptOutcome playScript(const Script& script, std::string_view name,
+                         const std::filesystem::path& outputs) {
+    return Player(name, outputs).play(script);
 }
 
 namespace {
@@ -227,7 +240,12 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
         err << script.error->message << '\n';
         return kExitUnreadable;
     }
-    return playInSession(options, err, [&] { return playScript(script, name); });
+    // Captures and dumps named without a folder land in the writable folder, not wherever the
+    // runner was started (a checkout, say).
+    std::error_code ec;
+    const std::filesystem::path outputs = std::filesystem::absolute(options.writable, ec);
+    return playInSession(options, err,
+                         [&] { return playScript(script, name, ec ? options.writable : outputs); });
 }
 
 }  // namespace vn::desktop

@@ -5,6 +5,7 @@
 // name the script and the line.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -25,8 +26,10 @@ struct ScriptOutcome {
 };
 
 // Plays the commands on the game the director runs now, each point mapped by scriptScale();
-// `name` prefixes the messages.
-[[nodiscard]] ScriptOutcome playScript(const Script& script, std::string_view name);
+// `name` prefixes the messages. A relative capture or dump path is taken under `outputs` (the
+// headless run gives its writable folder); with none given it stays as written.
+[[nodiscard]] ScriptOutcome playScript(const Script& script, std::string_view name,
+                                       const std::filesystem::path& outputs = {});
 
 // The whole headless run: reads the script, sets the session up, launches, plays; messages go to
 // `err`.

@@ -160,6 +160,21 @@ TEST(Runner, CaptureWritesTheFrameAsAPng) {
     EXPECT_EQ(pngSize(folder / "full.png"), (std::pair{768, 1024}));
 }
 
+// A capture or dump named without a folder goes to the writable folder, whatever folder the
+// runner was started in, so that a run from a checkout leaves nothing in it.
+TEST(Runner, RelativeCapturesAndDumpsLandInTheWritableFolder) {
+    const auto started = freshRunFolder();
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(started);
+    const ScriptRun run = runScriptText("wait 0.2\ncapture shot.png\ndump tree.json\n");
+    std::filesystem::current_path(here);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(pngSize(run.folder / "writable" / "shot.png"), (std::pair{768, 1024}));
+    EXPECT_NE(readText(run.folder / "writable" / "tree.json").find(R"("children":[)"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(started));
+}
+
 TEST(Runner, ACaptureIntoAMissingFolderFailsInOneLine) {
     const ScriptRun run = runScriptText("wait 0.1\ncapture /nonexistent-folder/frame.png\n");
     EXPECT_EQ(run.exitCode, 1);

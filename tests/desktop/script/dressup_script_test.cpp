@@ -42,7 +42,7 @@ TEST_F(DressupScriptTest, MakeupAndHairLeadInAndTheNextButtonOnToTheCardLevel) {
 }
 
 TEST_F(DressupScriptTest, SheArrivesWithTheMakeupTheHairColourAndTheRibbonOfTheEarlierLevels) {
-    const std::string dump = vn::test::readText(run->folder / "dressup-arrival.json");
+    const std::string dump = vn::test::readText(outputs() / "dressup-arrival.json");
     ASSERT_FALSE(dump.empty());
     EXPECT_NE(dump.find(R"("scene":"DressupView")"), std::string::npos);
     for (const char* picture :

@@ -25,7 +25,7 @@ class HairScriptTest : public vn::test::ScriptSuite<kHair> {
     static std::vector<std::string> duringHair(const std::string& type) {
         return vn::test::linesDuring(*run, "Level3Hair", type);
     }
-    static std::string dump() { return vn::test::readText(run->folder / "hair-dressed.json"); }
+    static std::string dump() { return vn::test::readText(outputs() / "hair-dressed.json"); }
 };
 
 TEST_F(HairScriptTest, PlaysToTheEndWithoutAFailedExpectation) {

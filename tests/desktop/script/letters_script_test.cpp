@@ -89,7 +89,7 @@ TEST_F(LettersScriptTest, TheMailIsPickedUpPostedAndTheNextButtonAsksForTheAdver
 }
 
 TEST_F(LettersScriptTest, TheMailCarriesTheLipsPrintChosenOnTheCard) {
-    const std::string dump = vn::test::readText(run->folder / "letters-mail.json");
+    const std::string dump = vn::test::readText(outputs() / "letters-mail.json");
     ASSERT_FALSE(dump.empty());
     const auto mail = dump.find(R"("picture":"Mail.png")");
     ASSERT_NE(mail, std::string::npos);

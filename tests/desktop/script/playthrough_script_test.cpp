@@ -157,21 +157,21 @@ TEST_F(PlaythroughScriptTest, EveryLevelFollowsInTheOrderTheNextButtonsLead) {
 
 TEST_F(PlaythroughScriptTest, TheHairLevelsFaceShowsTheMakeupChosen) {
     for (const ShownChoice& choice : kFaceChoices)
-        expectShows(run->folder, "playthrough-hair-done.png", "playthrough-hair-done.json", choice);
+        expectShows(outputs(), "playthrough-hair-done.png", "playthrough-hair-done.json", choice);
 }
 
 TEST_F(PlaythroughScriptTest, TheDressUpGirlShowsTheMakeupAndTheHairFinishedBefore) {
     for (const ShownChoice& choice : kFaceChoices)
-        expectShows(run->folder, "playthrough-dressup-arrival.png",
+        expectShows(outputs(), "playthrough-dressup-arrival.png",
                     "playthrough-dressup-arrival.json", choice);
     // The hair level finished style 4 in colour 3: the coloured picture of that colour.
-    expectShows(run->folder, "playthrough-dressup-arrival.png", "playthrough-dressup-arrival.json",
+    expectShows(outputs(), "playthrough-dressup-arrival.png", "playthrough-dressup-arrival.json",
                 {"use_Dressup_Colorhair_%d.png", 3, 1, 6});
 }
 
 TEST_F(PlaythroughScriptTest, TheMailShowsTheCardsLipsPrint) {
-    const std::string card = vn::test::readText(run->folder / "playthrough-card.json");
-    const std::string mail = vn::test::readText(run->folder / "playthrough-mail.json");
+    const std::string card = vn::test::readText(outputs() / "playthrough-card.json");
+    const std::string mail = vn::test::readText(outputs() / "playthrough-mail.json");
     ASSERT_NE(card.find(R"("scene":"CardDecoration")"), std::string::npos);
     ASSERT_NE(mail.find(R"("scene":"MailView")"), std::string::npos);
     EXPECT_NE(mail.find(R"("picture":"Use_MailLips_4.png")"), std::string::npos);
@@ -199,7 +199,7 @@ TEST_F(PlaythroughScriptTest, NoTwoTouchableControlsOfAScreenAtRestOverlap) {
     std::map<std::string, int> controlsPerScene;
     for (const std::string& name : vn::test::scriptOutputs(script())) {
         if (!name.ends_with(".json")) continue;
-        const layout::SceneLayout scene = layout::checkDump(vn::test::readText(run->folder / name));
+        const layout::SceneLayout scene = layout::checkDump(vn::test::readText(outputs() / name));
         ASSERT_TRUE(scene.error.empty()) << name << ": " << scene.error;
         controlsPerScene[scene.scene] += int(scene.controls.size());
         for (const layout::Overlap& overlap : scene.overlaps)

@@ -93,9 +93,9 @@ inline void expectSnapshotThenAdvert(const ScriptRun& run, const std::string& sc
     return files;
 }
 
-// Plays the script headless with seed 7 in a fresh work folder, which is also the working folder
-// of the executable (so its captures and dumps land there), then copies each of those files into
-// `frames` under a name of this process and renames it into place.
+// Plays the script headless with seed 7 in a fresh work folder (its captures and dumps land in
+// the run's writable folder), then copies each of those files into `frames` under a name of this
+// process and renames it into place.
 [[nodiscard]] inline ScriptRun playIntoOwnFolder(const std::filesystem::path& script,
                                                  const std::filesystem::path& frames) {
     const std::filesystem::path folder = freshRunFolder();
@@ -105,16 +105,13 @@ inline void expectSnapshotThenAdvert(const ScriptRun& run, const std::string& sc
             "cannot make a work folder in " + std::filesystem::temp_directory_path().string();
         return none;
     }
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     ScriptRun run = runScriptFile(script, {"--seed", "7"}, folder);
-    std::filesystem::current_path(here);
 
     std::error_code ec;
     std::filesystem::create_directories(frames, ec);
     for (const std::string& name : scriptOutputs(script)) {
         const std::filesystem::path part = frames / (name + ".part" + std::to_string(::getpid()));
-        if (std::filesystem::copy_file(folder / name, part,
+        if (std::filesystem::copy_file(folder / "writable" / name, part,
                                        std::filesystem::copy_options::overwrite_existing, ec))
             std::filesystem::rename(part, frames / name, ec);
     }
@@ -132,6 +129,8 @@ class ScriptSuite : public ::testing::Test {
     static void SetUpTestSuite() {
         run = new ScriptRun(playIntoOwnFolder(script(), VN_TEST_FRAMES));
     }
+    // Where the run's captures and dumps are: its writable folder.
+    [[nodiscard]] static std::filesystem::path outputs() { return run->folder / "writable"; }
     static void TearDownTestSuite() {
         std::error_code ec;
         std::filesystem::remove_all(run->folder, ec);

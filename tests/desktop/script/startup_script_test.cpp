@@ -84,10 +84,10 @@ TEST_F(StartupScriptTest, TheOnlyLogLineIsTheStartUpLine) {
 // Runs of this script go at once under a parallel ctest: each must write its own files and leave
 // only whole copies in the shared frames folder.
 TEST_F(StartupScriptTest, TheCapturesAreTheRunsOwnAndArePublishedWhole) {
-    const std::vector<std::string> outputs = vn::test::scriptOutputs(script());
-    ASSERT_FALSE(outputs.empty());
-    for (const std::string& name : outputs) {
-        const std::filesystem::path own = run->folder / name;
+    const std::vector<std::string> files = vn::test::scriptOutputs(script());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& name : files) {
+        const std::filesystem::path own = outputs() / name;
         ASSERT_TRUE(std::filesystem::exists(own)) << own;
         EXPECT_EQ(contentsOf(std::filesystem::path(VN_TEST_FRAMES) / name), contentsOf(own))
             << name;
