@@ -1,5 +1,6 @@
 #include "platform/common/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,6 +27,13 @@ std::optional<std::uint32_t> seedNumber(std::string_view word) {
     auto [ptr, ec] = std::from_chars(word.data(), end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+// As the option was given: 768, or 2048.5.
+std::string number(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
 }  // namespace
@@ -92,6 +100,17 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args, RunOptions
         }
     }
     if (o.help) return parsed;
+    // The frame has density pixels a point: the visible size alone may fit where the frame does
+    // not.
+    const int density = std::max(1, o.density);
+    const long frameWidth = std::lround(o.visible.width * float(density));
+    const long frameHeight = std::lround(o.visible.height * float(density));
+    if (frameWidth > eng::kMaxTextureSide || frameHeight > eng::kMaxTextureSide)
+        return fail("--visible " + number(o.visible.width) + " " + number(o.visible.height) +
+                    " at --density " + std::to_string(density) + " makes a frame of " +
+                    std::to_string(frameWidth) + " x " + std::to_string(frameHeight) +
+                    " pixels; a frame has at most " + std::to_string(eng::kMaxTextureSide) +
+                    " pixels a side");
     if (o.headless && o.script.empty() == !o.monkey)
         return fail("--headless needs either --script FILE or --monkey SECONDS");
     if (!o.headless && (!o.script.empty() || o.monkey))

@@ -1,6 +1,9 @@
 #include "platform/desktop/letterbox.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/texture.h"
 
 namespace vn::desktop {
 
@@ -18,7 +21,9 @@ int densityForWindow(eng::Size windowPixels, eng::Size visible) {
     if (visible.width <= 0 || visible.height <= 0) return 1;
     const float scale =
         std::min(windowPixels.width / visible.width, windowPixels.height / visible.height);
-    return scale >= 1.5f ? 2 : 1;
+    const bool doubleFits = std::lround(visible.width * 2) <= eng::kMaxTextureSide &&
+                            std::lround(visible.height * 2) <= eng::kMaxTextureSide;
+    return scale >= 1.5f && doubleFits ? 2 : 1;
 }
 
 std::optional<eng::Vec2> Letterbox::toPoints(eng::Vec2 window) const {

@@ -25,7 +25,8 @@ struct Letterbox {
 
 // The frame's pixels a point for a window of `windowPixels` (its drawable size, which a HiDPI
 // display makes larger than its size in window coordinates) showing `visible` points: 2 from
-// one and a half window pixels a point, else 1.
+// one and a half window pixels a point, else 1 (and 1 when a frame of twice the visible size
+// could not be made).
 [[nodiscard]] int densityForWindow(eng::Size windowPixels, eng::Size visible);
 
 }  // namespace vn::desktop

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,7 +62,12 @@ std::optional<float> parseNumber(std::string_view word) {
     float value = 0;
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (ptr != end) return std::nullopt;
+    // Out of range either way: too large is refused, too small to tell from 0 (1e-50) is 0.
+    if (ec == std::errc::result_out_of_range &&
+        !std::isinf(std::strtof(std::string(word).c_str(), nullptr)))
+        return 0.0f;
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -63,7 +63,8 @@ TEST(Letterbox, TheWindowsPixelsAPointChooseTheFramesDensity) {
                           Case{{1536, 2048}, {768, 1024}, 2},  // a HiDPI window of 768 x 1024
                           Case{{1152, 1536}, {768, 1024}, 2}, Case{{1151, 2048}, {768, 1024}, 1},
                           Case{{2560, 1440}, {768, 1024}, 1},  // the height limits the picture
-                          Case{{1536, 2048}, {1536, 2048}, 1}, Case{{800, 600}, {0, 0}, 1}})
+                          Case{{1536, 2048}, {1536, 2048}, 1}, Case{{800, 600}, {0, 0}, 1},
+                          Case{{12000, 12000}, {6000, 6000}, 1}})  // no frame of 12000 pixels
         EXPECT_EQ(densityForWindow(c.windowPixels, c.visible), c.density)
             << c.windowPixels.width << " x " << c.windowPixels.height << " pixels showing "
             << c.visible.width << " x " << c.visible.height << " points";

@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--density", "3"}, "--density needs 1 or 2"},
                       BadArguments{{"--density"}, "--density needs 1 or 2"},
                       BadArguments{{"--visible", "3e38", "3e38"}, "at most 8192"},
-                      BadArguments{{"--visible", "768", "8193"}, "at most 8192"}));
+                      BadArguments{{"--visible", "768", "8193"}, "at most 8192"},
+                      BadArguments{{"--visible", "8192", "8192", "--density", "2"},
+                                   "--visible 8192 8192 at --density 2 makes a frame of 16384 x "
+                                   "16384 pixels; a frame has at most 8192 pixels a side"},
+                      BadArguments{{"--density", "2", "--visible", "4096.5", "100"},
+                                   "frame of 8193 x 200 pixels"}));
 
 TEST(Options, TheWritableFolderIsUnderTheUsersDataFolder) {
     EXPECT_EQ(defaultWritableFolder("/data", "/home/me"), "/data/velvet-notebook");

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"capture frames/menu.png", Kind::Capture, {}, {}, 0, 10, 0, "frames/menu.png"},
         GoodLine{"dump tree.json  # the menu", Kind::Dump, {}, {}, 0, 10, 0, "tree.json"},
         GoodLine{"expect-scene HelloWorld", Kind::ExpectScene, {}, {}, 0, 10, 0, "HelloWorld"},
-        GoodLine{"wait 1\r", Kind::Wait, {}, {}, 1}));
+        GoodLine{"wait 1\r", Kind::Wait, {}, {}, 1},
+        // Below the smallest float: as good as 0.
+        GoodLine{"wait 1e-50", Kind::Wait},
+        GoodLine{"wait 0.000000000000000000000000000000000000000000000000001", Kind::Wait},
+        GoodLine{"tap 1e-60 -1e-60", Kind::Tap, {0, 0}}));
 
 struct BadLine {
     std::string_view text;
