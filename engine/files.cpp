@@ -24,6 +24,7 @@ namespace {
 struct FileState {
     std::vector<fs::path> searchPaths;
     fs::path writable;
+    std::function<bool()> packArrived;
 };
 
 FileState& state() {
@@ -217,5 +218,11 @@ bool TemporaryFile::commit() {
     committed_ = ok;
     return ok;
 }
+
+void setPackArrivalQuery(std::function<bool()> arrived) {
+    state().packArrived = std::move(arrived);
+}
+
+bool packHasArrived() { return !state().packArrived || state().packArrived(); }
 
 }  // namespace eng::files

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ inline constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
 // folder, a missing or unreadable file, or one larger than kMaxReadBytes. Does not log: callers
 // name what they could not read.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path);
+
+// A host that brings the asset pack in while the game already runs (the web page fetches it
+// behind the loading screen) answers here whether every file has arrived; without one, the pack
+// is always whole. An empty function removes the query.
+void setPackArrivalQuery(std::function<bool()> arrived);
+[[nodiscard]] bool packHasArrived();
 
 // Creates the folder when needed and checks that it can be written; false (with a log line) if not,
 // in which case the previous folder stays. An empty path unsets the folder (nothing can be saved).

@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "app/routing.h"
+#include "engine/files.h"
 #include "engine/sprite.h"
 #include "scenes/scene_basics.h"
 
@@ -75,6 +76,9 @@ void LoadingScreen::loadingProcess(float) {
         bar_->setPercentage(percent + 1);
         return;
     }
+    // A pack still arriving (the web page's) holds the full bar, the dots running, until the next
+    // scene's pictures are all in.
+    if (!eng::files::packHasArrived()) return;
     eng::unschedule(*this, &LoadingScreen::loadingProcess);
     eng::scheduleOnce(*this, &LoadingScreen::replaceScreen, 0);
 }

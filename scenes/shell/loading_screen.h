@@ -1,5 +1,6 @@
 // The loading screen: fills its bar by 1 % every 0.1 s while a pen and three dots move, then hands
-// over to the scene that LevelNo names (the routing step). It takes no input: touches are claimed
+// over to the scene that LevelNo names (the routing step); while the host says the asset pack is
+// still arriving, the full bar waits for it. It takes no input: touches are claimed
 // and ignored, and it has no back key.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/routing.h"
+#include "engine/files.h"
 #include "engine/label.h"
 #include "engine/progress_bar.h"
 #include "tests/support/game_test.h"
@@ -205,3 +206,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DotsCase{1.6f, {false, false, false}}, DotsCase{2.1f, {true, false, false}}));
 
 }  // namespace
+
+// A pack still arriving when the bar is full holds the screen at 100 % with its dots running and
+// nothing added to it; the next scene follows within a step of the pack's arrival.
+TEST_F(LoadingScreenTest, AFullBarWaitsForThePackStillArriving) {
+    bool arrived = false;
+    eng::files::setPackArrivalQuery([&arrived] { return arrived; });
+    runNamed("LoadingScreen");
+    advance(10.1f);
+    ASSERT_EQ(bar()->percentage(), 100);
+    const std::size_t nodes = vn::test::nodesOfKind(scene(), "Sprite").size();
+    std::vector<bool> dotShown;
+    for (int step = 0; step < 300; ++step) {
+        frame();
+        const auto sprites = vn::test::nodesOfKind(scene(), "Sprite");
+        ASSERT_EQ(sprites.size(), nodes);
+        const auto dot = std::find_if(sprites.begin(), sprites.end(), [](eng::Node* n) {
+            return n->picture() == "Loadinddot.png";
+        });
+        ASSERT_NE(dot, sprites.end());
+        dotShown.push_back((*dot)->isVisible());
+    }
+    EXPECT_EQ(sceneName(), "LoadingScreen");
+    EXPECT_EQ(label()->string(), "99 %");
+    EXPECT_NE(std::count(dotShown.begin(), dotShown.end(), true), 0);
+    EXPECT_NE(std::count(dotShown.begin(), dotShown.end(), false), 0);
+
+    arrived = true;
+    advance(0.15f);
+    EXPECT_EQ(sceneName(), "HelloWorld");
+}

@@ -85,6 +85,7 @@ void EngineTest::TearDown() {
     eng::textures::clear();
     eng::setAudio(nullptr);
     (void)eng::files::setWritableFolder({});
+    eng::files::setPackArrivalQuery({});
     eng::files::setSearchPaths({});
     eng::setLogSink({});
     eng::resetLogOnce();
