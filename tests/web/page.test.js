@@ -1,0 +1,100 @@
+// The game played in headless Chromium with real pointer events: what arrives before the first
+// frame, the diary unlocked by dragging the key onto the padlock, the writing page skipped, the
+// music playing in the page's audio graph after the first touch, a level entered and a snapshot
+// taken that is still there after a reload; the main menu and the level map as the native build
+// draws them.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { open, decodePng, meanDifference, nativeFrames, pageFolder } = require('./support.js');
+
+// How close the page's screenshots are to the native captures: the same frame drawn by the same
+// engine, apart from the moment the animations are caught at (the key's hint, the eyes).
+const kMostMeanDifference = 4;
+
+async function expectLike(session, capture) {
+  const native = decodePng(fs.readFileSync(path.join(nativeFrames, capture)));
+  const shot = decodePng(await session.page.screenshot());
+  const difference = meanDifference(shot, native);
+  assert.ok(difference <= kMostMeanDifference,
+    `${capture}: mean difference ${difference.toFixed(2)} per channel, over ${kMostMeanDifference}`);
+  return difference;
+}
+
+test('the page plays from the diary to a snapshot that survives a reload', async (t) => {
+  const session = await open();
+  t.after(() => session.close());
+  const { page } = session;
+  await session.goto();
+
+  // Before the first frame only the page, the loader, the wasm, the pack's list and the loading
+  // screen's own files arrive.
+  await page.waitForFunction(() => vnPage.firstFrameAt !== null);
+  const early = await page.evaluate(() => {
+    const first = vnPage.firstFrameAt;
+    const list = performance.getEntriesByType('resource');
+    return { pack: vnPage.pack, names: list.filter((r) => r.responseEnd <= first).map((r) => r.name) };
+  });
+  const list = JSON.parse(fs.readFileSync(path.join(pageFolder, 'pack.json')));
+  const firstFiles = new Set(list.first.flatMap((n) => [n, '2x/' + n]));
+  for (const url of early.names) {
+    const name = decodeURIComponent(new URL(url).pathname).replace(/^\//, '');
+    const allowed = ['page.js', 'page.css', 'velvet-notebook.js', 'velvet-notebook.wasm',
+      'pack.json'].includes(name) || (name.startsWith('pack/') && firstFiles.has(name.slice(5)));
+    assert.ok(allowed, `${name} arrived before the first frame`);
+  }
+  assert.deepStrictEqual(await session.scenes(), ['LoadingScreen']);
+
+  // No sound before a touch: the browser would refuse it.
+  await session.waitForScene('HelloWorld', 1300);
+  assert.strictEqual((await page.evaluate(() => vnPage.audio.state())).context, 'none');
+  const menu = await expectLike(session, 'startup-main-menu.png');
+
+  // A tap elsewhere does nothing; the key dragged onto the padlock opens the diary.
+  await session.tap(384, 960);
+  await page.waitForTimeout(300);
+  assert.strictEqual((await session.scenes()).at(-1), 'HelloWorld');
+  await session.drag(253, 275, 485, 350);
+  await session.waitForScene('WrittingPage', 500);
+
+  const sound = await page.evaluate(async () => {
+    for (let i = 0; i < 40 && vnPage.audio.state().level === 0; ++i) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return vnPage.audio.state();
+  });
+  assert.strictEqual(sound.context, 'running');
+  assert.strictEqual(sound.music, 'BG_Sound.mp3');
+  assert.ok(sound.playing, 'the music source plays');
+  assert.ok(sound.level > 0, 'the music reaches the graph\'s meter');
+
+  // The writing page skipped, the level map.
+  await session.tap(685, 870);
+  await session.waitForScene('LevelScreen', 1000);
+  const map = await expectLike(session, 'startup-level-map.png');
+  t.diagnostic(`mean difference per channel: main menu ${menu.toFixed(2)}, level map ${map.toFixed(2)}`);
+
+  // The knitting level's first page, its camera: the snapshot is saved and kept.
+  await session.tap(140, 590);
+  await session.waitForScene('KneetingSelection', 1500);
+  assert.ok((await page.evaluate(() => vnPage.adverts.length)) > 0, 'the advert was asked for');
+  await session.tap(713, 740);
+  await page.waitForFunction(() => vnPage.traceLines.some((l) => JSON.parse(l).type === 'file'));
+  await page.waitForFunction(() => !vnPage.storage.working);
+  assert.ok((await page.evaluate(() => vnPage.storage.files())).includes('screenshot1.png'));
+
+  // After a reload the snapshot and its counter are still there.
+  await page.reload();
+  await page.waitForFunction(() => vnPage.firstFrameAt !== null);
+  const kept = await page.evaluate(() => ({
+    files: vnPage.storage.files(),
+    counter: FS.readFile('/saved/snapshot-counter', { encoding: 'utf8' }).trim(),
+    size: FS.stat('/saved/screenshot1.png').size,
+  }));
+  assert.ok(kept.files.includes('screenshot1.png'));
+  assert.ok(kept.size > 1000, 'the snapshot is a whole picture');
+  assert.strictEqual(kept.counter, '1');
+  assert.deepStrictEqual(session.errors, []);
+});
