@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "app/host/desktop_host.h"
+#include "platform/common/letterbox.h"
 #include "platform/common/options.h"
 #include "platform/common/session.h"
 #include "platform/common/trace.h"
 #include "platform/common/tracing.h"
-#include "platform/desktop/letterbox.h"
 #include "platform/desktop/mixer_audio.h"
 
 namespace vn::desktop {

@@ -22,10 +22,10 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "platform/desktop/letterbox.h"
-#include "platform/desktop/session.h"
-#include "platform/desktop/trace.h"
-#include "platform/desktop/tracing.h"
+#include "platform/common/letterbox.h"
+#include "platform/common/session.h"
+#include "platform/common/trace.h"
+#include "platform/common/tracing.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_host.h"
 
@@ -97,9 +97,8 @@ class Page {
         if (session_) return;
         options_.assets = kPackFolder;
         options_.writable = kSavedFolder;
-        session_ = std::make_unique<desktop::GameSession>(
-            desktop::SessionSetup{.options = options_, .audio = audio_, .host = host_,
-                                  .trace = trace_});
+        session_ = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
+            .options = options_, .audio = audio_, .host = host_, .trace = trace_});
         eng::files::setPackArrivalQuery([] { return vn_js_pack_arrived() != 0; });
         ::SNAP = readCounter();
         eng::DirectorObserver observer = eng::director().observer();
@@ -285,9 +284,7 @@ EMSCRIPTEN_KEEPALIVE void vn_resized() { vn::web::page().resized(); }
 EMSCRIPTEN_KEEPALIVE void vn_visibility(int hidden) { vn::web::page().visibility(hidden != 0); }
 
 // One line from the page (the storage refused, a sound could not be decoded) for the game's log.
-EMSCRIPTEN_KEEPALIVE void vn_log(const char* tag, const char* text) {
-    eng::logLine(tag, text);
-}
+EMSCRIPTEN_KEEPALIVE void vn_log(const char* tag, const char* text) { eng::logLine(tag, text); }
 }
 
 int main() {

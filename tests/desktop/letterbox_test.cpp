@@ -1,4 +1,4 @@
-#include "platform/desktop/letterbox.h"
+#include "platform/common/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
-const { serve } = require('./serve.js');
+const { serve } = require('../../tools/web/serve.js');
 
 // The built page (the web preset's page folder) and the native build's captures to compare with.
 const pageFolder = process.env.VN_WEB_PAGE_DIR ||

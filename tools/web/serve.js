@@ -1,6 +1,6 @@
 // A static server for the built page: serves one folder on 127.0.0.1 with the types a browser
 // needs for the wasm and the pack, nothing outside that folder. As a program:
-//   node serve.js FOLDER [PORT]   (port 0 or none: a free one) prints the address and serves
+//   node tools/web/serve.js FOLDER [PORT]   (port 0 or none: a free one) prints the address and serves
 // until stopped; as a module, serve(folder, port) resolves to {url, close}.
 'use strict';
 const http = require('http');
@@ -69,7 +69,7 @@ module.exports = { serve };
 if (require.main === module) {
   const [folder, port] = process.argv.slice(2);
   if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-    console.error('usage: node serve.js FOLDER [PORT] (FOLDER holds the built page, index.html)');
+    console.error('usage: node tools/web/serve.js FOLDER [PORT] (FOLDER holds the built page, index.html)');
     process.exit(2);
   }
   serve(folder, Number(port || 0)).then(
