@@ -128,6 +128,7 @@ constexpr std::array<Part, 13> kEyeBallClear{
 
 // What a painted kind needs, by category.
 struct PaintedKind {
+    int step;  // the step whose bar holds the pick-up, at home; below the screen in the others
     Piece pickUp;
     std::string_view useTool;  // empty: no picture until an item is chosen
     eng::Vec2 anchor;
@@ -138,12 +139,44 @@ struct PaintedKind {
 };
 const std::array<PaintedKind, MakeupView::kCategories + 1> kKinds{{
     {},
-    {tool(1), "usetool1_eyebrow.png", {0.8f, 0.15f}, kToolOneHome, {0, 130}, kEyebrowClear, 5, 10},
-    {brush(1), "usetool2_blush.png", {0.5f, 0.2f}, {405, 121}, {0, 130}, kBlusherClear, 2, 4},
-    {brush(2), "usetool3_eyeshade.png", {0.2f, 0.2f}, {442, 119}, {45, 110}, kEyeshadowClear, 2, 4},
-    {brush(3), "usetool5_eyeliner.png", {0.8f, 0.25f}, {368, 146}, {0, 150}, kEyelinerClear, 2, 4},
-    {brush(4), "usetool4_maskara.png", {0.8f, 0.2f}, {398, 156}, {-10, 150}, kMaskaraClear, 2, 4},
-    {tool(6), "", {0.8f, 0.2f}, {360, 117}, {0, 130}, kLipsClear, 2, 4},
+    {0,
+     tool(1),
+     "usetool1_eyebrow.png",
+     {0.8f, 0.15f},
+     kToolOneHome,
+     {0, 130},
+     kEyebrowClear,
+     5,
+     10},
+    {1, brush(1), "usetool2_blush.png", {0.5f, 0.2f}, {405, 121}, {0, 130}, kBlusherClear, 2, 4},
+    {2,
+     brush(2),
+     "usetool3_eyeshade.png",
+     {0.2f, 0.2f},
+     {442, 119},
+     {45, 110},
+     kEyeshadowClear,
+     2,
+     4},
+    {3,
+     brush(3),
+     "usetool5_eyeliner.png",
+     {0.8f, 0.25f},
+     {368, 146},
+     {0, 150},
+     kEyelinerClear,
+     2,
+     4},
+    {4,
+     brush(4),
+     "usetool4_maskara.png",
+     {0.8f, 0.2f},
+     {398, 156},
+     {-10, 150},
+     kMaskaraClear,
+     2,
+     4},
+    {5, tool(6), "", {0.8f, 0.2f}, {360, 117}, {0, 130}, kLipsClear, 2, 4},
 }};
 
 // One move of a step change: out is a 0.4 s move-to below the screen, in a 0.2 s wait and the
@@ -444,14 +477,18 @@ void MakeupView::onTouchEnded(const eng::Touch& /*touch*/) {
     if (toolState < 1 || toolState > kCategories) return;
     const int k = toolState;
     toolState = 100 * k;
+    flyingHome[std::size_t(k)] = true;
     useTools[std::size_t(k)]->runAction(
         moveTo(kFlightHomeSeconds, at(kKinds[std::size_t(k)].home)));
     eng::scheduleOnce(*this, &MakeupView::allToolTouchEnabled, kFlightHomeSeconds);
 }
 
 void MakeupView::allToolTouchEnabled(float) {
+    // Every flight that has ended comes home, also one whose tool was followed in the hand by
+    // another before it landed: left hidden, its tool could never be picked up again.
     for (int k = 1; k <= kCategories; ++k) {
-        if (toolState != 100 * k) continue;
+        if (!flyingHome[std::size_t(k)] || toolState == k) continue;
+        flyingHome[std::size_t(k)] = false;
         pickUpSprite(k)->setVisible(true);
         // The flight ends in this same frame; stopped first, it cannot put the tool back home.
         useTools[std::size_t(k)]->stopAllActions();
@@ -511,7 +548,11 @@ void MakeupView::paintedItemChosen(int category, int item) {
         useTools[std::size_t(kLips)]->setPicture(
             numberedName("usetool6_lips_%d.png", {item == 0 ? 1 : item}));
     }
-    pickUpSprite(category)->stopAllActions();
+    // Stopped on its way in or out, the pick-up is put where the current step puts it.
+    const PaintedKind& kind = kKinds[std::size_t(category)];
+    eng::Sprite* pickUp = pickUpSprite(category);
+    pickUp->stopAllActions();
+    pickUp->setPosition(at(stepNo == kind.step ? kind.home : below(kind.home.x)));
     toolLoaded[std::size_t(category)] = true;
     panelItemTapSound();
     bakeWithout(category);

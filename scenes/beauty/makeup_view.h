@@ -128,6 +128,7 @@ class MakeupView : public LevelScene {
     int toolState = 0;  // k while kind k's tool is held, 100·k after the lift
     std::array<bool, kCategories + 1> toolLoaded{};
     std::array<bool, kCategories + 1> layerApplied{};
+    std::array<bool, kCategories + 1> flyingHome{};  // lifted, its pick-up not shown again yet
 };
 
 }  // namespace vn

@@ -95,6 +95,40 @@ TEST_F(MakeupPaintingTest, TheHeldToolFollowsTheFingerAndFliesHomeWhenLifted) {
     up(from.x, from.y);
 }
 
+// An item tapped on a panel that is still sliding out, right after an arrow, stops its kind's
+// pick-up on its way out; it is put where the new step puts it, below the screen. Whatever a child
+// then picks up and lets go in quick turns, once the flights are over every loaded tool can be seen
+// on the bar or lies below the screen, and no tool in hand is left standing anywhere.
+TEST_F(MakeupPaintingTest, AToolThatAnItemStopsMidFlightIsPutWhereItsStepPutsIt) {
+    MakeupView* v = start();
+    stepTo(1);
+    openPanel(2);  // the blusher box brings the blusher panel in
+    tap(kNextArrow.x, kNextArrow.y);
+    tapOn(v->itemButtons[2][3]);
+    ASSERT_TRUE(v->loaded(MakeupView::kBlusher));
+    // Where a child sees the blush brush now: the upper part of its box, if it is still on screen.
+    const eng::Rect stopped = brush(1)->worldBoundingBox();
+    const eng::Vec2 onBrush{stopped.midX(), stopped.maxY() - 10};
+    advance(1.1f);
+    EXPECT_AT(brush(1), 405, -500);
+
+    openPanel(3);
+    chooseItem(3, 2);
+    advance(0.5f);
+    stroke(onBrush, {{390, 430}});
+    stroke(centreOf(brush(2)), {{389, 540}});
+    advance(2.0f);
+    const eng::Rect screen{{0, 0}, {768, 1024}};
+    const std::vector<eng::Node*> pickUps = {nullptr,  toolButton(1), brush(1),     brush(2),
+                                             brush(3), brush(4),      toolButton(6)};
+    for (int k = 1; k <= MakeupView::kCategories; ++k) {
+        const bool onBar = screen.intersects(pickUps[std::size_t(k)]->worldBoundingBox());
+        if (v->loaded(k) && onBar) EXPECT_TRUE(pickUps[std::size_t(k)]->isVisible()) << k;
+    }
+    for (const char* held : {"usetool2_blush.png", "usetool3_eyeshade.png"})
+        EXPECT_FALSE(screen.intersects(useTool(held)->worldBoundingBox())) << held;
+}
+
 TEST_F(MakeupPaintingTest, ATouchTheSystemCancelsSendsTheHeldToolHome) {
     MakeupView* v = start();
     choose(1, 3);
