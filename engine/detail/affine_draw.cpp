@@ -1,358 +1,52 @@
-// The affine loop, one target pixel at a time in SSE2: the four source pixels around the
-// mapped centre are blended vertically then horizontally with 7-bit weights (which equals
-// pixman's bilinear interpolation exactly), scaled per channel and put over (or added to) the
-// target with pixman's rounding. Each row is first narrowed to the steps whose samples can reach
-// the picture's opaque bounds, so the transparent corners of a rotated box cost nothing.
+// The affine loop's entry: the SSE2 build of the loop here, the AVX2 one beside it, and the one
+// the processor runs chosen once.
 #include "engine/detail/affine_draw.h"
 
 #if defined(__SSE2__)
 
-#include <emmintrin.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <cstdlib>
-#include <optional>
-#include <utility>
+#include "engine/detail/affine_loop.h"
 
 namespace eng::affine {
 
 namespace {
 
-constexpr std::int64_t kOne = 1 << 16;  // pixman's fixed-point 1
-
-// A step of the walk along a line, with its reciprocal taken once per draw rather than per line.
-struct Step {
-    std::int64_t step;
-    double perStep;
-    explicit Step(std::int64_t s) : step(s), perStep(s == 0 ? 0 : 1.0 / double(s)) {}
-};
-
-// floor and ceil of values already within int's range, without a library call.
-int floorOf(double v) {
-    const int i = int(v);
-    return i - int(v < double(i));
-}
-int ceilOf(double v) {
-    const int i = int(v);
-    return i + int(v > double(i));
-}
-
-// Narrows [first, last) to the steps i at which start + i * step lies in [low, high), widened
-// by one step each side (the samples are checked again one by one).
-void narrow(std::int64_t start, const Step& s, std::int64_t low, std::int64_t high, int& first,
-            int& last) {
-    if (s.step == 0) {
-        if (start < low || start >= high) last = first;
-        return;
-    }
-    double a = double(low - start) * s.perStep, b = double(high - start) * s.perStep;
-    if (a > b) std::swap(a, b);
-    constexpr double kFar = 1e9;
-    first = std::max(first, floorOf(std::clamp(a, -kFar, kFar)) - 1);
-    last = std::min(last, ceilOf(std::clamp(b, -kFar, kFar)) + 1);
-}
-
-// Narrows [first, last) to exactly the steps i at which start + i * step lies in [low, high).
-void inside(std::int64_t start, const Step& s, std::int64_t low, std::int64_t high, int& first,
-            int& last) {
-    narrow(start, s, low, high, first, last);
-    const auto in = [&](int i) {
-        const std::int64_t v = start + s.step * i;
-        return v >= low && v < high;
-    };
-    while (first < last && !in(first)) ++first;
-    while (last > first && !in(last - 1)) --last;
-}
-
-std::uint32_t pixelOrClear(const Source& s, std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < s.width && y < s.height
-               ? s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)]
-               : 0;
-}
-
-// a * b / 255 per 16-bit lane, rounded as pixman rounds.
-__m128i multiply(__m128i a, __m128i b) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80));
-    return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
-}
-
-// Each pixel's alpha lane copied to its four lanes.
-__m128i alphaOf(__m128i pixels) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)),
-                               _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-// The bilinear sample of a pixel pair `top` over the pair `bottom` (each in the low 8 bytes) at
-// the fractions of (fx, fy): its four channels as 32-bit lanes. Vertically t * (128 - dy) +
-// b * dy is taken as t * 128 + (b - t) * dy, which 16-bit lanes hold at every step.
-__m128i sample(__m128i top, __m128i bottom, std::int64_t fx, std::int64_t fy) {
-    const __m128i zero = _mm_setzero_si128();
-    const auto dx = int((fx >> 9) & 0x7f), dy = int((fy >> 9) & 0x7f);
-    const __m128i t = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);
-    const __m128i columns = _mm_add_epi16(
-        _mm_slli_epi16(t, 7), _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(short(dy))));
-    // (left, right) pairs of each channel, weighted and summed.
-    const __m128i pairs = _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 8));
-    const __m128i weights = _mm_set1_epi32(dx << 16 | (128 - dx));
-    return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
-}
-
-// Lays one or two sampled pixels (16-bit channels) on the target pixels beneath them: each
-// channel scaled by its factor, then put over or added, saturating. The paint's two choices are
-// template arguments so that the pixel loop carries no branch on them.
-template <bool Scaled, bool Additive>
-struct Layer {
-    __m128i factors;  // per channel, for both pixels
-
-    [[nodiscard]] __m128i operator()(__m128i colour, __m128i under) const {
-        const __m128i channelMax = _mm_set1_epi16(0xff);
-        if constexpr (Scaled) colour = multiply(colour, factors);
-        __m128i kept = under;
-        if constexpr (!Additive) kept = multiply(under, _mm_xor_si128(alphaOf(colour), channelMax));
-        return _mm_min_epi16(_mm_add_epi16(colour, kept), channelMax);
-    }
-};
-
-// One blend factor as lanes: the terms it takes (each all ones or nothing) are or-ed together and
-// the one-minus forms flip the result (255 - v is v ^ 255 for a channel).
-struct FactorTerms {
-    __m128i source, sourceAlpha, target, targetAlpha, flip;
-};
-
-FactorTerms termsOf(BlendFactor factor, bool isSource) {
-    const __m128i all = _mm_set1_epi16(-1), none = _mm_setzero_si128();
-    FactorTerms t{none, none, none, none, none};
-    switch (factor) {
-        case BlendFactor::Zero:
-            break;
-        case BlendFactor::One:
-            t.flip = _mm_set1_epi16(0xff);
-            break;
-        case BlendFactor::SourceColour:
-        case BlendFactor::OneMinusSourceColour:
-            t.source = all;
-            break;
-        case BlendFactor::SourceAlpha:
-        case BlendFactor::OneMinusSourceAlpha:
-            // The picture's colour carries its alpha already: as a source factor it counts as one.
-            if (isSource && factor == BlendFactor::SourceAlpha)
-                t.flip = _mm_set1_epi16(0xff);
-            else
-                t.sourceAlpha = all;
-            break;
-        case BlendFactor::DestinationAlpha:
-        case BlendFactor::OneMinusDestinationAlpha:
-            t.targetAlpha = all;
-            break;
-        case BlendFactor::DestinationColour:
-        case BlendFactor::OneMinusDestinationColour:
-            t.target = all;
-            break;
-    }
-    const bool oneMinus = factor == BlendFactor::OneMinusSourceColour ||
-                          factor == BlendFactor::OneMinusSourceAlpha ||
-                          factor == BlendFactor::OneMinusDestinationAlpha ||
-                          factor == BlendFactor::OneMinusDestinationColour;
-    if (oneMinus) t.flip = _mm_set1_epi16(0xff);
-    return t;
-}
-
-// Any factor pair, chosen once per draw: source x sourceFactor + target x targetFactor per
-// channel, rounded and capped at full, the colours then capped at the alpha. Where the scaled
-// sample is fully transparent the target stays as it was.
-struct FactorLayer {
-    __m128i factors;
-    FactorTerms source, target;
-
-    [[nodiscard]] static __m128i factorOf(const FactorTerms& t, __m128i s, __m128i sa, __m128i d,
-                                          __m128i da) {
-        const __m128i terms = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(s, t.source), _mm_and_si128(sa, t.sourceAlpha)),
-            _mm_or_si128(_mm_and_si128(d, t.target), _mm_and_si128(da, t.targetAlpha)));
-        return _mm_xor_si128(terms, t.flip);
-    }
-
-    [[nodiscard]] __m128i operator()(__m128i colour, __m128i under) const {
-        colour = multiply(colour, factors);
-        const __m128i sa = alphaOf(colour), da = alphaOf(under);
-        const __m128i fs = factorOf(source, colour, sa, under, da);
-        const __m128i fd = factorOf(target, colour, sa, under, da);
-        // Each product fits 16 bits; their sum saturates, which only touches sums past full.
-        const __m128i sum =
-            _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(colour, fs), _mm_mullo_epi16(under, fd)),
-                           _mm_set1_epi16(127));
-        // sum / 255, exact for every sum below 255 * 256.
-        __m128i blended = _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(short(0x8081))), 7);
-        blended = _mm_min_epi16(blended, _mm_set1_epi16(0xff));
-        blended = _mm_min_epi16(blended, alphaOf(blended));
-        // A pixel is clear when its four lanes are: or them together within each pixel.
-        __m128i any = _mm_or_si128(colour, _mm_shuffle_epi32(colour, _MM_SHUFFLE(2, 3, 0, 1)));
-        any = _mm_or_si128(any, _mm_or_si128(_mm_slli_epi32(any, 16), _mm_srli_epi32(any, 16)));
-        const __m128i clear = _mm_cmpeq_epi16(any, _mm_setzero_si128());
-        return _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, blended));
-    }
-};
-
-template <class Lay>
-void layOne(const Lay& layer, std::uint32_t* at, __m128i sum) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*at)), zero);
-    const __m128i result = layer(_mm_packs_epi32(sum, zero), under);
-    *at = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
-}
-
-// `at` and the pixel `next` on from it: the one to its right, or else the one below.
-template <bool Adjacent, class Lay>
-void layTwo(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, __m128i first,
-            __m128i second) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i pair;
-    if constexpr (Adjacent)
-        pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-    else
-        pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(at[0])), _mm_cvtsi32_si128(int(at[next])));
-    const __m128i result = _mm_packus_epi16(
-        layer(_mm_packs_epi32(first, second), _mm_unpacklo_epi8(pair, zero)), zero);
-    if constexpr (Adjacent) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), result);
-    } else {
-        at[0] = std::uint32_t(_mm_cvtsi128_si32(result));
-        at[next] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4)));
-    }
-}
-
-bool allClear(__m128i a, __m128i b) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_unpacklo_epi64(a, b), _mm_setzero_si128())) ==
-           0xffff;
-}
-
-// The box is walked line by line: along its rows, or down its columns where a step down the
-// target crosses fewer source rows than a step across (a picture rotated by about a quarter), so
-// that the samples of a line follow the source's rows and its cache lines serve a run of them.
-// The order changes no pixel: each depends only on its own sample and the pixel beneath.
-template <bool Rows, class Lay>
-void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-              const pixman_transform_t& targetToSource, const Lay& layer) {
-    // The source step from one pixel of a line to the next, and from one line to the next.
-    const std::int64_t ux = targetToSource.matrix[0][Rows ? 0 : 1];
-    const std::int64_t uy = targetToSource.matrix[1][Rows ? 0 : 1];
-    const Step stepX(ux), stepY(uy);
-    const std::int64_t vx = targetToSource.matrix[0][Rows ? 1 : 0];
-    const std::int64_t vy = targetToSource.matrix[1][Rows ? 1 : 0];
-    const int lines = Rows ? box.height : box.width, length = Rows ? box.width : box.height;
-    const std::ptrdiff_t pixelStride = Rows ? 1 : targetWidth, lineStride = Rows ? targetWidth : 1;
-    const PixelRect& o = source.opaque;
-    // A line's first centre is the one before it moved by the matrix's column for that step,
-    // exactly: the centre is whole plus a half, so pixman's rounding of the product is the same
-    // on every line. Only where the last line falls outside pixman's range is each mapped anew.
-    const auto lineStart = [&](int line) {
-        pixman_vector_t centre{{pixman_int_to_fixed(box.x + (Rows ? 0 : line)) + pixman_fixed_1 / 2,
-                                pixman_int_to_fixed(box.y + (Rows ? line : 0)) + pixman_fixed_1 / 2,
-                                pixman_fixed_1}};
-        const bool mapped = pixman_transform_point_3d(&targetToSource, &centre);
-        return std::pair{mapped, centre};
-    };
-    const auto [firstMapped, firstCentre] = lineStart(0);
-    const bool stepLines = firstMapped && lineStart(lines - 1).first;
-    const auto stride = std::size_t(source.width);
-    for (int line = 0; line < lines; ++line) {
-        std::int64_t startX = 0, startY = 0;
-        if (stepLines) {
-            startX = std::int64_t(firstCentre.vector[0]) + vx * line - kOne / 2;
-            startY = std::int64_t(firstCentre.vector[1]) + vy * line - kOne / 2;
-        } else {
-            const auto [mapped, centre] = lineStart(line);
-            if (!mapped) continue;
-            startX = std::int64_t(centre.vector[0]) - kOne / 2;
-            startY = std::int64_t(centre.vector[1]) - kOne / 2;
-        }
-        int first = 0, last = length;
-        narrow(startX, stepX, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
-        narrow(startY, stepY, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
-        std::uint32_t* pixels =
-            target + (std::ptrdiff_t(box.y) * targetWidth + box.x) + line * lineStride;
-        // Where all four pixels of every sample lie inside the picture no edge needs checking.
-        int inFirst = first, inLast = last;
-        inside(startX, stepX, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
-        inside(startY, stepY, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
-        if (inFirst >= inLast) inFirst = inLast = last;
-        const auto edgeSample = [&](int i) {
-            const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
-            const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
-            if (x1 < -1 || y1 < -1 || x1 >= source.width || y1 >= source.height) return;
-            const std::uint32_t edge[4] = {
-                pixelOrClear(source, x1, y1), pixelOrClear(source, x1 + 1, y1),
-                pixelOrClear(source, x1, y1 + 1), pixelOrClear(source, x1 + 1, y1 + 1)};
-            const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge));
-            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edge + 2));
-            if (!allClear(t, b)) layOne(layer, pixels + i * pixelStride, sample(t, b, fx, fy));
-        };
-        for (int i = first; i < inFirst; ++i) edgeSample(i);
-        // Two pixels a step: their loads are independent, and the blend works on both at
-        // once. A pixel whose four samples are clear comes out as it was, so a pair is skipped
-        // only when both are.
-        std::int64_t fx = startX + ux * inFirst, fy = startY + uy * inFirst;
-        const auto pixelsAt = [&](std::int64_t sx, std::int64_t sy) {
-            return source.pixels + std::size_t(sy >> 16) * stride + std::size_t(sx >> 16);
-        };
-        int i = inFirst;
-        for (; i + 1 < inLast; i += 2, fx += 2 * ux, fy += 2 * uy) {
-            const std::uint32_t* p = pixelsAt(fx, fy);
-            const std::uint32_t* q = pixelsAt(fx + ux, fy + uy);
-            const __m128i pt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
-            const __m128i qt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
-            const __m128i qb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride));
-            if (allClear(_mm_or_si128(pt, qt), _mm_or_si128(pb, qb))) continue;
-            layTwo<Rows>(layer, pixels + i * pixelStride, pixelStride, sample(pt, pb, fx, fy),
-                         sample(qt, qb, fx + ux, fy + uy));
-        }
-        if (i < inLast) {
-            const std::uint32_t* p = pixelsAt(fx, fy);
-            const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
-            if (!allClear(t, b)) layOne(layer, pixels + i * pixelStride, sample(t, b, fx, fy));
-        }
-        for (int e = std::max(inLast, first); e < last; ++e) edgeSample(e);
-    }
-}
-
-template <class Lay>
-void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-              const pixman_transform_t& targetToSource, const Lay& layer) {
-    const std::int64_t acrossRows = std::abs(std::int64_t(targetToSource.matrix[1][0]));
-    const std::int64_t downRows = std::abs(std::int64_t(targetToSource.matrix[1][1]));
-    if (downRows < acrossRows)
-        drawWith<false>(target, targetWidth, box, source, targetToSource, layer);
-    else
-        drawWith<true>(target, targetWidth, box, source, targetToSource, layer);
+bool processorHasAvx2() {
+#if defined(VN_AFFINE_AVX2) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
 }
 
 }  // namespace
 
-void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
-          const pixman_transform_t& targetToSource, const Paint& paint) {
-    const __m128i factors = _mm_set_epi16(paint.alpha, paint.red, paint.green, paint.blue,
-                                          paint.alpha, paint.red, paint.green, paint.blue);
-    const std::optional<Blend> plain = plainBlend(paint.factors);
-    if (plain != Blend::Normal && plain != Blend::Additive) {
-        const FactorLayer layer{factors, termsOf(paint.factors.source, true),
-                                termsOf(paint.factors.destination, false)};
-        drawWith(target, targetWidth, box, source, targetToSource, layer);
+void drawSse2(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+              const pixman_transform_t& targetToSource, const Paint& paint) {
+    drawLoop(target, targetWidth, box, source, targetToSource, paint);
+}
+
+bool runs(Path path) {
+    static const bool avx2 = processorHasAvx2();
+    return path == Path::Sse2 || avx2;
+}
+
+void drawOn(Path path, std::uint32_t* target, int targetWidth, const PixelRect& box,
+            const Source& source, const pixman_transform_t& targetToSource, const Paint& paint) {
+#if defined(VN_AFFINE_AVX2)
+    if (path == Path::Avx2 && runs(Path::Avx2)) {
+        drawAvx2(target, targetWidth, box, source, targetToSource, paint);
         return;
     }
-    const bool additive = plain == Blend::Additive;
-    const bool scaled =
-        paint.alpha != 255 || paint.red != 255 || paint.green != 255 || paint.blue != 255;
-    if (scaled && additive)
-        drawWith(target, targetWidth, box, source, targetToSource, Layer<true, true>{factors});
-    else if (scaled)
-        drawWith(target, targetWidth, box, source, targetToSource, Layer<true, false>{factors});
-    else if (additive)
-        drawWith(target, targetWidth, box, source, targetToSource, Layer<false, true>{factors});
-    else
-        drawWith(target, targetWidth, box, source, targetToSource, Layer<false, false>{factors});
+#endif
+    (void)path;
+    drawSse2(target, targetWidth, box, source, targetToSource, paint);
+}
+
+void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+          const pixman_transform_t& targetToSource, const Paint& paint) {
+    static const Path fastest = runs(Path::Avx2) ? Path::Avx2 : Path::Sse2;
+    drawOn(fastest, target, targetWidth, box, source, targetToSource, paint);
 }
 
 }  // namespace eng::affine

@@ -45,6 +45,20 @@ struct Paint {
 void draw(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
           const pixman_transform_t& targetToSource, const Paint& paint);
 
+// The instruction sets the loop is built for: SSE2 wherever it is available (the browser build
+// compiles it to wasm SIMD), AVX2 where the compiler can target it and the processor has it. draw
+// takes the fastest the machine runs; every path gives the same pixels.
+enum class Path : std::uint8_t { Sse2, Avx2 };
+[[nodiscard]] bool runs(Path path);
+// As draw, on `path` (SSE2 where the machine does not run it), so that the paths can be compared.
+void drawOn(Path path, std::uint32_t* target, int targetWidth, const PixelRect& box,
+            const Source& source, const pixman_transform_t& targetToSource, const Paint& paint);
+// The loop as each build of it has it; draw and drawOn choose between them.
+void drawSse2(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+              const pixman_transform_t& targetToSource, const Paint& paint);
+void drawAvx2(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
+              const pixman_transform_t& targetToSource, const Paint& paint);
+
 // The normal blend at an opacity.
 inline void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
                  const pixman_transform_t& targetToSource, std::uint8_t opacity) {

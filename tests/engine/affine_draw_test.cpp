@@ -1,6 +1,7 @@
 // Rotated pictures drawn by the compositor against the same picture composited by pixman's own
 // bilinear filter: the pixels must agree for any turn, scale, opacity and pixel density. The
-// affine loop itself, with tints and the additive blend, against the bilinear sum written out
+// affine loop itself, with tints, the additive blend and every factor pair, on each instruction set
+// the machine runs, against the bilinear sum written out
 // one channel at a time: every pixel exactly alike.
 #include "engine/detail/affine_draw.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -113,6 +115,50 @@ int timesOver255(int a, int b) {
     return (t * 257) >> 16;
 }
 
+// A factor pair's blend of a sample's channels (blue, green, red, alpha) onto a target pixel:
+// source x its factor + target x its factor, rounded, at most full, the colours at most the alpha;
+// a fully transparent sample leaves the target as it was.
+std::uint32_t pairBlended(eng::BlendFactors pair, const int colour[4], std::uint32_t under) {
+    if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0 && colour[3] == 0) return under;
+    const int sa = colour[3], da = int(under >> 24);
+    const auto value = [&](eng::BlendFactor f, bool isSource, int s, int d) {
+        using enum eng::BlendFactor;
+        switch (f) {
+            case Zero:
+                return 0;
+            case One:
+                return 255;
+            case SourceColour:
+                return s;
+            case OneMinusSourceColour:
+                return 255 - s;
+            case SourceAlpha:
+                return isSource ? 255 : sa;  // the colour carries its alpha
+            case OneMinusSourceAlpha:
+                return 255 - sa;
+            case DestinationAlpha:
+                return da;
+            case OneMinusDestinationAlpha:
+                return 255 - da;
+            case DestinationColour:
+                return d;
+            case OneMinusDestinationColour:
+                return 255 - d;
+        }
+        return 0;
+    };
+    int out[4];
+    for (int c = 3; c >= 0; --c) {
+        const int s = colour[c], d = int((under >> (8 * c)) & 0xff);
+        const int sum =
+            s * value(pair.source, true, s, d) + d * value(pair.destination, false, s, d);
+        out[c] = std::min(255, (sum + 127) / 255);
+        if (c < 3) out[c] = std::min(out[c], out[3]);
+    }
+    return std::uint32_t(out[3]) << 24 | std::uint32_t(out[2]) << 16 | std::uint32_t(out[1]) << 8 |
+           std::uint32_t(out[0]);
+}
+
 // What the affine loop must give at one target pixel: the centre mapped by pixman, the four
 // pixels around it (transparent outside the picture) weighted with 7-bit fractions, each channel
 // scaled by its factor, then laid over or added to the target.
@@ -140,12 +186,14 @@ std::uint32_t expectedPixel(std::uint32_t under, int x, int y, const eng::affine
         const int right = channel(tr) * (128 - dy) + channel(br) * dy;
         colour[c] = timesOver255((left * (128 - dx) + right * dx) >> 14, factors[c]);
     }
+    const std::optional<eng::Blend> plain = eng::plainBlend(paint.factors);
+    if (plain != eng::Blend::Normal && plain != eng::Blend::Additive)
+        return pairBlended(paint.factors, colour, under);
     std::uint32_t result = 0;
     for (int c = 0; c < 4; ++c) {
         const int beneath = int((under >> (8 * c)) & 0xff);
-        const bool additive =
-            paint.factors == eng::BlendFactors{eng::BlendFactor::One, eng::BlendFactor::One};
-        const int kept = additive ? beneath : timesOver255(beneath, 255 - colour[3]);
+        const int kept =
+            plain == eng::Blend::Additive ? beneath : timesOver255(beneath, 255 - colour[3]);
         result |= std::uint32_t(std::min(colour[c] + kept, 255)) << (8 * c);
     }
     return result;
@@ -191,7 +239,10 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
         ASSERT_TRUE(pixman_transform_from_pixman_f_transform(&toSource, &f));
         eng::affine::Paint paint;
         if (round % 3 != 0) paint = {byte(), byte(), byte(), byte(), {}};
-        if (round % 2 == 1) paint.factors = {eng::BlendFactor::One, eng::BlendFactor::One};
+        // Over, added, or by a pair of neither plain blend (each factor in turn on each side).
+        if (round % 4 == 1) paint.factors = {eng::BlendFactor::One, eng::BlendFactor::One};
+        if (round % 4 == 3)
+            paint.factors = {eng::BlendFactor(round / 4 % 10), eng::BlendFactor(round / 40 % 10)};
 
         std::vector<std::uint32_t> target(std::size_t(kWidth) * kHeight);
         for (std::uint32_t& p : target) {
@@ -208,13 +259,21 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
                 std::uint32_t& p = expected[std::size_t(y) * kWidth + std::size_t(x)];
                 p = expectedPixel(p, x, y, source, toSource, paint);
             }
-        eng::affine::draw(target.data(), kWidth, box, source, toSource, paint);
-        int differing = 0;
-        for (std::size_t i = 0; i < target.size(); ++i) differing += target[i] != expected[i];
-        ASSERT_EQ(differing, 0) << "round " << round << ": " << degrees << " degrees, scale "
-                                << scale << ", paint " << int(paint.blue) << " " << int(paint.green)
-                                << " " << int(paint.red) << " " << int(paint.alpha)
-                                << (round % 2 == 1 ? " added" : " over");
+        // Every build of the loop this machine runs gives these pixels, so that captures are
+        // the same wherever they are made.
+        for (const eng::affine::Path path : {eng::affine::Path::Sse2, eng::affine::Path::Avx2}) {
+            if (!eng::affine::runs(path)) continue;
+            std::vector<std::uint32_t> drawn = target;
+            eng::affine::drawOn(path, drawn.data(), kWidth, box, source, toSource, paint);
+            int differing = 0;
+            for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+            ASSERT_EQ(differing, 0)
+                << (path == eng::affine::Path::Avx2 ? "AVX2" : "SSE2") << ", round " << round
+                << ": " << degrees << " degrees, scale " << scale << ", paint " << int(paint.blue)
+                << " " << int(paint.green) << " " << int(paint.red) << " " << int(paint.alpha)
+                << ", factors " << int(paint.factors.source) << " "
+                << int(paint.factors.destination);
+        }
     }
 }
 
