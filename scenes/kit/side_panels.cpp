@@ -1,5 +1,7 @@
 #include "scenes/kit/side_panels.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace vn {
@@ -12,10 +14,20 @@ constexpr float kCellHeight = 105;
 constexpr float kSlideInSeconds = 1.0f;
 constexpr float kSlideOutSeconds = 0.8f;
 
+// Where a number from a level's description indexes one of the fixed arrays: a number past the
+// array is a fault in the description, stopped here in every build instead of written past it.
+void requireWithin(int value, int lo, int hi, const char* what) {
+    if (value >= lo && value <= hi) return;
+    std::fprintf(stderr, "side panels: %s %d is outside %d..%d\n", what, value, lo, hi);
+    std::abort();
+}
+
 }  // namespace
 
 void SidePanels::setSidePanel() {
     const SidePanelLayout& layout = this->layout();
+    requireWithin(layout.count, 0, kMaxSidePanels, "the panel count");
+    requireWithin(layout.itemsPerPanel, 0, kMaxPanelItems, "the items per panel");
     for (int k = 1; k <= layout.count; ++k) {
         eng::Sprite* panel =
             frame_.addChild(eng::Sprite::create("HairView_SidePanel.png"), kPanelZ);
@@ -97,10 +109,12 @@ void SidePanels::event(eng::Button& sender, eng::Button::TouchEvent type) {
 int SidePanels::itemNumber(int row) const { return layout().noneItemFirst ? row : row + 1; }
 
 void SidePanels::setItemTarget(int panel, eng::Sprite* target) {
+    requireWithin(panel, 1, kMaxSidePanels, "the item target's panel");
     itemTargets_[std::size_t(panel)].sprite = target;
 }
 
 void SidePanels::setItemTarget(int panel, LayerSet* target) {
+    requireWithin(panel, 1, kMaxSidePanels, "the item target's panel");
     itemTargets_[std::size_t(panel)].layers = target;
 }
 

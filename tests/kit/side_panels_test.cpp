@@ -220,6 +220,28 @@ TEST_P(SidePanelTest, RestartScrollTimerJumpsEveryListToItsTop) {
     for (int k = 1; k <= p().count; ++k) EXPECT_EQ(l->itemLists[k]->scrollOffset(), 0) << k;
 }
 
+// Numbers of a description that would index past the panels' fixed arrays stop the scene in every
+// build, naming the number, instead of writing past them.
+using SidePanelLimitTest = KitTest;
+
+TEST_F(SidePanelLimitTest, ANumberPastTheFixedArraysStopsTheScene) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        int count, itemsPerPanel;
+        const char* message;
+    };
+    for (const Case& c : {Case{kMaxSidePanels + 1, 6, "the panel count 9 is outside 0..8"},
+                          Case{7, kMaxPanelItems + 1, "the items per panel 8 is outside 0..7"}}) {
+        LevelDescription d = levels::cardDecoration;
+        d.sidePanels.count = c.count;
+        d.sidePanels.itemsPerPanel = c.itemsPerPanel;
+        EXPECT_DEATH((void)startTest(d), c.message);
+    }
+    TestLevel* l = startTest(levels::cardDecoration);
+    EXPECT_DEATH(l->setItemTarget(kMaxSidePanels + 1, static_cast<eng::Sprite*>(nullptr)),
+                 "the item target's panel 9 is outside 1..8");
+}
+
 INSTANTIATE_TEST_SUITE_P(FourLevels, SidePanelTest, ::testing::ValuesIn(kWithSidePanels),
                          classNameOf);
 
