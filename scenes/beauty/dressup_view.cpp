@@ -82,7 +82,7 @@ eng::Sprite* addEmptySprite(LevelScene& scene, eng::Vec2 design) {
 
 eng::Ref<eng::Scene> DressupView::createScene() { return createLevelScene<DressupView>(); }
 
-DressupView::DressupView() : LevelScene(levels::dressupView) {}
+DressupView::DressupView() : LevelScene(description()) {}
 
 void DressupView::buildContent() {
     buildGirl();

@@ -16,6 +16,10 @@ namespace vn {
 class DressupView : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::dressupView;
+    }
     DressupView();
 
     // A move drags the ribbon while it is held; the end lets it go.

@@ -48,7 +48,7 @@ const Level3Hair::ToolKind Level3Hair::kBrush{
 
 eng::Ref<eng::Scene> Level3Hair::createScene() { return createLevelScene<Level3Hair>(); }
 
-Level3Hair::Level3Hair() : LevelScene(levels::level3Hair) {}
+Level3Hair::Level3Hair() : LevelScene(description()) {}
 
 void Level3Hair::setStartingValues() {
     ColorNo = 1;

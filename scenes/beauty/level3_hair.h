@@ -16,6 +16,10 @@ namespace vn {
 class Level3Hair : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::level3Hair;
+    }
     Level3Hair();
 
     // One step of the progress bar: 5 % more, until it is full.

@@ -282,7 +282,7 @@ int categoryOf(Part set) {
 
 eng::Ref<eng::Scene> MakeupView::createScene() { return createLevelScene<MakeupView>(); }
 
-MakeupView::MakeupView() : LevelScene(levels::makeupView) {}
+MakeupView::MakeupView() : LevelScene(description()) {}
 
 void MakeupView::buildContent() {
     addFaceLayers();

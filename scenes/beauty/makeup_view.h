@@ -22,6 +22,10 @@ namespace vn {
 class MakeupView : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::makeupView;
+    }
     MakeupView();
 
     // The painted kinds, by the number toolState holds while the kind's tool is in the hand.

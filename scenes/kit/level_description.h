@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -153,6 +154,27 @@ struct LevelDescription {
     SidePanelLayout sidePanels{};
 };
 
+// Never defined: the checks below call them where a description is wrong, and a call at compile
+// time is the error, naming what is wrong.
+void sidePanelCountPastTheKitsArrays();
+void itemsPerPanelPastTheKitsArrays();
+void sidePanelWithoutItemPictures();
+void descriptionWithoutClassName();
+
+// Every description is made `= checked({...})`, so that a number of it that indexes the kit's fixed
+// arrays (the side panels, their items) past their end fails the build at the description.
+consteval LevelDescription checked(LevelDescription d) {
+    const SidePanelLayout& panels = d.sidePanels;
+    if (panels.count < 0 || panels.count > kMaxSidePanels) sidePanelCountPastTheKitsArrays();
+    if (panels.itemsPerPanel < 0 || panels.itemsPerPanel > kMaxPanelItems)
+        itemsPerPanelPastTheKitsArrays();
+    for (int k = 0; k < panels.count; ++k)
+        if (panels.itemPatterns[std::size_t(k)].empty()) sidePanelWithoutItemPictures();
+    if (d.className.empty()) descriptionWithoutClassName();
+    return d;
+}
+
+// One constant per level class (scenes/levels.h lists the classes).
 namespace levels {
 extern const LevelDescription writtingPage;
 extern const LevelDescription cardDecoration;
@@ -163,8 +185,6 @@ extern const LevelDescription dressupView;
 extern const LevelDescription kneetingSelection;
 extern const LevelDescription paternSelection;
 extern const LevelDescription level1Kneeting;
-// The eight classes with the settings panel, in the order of the game's tables.
-extern const std::array<const LevelDescription*, 8> withSettingsPanel;
 }  // namespace levels
 
 }  // namespace vn

@@ -33,9 +33,10 @@ constexpr ItemEffect paintedCategory(std::int32_t* global, std::int32_t* second 
 
 }  // namespace
 
-const LevelDescription writtingPage = {.className = "WrittingPage", .hasSettingsPanel = false};
+constexpr LevelDescription writtingPage =
+    checked({.className = "WrittingPage", .hasSettingsPanel = false});
 
-const LevelDescription cardDecoration = {
+constexpr LevelDescription cardDecoration = checked({
     .className = "CardDecoration",
     .purgesTextures = true,
     .sounds = {.toolTap = "menuitemclick.mp3",
@@ -79,9 +80,9 @@ const LevelDescription cardDecoration = {
                                     {.picture = "Use_Stamp_%d.png"},
                                     {.picture = "Use_MailLips_%d.png", .globals = {&MAILLIPS}}}},
                    .cameraPanelNumber = kNoPanelCamera},
-};
+});
 
-const LevelDescription mailView = {
+constexpr LevelDescription mailView = checked({
     .className = "MailView",
     .purgesTextures = true,
     .sounds = {.toolTap = "dressupclick.mp3"},
@@ -102,9 +103,9 @@ const LevelDescription mailView = {
     .next = throughLoading(6, Transition::Immediate),
     .sceneChecksAfterCamera = true,
     .snapshot = {.hidesNextLevel = false, .share = cameraShare(35)},
-};
+});
 
-const LevelDescription makeupView = {
+constexpr LevelDescription makeupView = checked({
     .className = "MakeupView",
     .purgesTextures = true,
     .sounds = {.toolTap = "dressupclick.mp3",
@@ -151,9 +152,9 @@ const LevelDescription makeupView = {
                                      .itemZeroPicture = "use_blank_image.png",
                                      .globals = {&EARRINGNO}}}},
                    .cameraPanelNumber = kNoPanelCamera},
-};
+});
 
-const LevelDescription level3Hair = {
+constexpr LevelDescription level3Hair = checked({
     .className = "Level3Hair",
     .sounds = {.toolTap = "button_tap.mp3"},
     .settings = {.z = 16,
@@ -183,9 +184,9 @@ const LevelDescription level3Hair = {
                                     {.globals = {&ColorNo}},
                                     {.picture = "Use_Ribin_%d.png", .globals = {&RIBINNO}}}},
                    .cameraPanelNumber = kHairNoPanelCamera},
-};
+});
 
-const LevelDescription dressupView = {
+constexpr LevelDescription dressupView = checked({
     .className = "DressupView",
     .purgesTextures = true,
     .sounds = {.toolTap = "dressupclick.mp3", .panelItemTap = "panelitemselect.mp3"},
@@ -228,9 +229,9 @@ const LevelDescription dressupView = {
                                     {.picture = "Use_Soacks_%d.png"},
                                     {.picture = "use_shoes_%d.png"}}},
                    .cameraPanelNumber = kNoPanelCamera},
-};
+});
 
-const LevelDescription kneetingSelection = {
+constexpr LevelDescription kneetingSelection = checked({
     .className = "KneetingSelection",
     .backKeyTarget = "HelloWorld",
     .settings = {.z = 15,
@@ -248,9 +249,9 @@ const LevelDescription kneetingSelection = {
     .level = levelMap(Transition::Fade, 0),
     .next = {.scene = "Level3Hair", .transition = Transition::Fade, .levelNo = 3},
     .snapshot = {.share = bottomsShare(true)},
-};
+});
 
-const LevelDescription paternSelection = {
+constexpr LevelDescription paternSelection = checked({
     .className = "PaternSelection",
     .settings = {.z = 15,
                  .settings = {55, 880},
@@ -270,19 +271,15 @@ const LevelDescription paternSelection = {
     .level = levelMap(Transition::Fade, 0),
     .next = {.scene = "Level1Kneeting", .transition = Transition::Fade, .levelNo = 3},
     .snapshot = {.share = bottomsShare()},
-};
+});
 
 // The knitting itself has the pattern choice's corner buttons; only its back key and next differ.
-const LevelDescription level1Kneeting = [] {
+constexpr LevelDescription level1Kneeting = checked([] {
     LevelDescription d = paternSelection;
     d.className = "Level1Kneeting";
     d.backKeyTarget = "HelloWorld";
     d.next = throughLoading(2, Transition::Fade);
     return d;
-}();
-
-const std::array<const LevelDescription*, 8> withSettingsPanel = {
-    &cardDecoration, &dressupView,       &mailView,        &makeupView,
-    &level3Hair,     &kneetingSelection, &paternSelection, &level1Kneeting};
+}());
 
 }  // namespace vn::levels

@@ -20,7 +20,7 @@ eng::Ref<eng::Scene> KneetingSelection::createScene() {
     return createLevelScene<KneetingSelection>();
 }
 
-KneetingSelection::KneetingSelection() : LevelScene(levels::kneetingSelection) {}
+KneetingSelection::KneetingSelection() : LevelScene(description()) {}
 
 void KneetingSelection::buildContent() {
     addSprite("KneetingSeletion_bg.png", kDesignCentre);

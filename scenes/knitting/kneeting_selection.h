@@ -14,6 +14,10 @@ namespace vn {
 class KneetingSelection : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::kneetingSelection;
+    }
     KneetingSelection();
 
     // Releases the arrows and shows the ones that have somewhere to go from the page on show.

@@ -38,7 +38,7 @@ eng::Ref<eng::ProgressBar> verticalBar(std::string_view picture) {
 
 eng::Ref<eng::Scene> Level1Kneeting::createScene() { return createLevelScene<Level1Kneeting>(); }
 
-Level1Kneeting::Level1Kneeting() : LevelScene(levels::level1Kneeting) {}
+Level1Kneeting::Level1Kneeting() : LevelScene(description()) {}
 
 void Level1Kneeting::buildContent() {
     background = addSprite("KneetingSeletion_bg.png", kDesignCentre);

@@ -16,6 +16,10 @@ namespace vn {
 class Level1Kneeting : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::level1Kneeting;
+    }
     Level1Kneeting();
 
     // One knitting step: the gauge grows 1 %, the piece grows and sinks 5 points.

@@ -15,7 +15,7 @@ constexpr float kParkedX = 10000;
 
 eng::Ref<eng::Scene> PaternSelection::createScene() { return createLevelScene<PaternSelection>(); }
 
-PaternSelection::PaternSelection() : LevelScene(levels::paternSelection) {}
+PaternSelection::PaternSelection() : LevelScene(description()) {}
 
 void PaternSelection::buildContent() {
     addSprite("KneetingSeletion_bg.png", kDesignCentre);

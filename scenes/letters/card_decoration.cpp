@@ -76,7 +76,7 @@ constexpr std::array<ItemStep, CardDecoration::kTools> kItemSteps{{
 
 eng::Ref<eng::Scene> CardDecoration::createScene() { return createLevelScene<CardDecoration>(); }
 
-CardDecoration::CardDecoration() : LevelScene(levels::cardDecoration) {}
+CardDecoration::CardDecoration() : LevelScene(description()) {}
 
 void CardDecoration::buildContent() {
     addSprite("CardView_bg.png", kDesignCentre);

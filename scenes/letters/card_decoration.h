@@ -16,6 +16,10 @@ namespace vn {
 class CardDecoration : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::cardDecoration;
+    }
     CardDecoration();
 
     static constexpr int kTools = 7;

@@ -37,7 +37,7 @@ constexpr std::uint8_t kDraggable = 254;
 
 eng::Ref<eng::Scene> MailView::createScene() { return createLevelScene<MailView>(); }
 
-MailView::MailView() : LevelScene(levels::mailView) {}
+MailView::MailView() : LevelScene(description()) {}
 
 int MailView::lipsPrint() { return MAILLIPS >= 1 && MAILLIPS <= 6 ? MAILLIPS : 1; }
 

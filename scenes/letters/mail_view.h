@@ -15,6 +15,10 @@ namespace vn {
 class MailView : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::mailView;
+    }
     MailView();
 
     // Notes which touch is beginning, so that the mail picked up by it follows that touch alone.

@@ -21,7 +21,7 @@ constexpr int kFrontZ = 100;
 
 }  // namespace
 
-WrittingPage::WrittingPage() : LevelScene(levels::writtingPage) {}
+WrittingPage::WrittingPage() : LevelScene(description()) {}
 
 eng::Ref<eng::Scene> WrittingPage::createScene() { return createLevelScene<WrittingPage>(); }
 

@@ -15,6 +15,10 @@ class WrittingPage : public LevelScene {
   public:
     WrittingPage();
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
+    // What makes the level's kit its own; its className names the class in the scene table.
+    [[nodiscard]] static constexpr const LevelDescription& description() {
+        return levels::writtingPage;
+    }
 
     // Covers the page again: the canvas holds the background and dot lines, the text is hidden.
     void clearTexture();

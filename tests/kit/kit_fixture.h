@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "scenes/kit/level_description.h"
 #include "scenes/kit/level_scene.h"
+#include "scenes/levels.h"
 #include "tests/support/game_test.h"
 #include "tests/support/scene_probe.h"
 
@@ -24,11 +25,8 @@ inline constexpr std::uint32_t kBackground = 0xFF2060A0;  // opaque premultiplie
 inline constexpr std::uint32_t kControlColour = 0xFFE02020;
 inline constexpr std::uint32_t kHeldBackColour = 0xFF20C040;
 
-// The nine level classes' descriptions, the writing page's first.
-inline constexpr std::array<const LevelDescription*, 9> kAllLevels = {
-    &levels::writtingPage,      &levels::cardDecoration,  &levels::mailView,
-    &levels::makeupView,        &levels::level3Hair,      &levels::dressupView,
-    &levels::kneetingSelection, &levels::paternSelection, &levels::level1Kneeting};
+// Every level class's description, in the game's one list (the writing page's first).
+inline constexpr auto kAllLevels = AllLevels::descriptions();
 // A parameterised test's name: the description's class.
 [[nodiscard]] std::string classNameOf(
     const ::testing::TestParamInfo<const LevelDescription*>& info);

@@ -140,8 +140,8 @@ TEST_P(KitPlacesTest, CornerButtonsStartAndFoldOutAtTheTablesPlaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, KitPlacesTest, ::testing::ValuesIn(levels::withSettingsPanel),
-                         classNameOf);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, KitPlacesTest,
+                         ::testing::ValuesIn(levels::withSettingsPanel()), classNameOf);
 
 }  // namespace
 }  // namespace vn::test

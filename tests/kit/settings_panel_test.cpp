@@ -271,7 +271,7 @@ TEST_P(SettingsPanelTest, NothingReactsInTheSnapshotState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, SettingsPanelTest,
-                         ::testing::ValuesIn(levels::withSettingsPanel), classNameOf);
+                         ::testing::ValuesIn(levels::withSettingsPanel()), classNameOf);
 
 // The extra steps that move scene nodes: markers parked and buttons hidden while the panel is open.
 class SettingsRolesTest : public KitTest {};

@@ -358,7 +358,7 @@ TEST_P(SnapshotTest, MutedFlowIsSilent) {
     EXPECT_EQ(hostCalls.calls[0].method, "Share");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, SnapshotTest, ::testing::ValuesIn(levels::withSettingsPanel),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, SnapshotTest, ::testing::ValuesIn(levels::withSettingsPanel()),
                          classNameOf);
 
 class SnapshotEdgeTest : public KitTest {};

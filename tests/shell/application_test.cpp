@@ -8,6 +8,7 @@
 
 #include "app/routing.h"
 #include "scenes/kit/level_description.h"
+#include "scenes/levels.h"
 #include "tests/support/game_test.h"
 #include "tests/support/scene_probe.h"
 
@@ -98,11 +99,7 @@ TEST_F(GameTest, AnUnknownClassLogsOneLineAndOpensAnEmptyPageThatLeadsBackToTheL
 TEST_F(GameTest, EveryClassTheGameLeadsToIsRegistered) {
     std::vector<std::string_view> named;
     for (int code = 0; code <= 6; ++code) named.push_back(*vn::sceneClassForLevel(code));
-    for (const vn::LevelDescription* level :
-         {&vn::levels::writtingPage, &vn::levels::cardDecoration, &vn::levels::mailView,
-          &vn::levels::makeupView, &vn::levels::level3Hair, &vn::levels::dressupView,
-          &vn::levels::kneetingSelection, &vn::levels::paternSelection,
-          &vn::levels::level1Kneeting}) {
+    for (const vn::LevelDescription* level : vn::AllLevels::descriptions()) {
         named.push_back(level->className);
         named.push_back(level->backKeyTarget);
         for (const vn::SceneTarget* target : {&level->restart, &level->level, &level->next}) {
