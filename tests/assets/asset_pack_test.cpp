@@ -466,6 +466,73 @@ TEST(AssetPack, TheLevelButtonsHangOnPlainLeaves) {
     }
 }
 
+// WCAG's relative luminance of a colour and the contrast ratio of two.
+double luminance(const std::array<int, 4>& p) {
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+double contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The card's tag panel shows each tag's words readably: inside the tag, its words contrast at least
+// 4.5 : 1 with its fill (the median of their pixels) and stand at least 10 points tall, so they
+// read at 768 x 1024.
+TEST(AssetPack, TheTagWordsInTheCardPanelAreReadable) {
+    for (int n = 1; n <= 6; ++n) {
+        const std::string name = "2x/Panel_Tag_" + std::to_string(n) + ".png";
+        auto img = readPng(pack(name));
+        ASSERT_TRUE(img) << name;
+        // The words stand in the middle of the tile, the tag's pastel fill round them: in a band
+        // across the middle, the fill is the commonest colour neither as light as white or the
+        // tile's cream nor dark.
+        const int x0 = int(0.42 * img->width), x1 = int(0.78 * img->width);
+        std::map<std::array<int, 4>, int> count;
+        for (int y = int(0.45 * img->height); y < int(0.8 * img->height); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (const double l = luminance(img->at(x, y)); l > 0.3 && l < 0.9)
+                    ++count[img->at(x, y)];
+        const std::array<int, 4> fill =
+            std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                return a.second < b.second;
+            })->first;
+        // Rows of the band where something other than the fill runs right across are the tag's
+        // or the tile's outlines; the words are what differs from the fill between the two
+        // outline rows nearest the band's middle.
+        const auto differs = [&](int x, int y) { return contrast(img->at(x, y), fill) > 1.6; };
+        int above = -1, below = img->height;
+        const int middle = img->height * 3 / 5;
+        for (int y = 0; y < img->height; ++y) {
+            int other = 0;
+            for (int x = x0; x < x1; ++x) other += differs(x, y);
+            if (other == x1 - x0) {
+                if (y < middle) above = std::max(above, y);
+                if (y > middle) below = std::min(below, y);
+            }
+        }
+        std::vector<double> letters;
+        int top = img->height, bottom = -1;
+        for (int y = above + 1; y < below; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (differs(x, y)) {
+                    letters.push_back(contrast(img->at(x, y), fill));
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_FALSE(letters.empty()) << name << " between rows " << above << " and " << below;
+        std::sort(letters.begin(), letters.end());
+        const double median = letters[letters.size() / 2], tall = (bottom - top + 1) / 2.0;
+        std::printf("%s: words %.1f points tall, contrast %.1f : 1 (median)\n", name.c_str(), tall,
+                    median);
+        EXPECT_GE(median, 4.5) << name;
+        EXPECT_GE(tall, 10) << name;
+    }
+}
+
 // The hair scene's comb and brush rest on the shelf across its bottom (placed at (384, 72)): no
 // part of either rises above the shelf's top edge.
 TEST(AssetPack, TheHairToolsLieOnTheirShelf) {

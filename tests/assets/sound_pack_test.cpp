@@ -114,7 +114,7 @@ TEST(SoundPack, EffectsAreEquallyLoudWithHeadroomAndTheCheersStandOut) {
         double loudness, tolerance, peakCeiling;
     };
     const Level levels[] = {
-        {&kEffects, -20, 1.0, -5.5}, {&kCheers, -18.5, 0.75, -3.5}, {&kStitches, -27, 1.0, -5.5}};
+        {&kEffects, -23, 1.0, -8.5}, {&kCheers, -21.5, 0.75, -6.5}, {&kStitches, -30, 1.0, -8.5}};
     std::printf("%-22s %9s %10s\n", "sound", "peak dBFS", "loudness");
     for (const Level& level : levels)
         for (const std::string& name : *level.names) {
@@ -188,9 +188,10 @@ const GroupSum& loudestGroup() {
                              [](const GroupSum& a, const GroupSum& b) { return a.peak < b.peak; });
 }
 
+// With 4.5 dB to spare, so that the sums stay clear of full scale on every device's mixer.
 TEST(SoundPack, NoSoundsTheGamePlaysTogetherGoOverFullScale) {
     for (const GroupSum& group : groupSums())
-        EXPECT_LT(am::decibels(group.peak), -0.5) << group.when << ": " << group.names;
+        EXPECT_LT(am::decibels(group.peak), -4.5) << group.when << ": " << group.names;
     std::printf("loudest sum of sounds played together: %.2f dBFS (%s)\n",
                 am::decibels(loudestGroup().peak), loudestGroup().names.c_str());
 }
@@ -219,6 +220,17 @@ double energyAbove(const Sound& s, double hz) {
         all += double(v) * v;
     }
     return all > 0 ? high / all : 0;
+}
+
+// The sparkle that follows most taps of the beauty levels (thirty times in a playthrough) and the
+// shutter are mellow: little of their energy lies above 3 kHz.
+TEST(SoundPack, TheSparkleAndTheShutterAreMellow) {
+    for (const std::string name : {"UseDress.mp3", "camera_sound.mp3"}) {
+        const double high = energyAbove(sound(name), 3000);
+        std::printf("%-16s energy above 3 kHz: %.2f dB of the whole\n", name.c_str(),
+                    10 * std::log10(std::max(high, 1e-12)));
+        EXPECT_LT(high, 0.1) << name;
+    }
 }
 
 // A soft, dark tick in variants that differ, rather than one bright click a hundred times over.
@@ -379,6 +391,24 @@ TEST(SoundPack, TheCheersAreRecognisedFromAShortWordList) {
         std::printf("%-16s heard as \"%s\"\n", name.c_str(), text.c_str());
         EXPECT_EQ(status, 0) << name;
         EXPECT_EQ(text, words) << name;
+        // For people to read: what the recogniser hears with its whole English vocabulary, the
+        // cheer in a third of a second of quiet on each side as it is heard in the game.
+        std::vector<float> quiet(16000 / 3, 0.0f), padded = quiet;
+        const std::vector<float> voice = am::resample(s.samples, s.rate, 16000);
+        padded.insert(padded.end(), voice.begin(), voice.end());
+        padded.insert(padded.end(), quiet.begin(), quiet.end());
+        const fs::path paddedWav = folder / (name + ".padded.wav"),
+                       open = folder / (name + ".open.txt");
+        writeWav16(paddedWav, padded, 16000);
+        if (runCapturing(
+                {"pocketsphinx_continuous", "-infile", paddedWav.string(), "-logfn", "/dev/null"},
+                open, status)) {
+            std::ifstream openIn(open);
+            std::string openText;
+            while (std::getline(openIn, line)) openText += (openText.empty() ? "" : " ") + line;
+            std::printf("%-16s heard without a word list as \"%s\"\n", name.c_str(),
+                        openText.c_str());
+        }
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

@@ -2,6 +2,7 @@
 // and decoration layers, and the mail box.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/artgen/icons.h"
 #include "tools/artgen/motifs.h"
@@ -416,6 +417,29 @@ Picture cardLayer(Fn draw) {
 
 // A card item in a side-panel cell: the layer on a small blank card, or the small item itself.
 // The tile of step `kind`'s item n, in a kItemTileW x kItemTileH box.
+// A tag in the panel: the tag's shape filling the tile, pale, with its words in dark ink on one or
+// two lines, large enough to read in the panel's small tile.
+void tagTile(cairo_t* cr, int n) {
+    const Color c = kAccent[n];
+    cairo_move_to(cr, 30, 16);
+    linesTo(cr, {{104, 16}, {104, 82}, {30, 82}, {9, 49}});
+    cairo_close_path(cr);
+    fillOutlined(cr, lighter(c, 0.7), 3);
+    cairo_arc(cr, 27, 49, 5, 0, 2 * M_PI);
+    fillFlat(cr, pal::white, 2, darker(c, 0.4));
+    const std::string words = kTagWords[n];
+    constexpr double kWidth = 70, kMiddle = 67;
+    std::vector<std::string> lines{words};
+    if (textWidth(cr, words, 22) > kWidth && words.find(' ') != std::string::npos)
+        lines = {words.substr(0, words.find(' ')), words.substr(words.find(' ') + 1)};
+    double size = lines.size() == 1 ? 25 : 22;
+    for (const std::string& line : lines)
+        while (size > 15 && textWidth(cr, line, size) > kWidth) size -= 1;
+    const double lead = size * 1.05, first = 49 - lead * (lines.size() - 1) / 2 + size * 0.36;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        drawText(cr, lines[i], kMiddle, first + lead * i, size, pal::ink);
+}
+
 void cardTile(cairo_t* cr, int kind, int n) {
     roundedRectPath(cr, 5, 4, 106, 88, 22);
     fillOutlined(cr, pal::cream, 4);
@@ -435,8 +459,10 @@ void cardTile(cairo_t* cr, int kind, int n) {
         if (kind == 1) shade(cr, n);
         if (kind == 2) border(cr, n);
         if (kind == 3) pattern(cr, n);
+    } else if (kind == 4) {
+        tagTile(cr, n);
     } else {
-        Picture item = kind == 4 ? tag(n) : kind == 5 ? seal(n) : kiss(n);
+        Picture item = kind == 5 ? seal(n) : kiss(n);
         double s = std::min(96.0 / item.width(), 78.0 / item.height());
         cairo_translate(cr, 58 - item.width() * s / 2, 48 - item.height() * s / 2);
         cairo_scale(cr, s, s);

@@ -2,9 +2,9 @@
 // stitch in a few variants, the cheers spoken by Festival's clear HTS voice (a chime stands in when
 // the voice cannot be run), and the looping background tune. Sounds are levelled by loudness, not
 // by peak: every effect is equally loud, the cheers a little louder so the voice stands out, the
-// stitch softer as it repeats a hundred times in a row; and no effect peaks above -6 dBFS, so the
-// two or three the game starts at once stay under full scale, with room left for the tune under
-// them.
+// stitch softer as it repeats a hundred times in a row; and no effect peaks above -10 dBFS nor
+// cheer above -8, so the two or three sounds the game starts at once stay 5 dB under full scale,
+// with room left for the tune under them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,17 +20,17 @@ namespace artgen {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kEffectLoudness = -20;  // LKFS
+constexpr double kEffectLoudness = -23;  // LKFS
 // MP3 encoding adds up to about 1 dB to a noisy sound's peaks: the files are made with that margin.
-constexpr double kEffectPeak = -7;  // dBFS
+constexpr double kEffectPeak = -11;  // dBFS
 constexpr double kCheerLoudness = kEffectLoudness + 1.5;
-constexpr double kCheerPeak = -5;
+constexpr double kCheerPeak = -9;
 constexpr double kStitchLoudness = kEffectLoudness - 7;
-constexpr double kTuneLoudness = -20;
+constexpr double kTuneLoudness = -23;
 // The tune plays at 0.3 under every effect: its peaks kept this low (its light kick no longer
 // stands above the rest, so little is limited away) leave the loudest effects and a cheer starting
 // together on its highest peak under full scale.
-constexpr double kTunePeak = -8;
+constexpr double kTunePeak = -11;
 
 double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -65,27 +65,29 @@ const std::vector<Effect>& effects() {
          0.45,
          {{0, 0.35, 1046.5, 0, 0.35, 0.002, 0.5}, {0.06, 0.38, 1318.5, 0, 0.3, 0.002, 0.5}},
          {}},
-        // A sparkle: a fast rising arpeggio over a shimmer.
+        // A sparkle: a fast rising arpeggio of soft bells over a faint shimmer. It follows most
+        // taps of the dress-up and makeup levels, so it stays mellow: little above 3 kHz.
         {"UseDress.mp3",
          0.8,
-         {{0, 0.3, 1318.5, 0, 0.28, 0.002, 0.3},
-          {0.07, 0.3, 1568, 0, 0.28, 0.002, 0.3},
-          {0.14, 0.35, 2093, 0, 0.26, 0.002, 0.3},
-          {0.21, 0.5, 2637, 0, 0.24, 0.002, 0.3},
-          {0.28, 0.5, 3136, 0, 0.16, 0.002, 0.2}},
-         {{0.0, 0.7, 0.06, 0.05, 1.0}}},
+         {{0, 0.3, 659.25, 0, 0.28, 0.004, 0.1},
+          {0.07, 0.3, 784, 0, 0.28, 0.004, 0.1},
+          {0.14, 0.35, 1046.5, 0, 0.26, 0.004, 0.1},
+          {0.21, 0.5, 1318.5, 0, 0.24, 0.004, 0.08},
+          {0.28, 0.5, 1568, 0, 0.16, 0.004, 0.05}},
+         {{0.0, 0.7, 0.03, 0.05, 0.3}}},
         // Two ticks of a turning dial, each with a little body so it is not only a spike.
         {"settingclick.mp3",
          0.2,
          {{0, 0.045, 2400, 2200, 0.4, 0.001, 0.3}, {0.09, 0.045, 1900, 1750, 0.4, 0.001, 0.3}},
          {{0, 0.02, 0.15, 0.0005, 0.7}, {0.09, 0.02, 0.15, 0.0005, 0.7}}},
-        // A camera shutter: a click, the curtain running, a second click.
+        // A camera shutter, soft as a toy's: a click, the curtain running, a second click, all
+        // of them dark rather than hissing.
         {"camera_sound.mp3",
          0.3,
-         {{0, 0.03, 3000, 2600, 0.1, 0.0005, 0.3}, {0.12, 0.035, 2500, 2200, 0.1, 0.0005, 0.3}},
-         {{0, 0.04, 0.14, 0.0005, 0.85},
-          {0.02, 0.13, 0.35, 0.01, 0.55},
-          {0.12, 0.06, 0.14, 0.0005, 0.8}}},
+         {{0, 0.05, 1500, 1300, 0.16, 0.002, 0.05}, {0.12, 0.055, 1250, 1100, 0.16, 0.002, 0.05}},
+         {{0, 0.04, 0.06, 0.004, 0.12},
+          {0.02, 0.13, 0.28, 0.01, 0.1},
+          {0.12, 0.06, 0.06, 0.004, 0.12}}},
         // A whoosh for closing the preview.
         {"closecamera.mp3",
          0.45,
