@@ -98,3 +98,20 @@ test('the page plays from the diary to a snapshot that survives a reload', async
   assert.strictEqual(kept.counter, '1');
   assert.deepStrictEqual(session.errors, []);
 });
+
+// Once the pack has arrived the page's folder holds what the native build's does for the frame's
+// density: at 2 both copies of each picture (a particle description names its texture's 1x file).
+test('the arrived pack holds every file the density can ask for', async (t) => {
+  const list = JSON.parse(fs.readFileSync(path.join(pageFolder, 'pack.json')));
+  for (const scale of [1, 2]) {
+    const session = await open({ scale });
+    t.after(() => session.close());
+    await session.goto();
+    await session.page.waitForFunction(() => vnPage.pack.arrived, null, { timeout: 30000 });
+    const missing = await session.page.evaluate((names) => names.filter(
+      (n) => !FS.analyzePath('/pack/' + n).exists), list.files.map((f) => f[0]));
+    const expected = scale === 2 ? [] : list.files.map((f) => f[0]).filter((n) => n.startsWith('2x/'));
+    assert.deepStrictEqual(missing, expected, `at device pixel ratio ${scale}`);
+    assert.strictEqual(await session.page.evaluate(() => Module._vn_density()), scale);
+  }
+});

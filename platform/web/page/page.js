@@ -41,12 +41,16 @@ const vnPage = (() => {
     arrived: false,
     arrivedAt: null,
     folder: '/pack',
-    // The pack's files for a density: at 2, each picture's 2x copy where the pack has one.
+    // The pack's files for a density, in the order they are needed: at 2, each picture's 2x copy
+    // where the pack has one, its 1x copy last (particle descriptions name their textures
+    // directly), so that the folder ends as whole as the native build's.
     choose(list, density) {
       const names = new Set(list.files.map((f) => f[0]));
-      const wanted = (name) => (density === 2 && names.has('2x/' + name) ? '2x/' + name : name);
-      const all = list.files.map((f) => f[0]).filter((n) => !n.startsWith('2x/')).map(wanted);
-      return { first: list.first.map(wanted), rest: all };
+      const dense = (name) => density === 2 && names.has('2x/' + name);
+      const wanted = (name) => (dense(name) ? '2x/' + name : name);
+      const oneX = list.files.map((f) => f[0]).filter((n) => !n.startsWith('2x/'));
+      const rest = oneX.map(wanted).concat(oneX.filter(dense));
+      return { first: list.first.map(wanted), rest };
     },
     async fetchInto(name) {
       const response = await fetch('pack/' + encodeURI(name));
