@@ -115,10 +115,10 @@ constexpr ShownChoice kFaceChoices[] = {
     return name;
 }
 
-// The chosen item's picture agrees with the capture where it is drawn, and better than the
-// picture of any other item number would.
+// The chosen item's picture agrees with the capture where it is drawn, at least `least` of its
+// solid pixels, and better than the picture of any other item number would.
 void expectShows(const std::filesystem::path& folder, const std::string& captureFile,
-                 const std::string& dumpFile, const ShownChoice& choice) {
+                 const std::string& dumpFile, const ShownChoice& choice, double least = 0.8) {
     const auto capture = picture(folder / captureFile);
     ASSERT_TRUE(capture) << captureFile;
     const std::string dump = vn::test::readText(folder / dumpFile);
@@ -128,7 +128,7 @@ void expectShows(const std::filesystem::path& folder, const std::string& capture
     const auto chosen = packPicture(chosenName);
     ASSERT_TRUE(chosen) << chosenName;
     const double shown = agreement(*capture, *chosen, box);
-    EXPECT_GT(shown, 0.8) << chosenName << " on " << captureFile;
+    EXPECT_GT(shown, least) << chosenName << " on " << captureFile;
     for (int other = choice.first; other <= choice.last; ++other) {
         if (other == choice.chosen) continue;
         const auto alternative = packPicture(numbered(choice.pattern, other));
@@ -179,6 +179,46 @@ TEST_F(PlaythroughScriptTest, TheMailShowsTheCardsLipsPrint) {
         EXPECT_EQ(mail.find(numbered(R"("picture":"Use_MailLips_%d.png")", other)),
                   std::string::npos)
             << other;
+}
+
+// The same play on screens of other sizes and shapes: script points are design points, so it plays
+// through, and the choices carried from level to level show on the pixels as they do at 768 x 1024.
+template <class Size>
+class PlaythroughAtAnotherSize
+    : public vn::test::ScriptSuite<kPlaythrough, Size::kWidth, Size::kHeight> {};
+
+template <int W, int H>
+struct VisibleSize {
+    static constexpr int kWidth = W, kHeight = H;
+};
+using OtherSizes = ::testing::Types<VisibleSize<1536, 2048>, VisibleSize<720, 1280>>;
+class SizeName {
+  public:
+    template <class T>
+    static std::string GetName(int) {
+        return std::to_string(T::kWidth) + "x" + std::to_string(T::kHeight);
+    }
+};
+TYPED_TEST_SUITE(PlaythroughAtAnotherSize, OtherSizes, SizeName);
+
+TYPED_TEST(PlaythroughAtAnotherSize, PlaysToTheEndAndCarriesTheChoicesOnThePixels) {
+    const vn::test::ScriptRun& run = *TestFixture::run;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::filesystem::path outputs = TestFixture::outputs();
+    // The dress-up face is drawn at a quarter of its size; squeezed to a screen of another shape,
+    // the outline's mixed pixels take a larger share of the small lips and brows.
+    constexpr double kSmallFace = 0.7;
+    for (const ShownChoice& choice : kFaceChoices) {
+        expectShows(outputs, "playthrough-hair-done.png", "playthrough-hair-done.json", choice);
+        expectShows(outputs, "playthrough-dressup-arrival.png", "playthrough-dressup-arrival.json",
+                    choice, kSmallFace);
+    }
+    expectShows(outputs, "playthrough-dressup-arrival.png", "playthrough-dressup-arrival.json",
+                {"use_Dressup_Colorhair_%d.png", 3, 1, 6});
+    const std::string mail = vn::test::readText(outputs / "playthrough-mail.json");
+    EXPECT_NE(mail.find(R"("picture":"Use_MailLips_4.png")"), std::string::npos);
+    for (const std::string& line : run.ofType("log"))
+        EXPECT_NE(line.find("nativeInit"), std::string::npos) << line;
 }
 
 TEST_F(PlaythroughScriptTest, TheTraceHasNoWarning) {

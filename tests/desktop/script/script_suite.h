@@ -93,11 +93,12 @@ inline void expectSnapshotThenAdvert(const ScriptRun& run, const std::string& sc
     return files;
 }
 
-// Plays the script headless with seed 7 in a fresh work folder (its captures and dumps land in
-// the run's writable folder), then copies each of those files into `frames` under a name of this
-// process and renames it into place.
+// Plays the script headless with seed 7 (and `extraArgs`) in a fresh work folder (its captures and
+// dumps land in the run's writable folder), then copies each of those files into `frames` under a
+// name of this process and renames it into place.
 [[nodiscard]] inline ScriptRun playIntoOwnFolder(const std::filesystem::path& script,
-                                                 const std::filesystem::path& frames) {
+                                                 const std::filesystem::path& frames,
+                                                 const std::vector<std::string>& extraArgs = {}) {
     const std::filesystem::path folder = freshRunFolder();
     if (folder.empty()) {
         ScriptRun none;
@@ -105,7 +106,9 @@ inline void expectSnapshotThenAdvert(const ScriptRun& run, const std::string& sc
             "cannot make a work folder in " + std::filesystem::temp_directory_path().string();
         return none;
     }
-    ScriptRun run = runScriptFile(script, {"--seed", "7"}, folder);
+    std::vector<std::string> args{"--seed", "7"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    ScriptRun run = runScriptFile(script, args, folder);
 
     std::error_code ec;
     std::filesystem::create_directories(frames, ec);
@@ -119,15 +122,22 @@ inline void expectSnapshotThenAdvert(const ScriptRun& run, const std::string& sc
 }
 
 // The fixture of a suite about one script of tests/scripts: the run is played once per test
-// process, before the suite's first test, and its work folder goes with the suite.
-template <const char* kScriptName>
+// process, before the suite's first test, and its work folder goes with the suite. A visible size
+// other than the design size is given to the runner, and the frames go to a folder named after it.
+template <const char* kScriptName, int kVisibleWidth = 768, int kVisibleHeight = 1024>
 class ScriptSuite : public ::testing::Test {
   protected:
     [[nodiscard]] static std::filesystem::path script() {
         return std::filesystem::path(VN_TEST_SCRIPTS) / kScriptName;
     }
     static void SetUpTestSuite() {
-        run = new ScriptRun(playIntoOwnFolder(script(), VN_TEST_FRAMES));
+        const bool design = kVisibleWidth == 768 && kVisibleHeight == 1024;
+        const std::string width = std::to_string(kVisibleWidth);
+        const std::string height = std::to_string(kVisibleHeight);
+        const std::filesystem::path frames = std::filesystem::path(VN_TEST_FRAMES);
+        run = new ScriptRun(design ? playIntoOwnFolder(script(), frames)
+                                   : playIntoOwnFolder(script(), frames / (width + "x" + height),
+                                                       {"--visible", width, height}));
     }
     // Where the run's captures and dumps are: its writable folder.
     [[nodiscard]] static std::filesystem::path outputs() { return run->folder / "writable"; }
