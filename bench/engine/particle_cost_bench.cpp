@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/soft_dot.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/layer.h"
@@ -50,17 +51,8 @@ std::vector<std::uint8_t> fieldDescription(int count) {
     return {text.begin(), text.end()};
 }
 
-// A soft white dot, premultiplied.
 eng::Ref<eng::Texture> dot() {
-    std::vector<std::uint32_t> pixels(kDotSide * kDotSide);
-    for (int y = 0; y < kDotSide; ++y)
-        for (int x = 0; x < kDotSide; ++x) {
-            const float d = std::hypot(x + 0.5f - kDotSide / 2.0f, y + 0.5f - kDotSide / 2.0f) /
-                            (kDotSide / 2.0f);
-            const auto a = std::uint32_t(std::clamp(1 - d, 0.0f, 1.0f) * 255);
-            pixels[std::size_t(y) * kDotSide + x] = a << 24 | a << 16 | a << 8 | a;
-        }
-    return eng::Texture::fromPremultiplied(kDotSide, kDotSide, pixels);
+    return eng::Texture::fromPremultiplied(kDotSide, kDotSide, vn::bench::softDotPixels(kDotSide));
 }
 
 struct Field {

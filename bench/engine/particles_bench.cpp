@@ -14,6 +14,7 @@
 
 #include "bench/support/allocation_counter.h"
 #include "bench/support/asset_pack.h"
+#include "bench/support/soft_dot.h"
 #include "engine/detail/particle_sprites.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -28,22 +29,9 @@ constexpr int kSystems = 10;
 constexpr int kParticlesEach = 200;
 constexpr int kDotSide = 32;
 
-// A soft white dot, premultiplied.
-std::vector<std::uint32_t> dotPixels() {
-    std::vector<std::uint32_t> pixels(kDotSide * kDotSide);
-    for (int y = 0; y < kDotSide; ++y)
-        for (int x = 0; x < kDotSide; ++x) {
-            const float d = std::hypot(x + 0.5f - kDotSide / 2.0f, y + 0.5f - kDotSide / 2.0f) /
-                            (kDotSide / 2.0f);
-            const auto a = std::uint32_t(std::clamp(1 - d, 0.0f, 1.0f) * 255);
-            pixels[std::size_t(y) * kDotSide + x] = a << 24 | a << 16 | a << 8 | a;
-        }
-    return pixels;
-}
-
 // A fountain of sparks in the format Particle Designer writes: 200 particles of 2 s, additive.
 void writeDescription(const std::filesystem::path& folder) {
-    const std::vector<std::uint32_t> dot = dotPixels();
+    const std::vector<std::uint32_t> dot = vn::bench::softDotPixels(kDotSide);
     (void)eng::writePng(folder / "bench_dot.png", kDotSide, kDotSide, dot.data());
     const std::pair<const char*, double> keys[] = {
         {"maxParticles", kParticlesEach},
@@ -138,7 +126,7 @@ BENCHMARK(ParticleFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMill
 
 void PixmanParticleQuadsBaseline(benchmark::State& state) {
     constexpr int kWidth = 768, kHeight = 1024, kQuads = kSystems * kParticlesEach;
-    std::vector<std::uint32_t> dot = dotPixels();
+    std::vector<std::uint32_t> dot = vn::bench::softDotPixels(kDotSide);
     std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
     pixman_image_t* target =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
