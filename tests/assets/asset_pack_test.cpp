@@ -328,7 +328,8 @@ struct PixelProbe {
 
 TEST(AssetPack, PicturesThatWorkByTheirPixels) {
     const PixelProbe probes[] = {
-        {"flash.png", 0.5, 0.5, 255, 255, "the flash is opaque white"},
+        {"flash.png", 0.5, 0.5, 255, 255, "the flash is opaque in the middle"},
+        {"flash.png", 0.01, 0.01, 150, 230, "the flash is softer toward its corners"},
         {"frame.png", 0.5, 0.5, 0, 0, "the snapshot frame leaves the middle clear"},
         {"frame.png", 0.01, 0.5, 255, 255, "the snapshot frame has an opaque border"},
         {"CloseNormal.png", 0.5, 0.5, 255, 255, "the hit zone doubles as an opaque eraser strip"},
@@ -344,9 +345,13 @@ TEST(AssetPack, PicturesThatWorkByTheirPixels) {
         EXPECT_GE(px[3], p.minAlpha) << p.picture << ": " << p.why;
         EXPECT_LE(px[3], p.maxAlpha) << p.picture << ": " << p.why;
     }
+    // A warm light: cream, with red over green over blue, not white.
     auto flash = readPng(pack("flash.png"));
     ASSERT_TRUE(flash);
-    EXPECT_EQ(flash->at(100, 900), (std::array<int, 4>{255, 255, 255, 255}));
+    const auto light = flash->at(flash->width / 2, flash->height / 2);
+    EXPECT_EQ(light[0], 255);
+    EXPECT_GT(light[0], light[2] + 15);
+    EXPECT_GE(light[1], light[2]);
 }
 
 struct Rect {
@@ -531,6 +536,43 @@ TEST(AssetPack, TheTagWordsInTheCardPanelAreReadable) {
         EXPECT_GE(median, 4.5) << name;
         EXPECT_GE(tall, 10) << name;
     }
+}
+
+// The hat's folded cuff lies in front of its crown: across the cuff (x 56 to 364, y 424 to 526 of
+// the 420 x 555 piece) every pattern shows the same plain ribbing, so neither the crown's motifs
+// nor its lower edge run over the cuff, in the knitted hat and in its see-through pattern wash.
+TEST(AssetPack, TheHatsCrownStaysBehindItsCuff) {
+    for (const char* kind : {"UseKnitting_3_%d_2.png", "Pattern_3_%d.png"}) {
+        std::vector<Image> hats;
+        for (int pattern = 1; pattern <= 3; ++pattern) {
+            char name[64];
+            std::snprintf(name, sizeof name, kind, pattern);
+            auto img = readPng(pack(name));
+            ASSERT_TRUE(img) << name;
+            hats.push_back(*img);
+        }
+        int differing = 0;
+        for (int y = 424; y <= 526; ++y)
+            for (int x = 56; x <= 364; ++x)
+                for (std::size_t i = 1; i < hats.size(); ++i)
+                    if (hats[i].at(x, y) != hats[0].at(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << kind << ": pixels of the cuff that differ between patterns";
+        // The crown's lower edge would cross the cuff as a dark line near y 440.
+        for (int y = 432; y <= 448; ++y) {
+            int dark = 0;
+            for (int x = 80; x <= 340; ++x) dark += luma(hats[0].at(x, y)) < 140;
+            EXPECT_LT(dark, 130) << kind << ": an outline across the cuff at y " << y;
+        }
+    }
+}
+
+// The writing page's skip button, at (685, 870), lies on the page, whose right edge runs at x 728.
+TEST(AssetPack, TheSkipButtonLiesOnThePage) {
+    auto skip = readPng(pack("skip.png"));
+    ASSERT_TRUE(skip);
+    const Rect r = opaqueBounds(*skip, 685, 870);
+    EXPECT_LE(r.maxX, 728 - 8);
+    EXPECT_GE(r.maxX - r.minX, 100) << "still large enough for a finger";
 }
 
 // The hair scene's comb and brush rest on the shelf across its bottom (placed at (384, 72)): no

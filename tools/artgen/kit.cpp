@@ -89,6 +89,28 @@ Picture snapshotFrame() {
     setColor(cr, darker(pal::lavender, 0.5));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
+    // A soft shadow inside the band's outer edge, so the preview, shown smaller over the scene,
+    // stands off it as a print would.
+    constexpr double edge = 14;
+    struct Side {
+        double fromX, fromY, toX, toY;  // the gradient, from the picture's edge inward
+        double x, y, w, h;
+    };
+    const Side sides[4] = {{0, 0, 0, edge, 0, 0, 768, edge},
+                           {0, 1024, 0, 1024 - edge, 0, 1024 - edge, 768, edge},
+                           {0, 0, edge, 0, 0, 0, edge, 1024},
+                           {768, 0, 768 - edge, 0, 768 - edge, 0, edge, 1024}};
+    const Color deep = darker(pal::lavender, 0.6);
+    for (const Side& side : sides) {
+        cairo_pattern_t* shadow =
+            cairo_pattern_create_linear(side.fromX, side.fromY, side.toX, side.toY);
+        cairo_pattern_add_color_stop_rgba(shadow, 0, deep.r, deep.g, deep.b, 0.45);
+        cairo_pattern_add_color_stop_rgba(shadow, 1, deep.r, deep.g, deep.b, 0);
+        cairo_set_source(cr, shadow);
+        cairo_rectangle(cr, side.x, side.y, side.w, side.h);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shadow);
+    }
     // Stitches around the band.
     roundedRectPath(cr, band / 2, band / 2, 768 - band, 1024 - band, 20);
     stitch(cr, withAlpha(pal::white, 0.9), 3, 12, 10);
@@ -110,10 +132,16 @@ Picture snapshotFrame() {
     return pic;
 }
 
+// A warm, soft light rather than a white sheet: cream in the middle, a little deeper and fainter
+// toward the corners.
 Picture flash() {
     Picture pic(768, 1024);
-    setColor(pic.cr(), pal::white);
+    cairo_pattern_t* g = cairo_pattern_create_radial(384, 512, 60, 384, 512, 660);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.9, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.89, 0.74, 0.72);
+    cairo_set_source(pic.cr(), g);
     cairo_paint(pic.cr());
+    cairo_pattern_destroy(g);
     return pic;
 }
 
@@ -245,14 +273,23 @@ Picture spark(Spark kind) {
 
 }  // namespace
 
+// The writing page's skip button sits at (685, 870), near the page's right edge (x 728): the pill
+// lies in the left of a wider picture, so all of it stays on the page and a finger finds it.
+Picture skipButton() {
+    const Picture button = pill(124, 66, pal::rose, Icon::Play, "Skip");
+    Picture pic(190, 66);
+    cairo_set_source_surface(pic.cr(), button.surface(), 2, 0);
+    cairo_paint(pic.cr());
+    return pic;
+}
+
 void addKitPictures(Registry& r) {
     for (const IconButtonSpec& b : kIconButtons)
         r.picture(b.name, [&b](const Index&) { return iconButton(b.size, b.icon, b.body); });
     r.picture("More_games.png", [](const Index&) { return moreGames(); });
     r.picture("share.png",
               [](const Index&) { return pill(170, 72, pal::blue, Icon::Share, "Share"); });
-    r.picture("skip.png",
-              [](const Index&) { return pill(150, 66, pal::rose, Icon::Play, "Skip"); });
+    r.picture("skip.png", [](const Index&) { return skipButton(); });
     r.picture("frame.png", [](const Index&) { return snapshotFrame(); });
     r.picture("flash.png", [](const Index&) { return flash(); });
     r.picture("HairView_SidePanel.png", [](const Index&) { return sidePanel(); });

@@ -20,6 +20,18 @@ const Color kYarn[6] = {pal::cream,    rgb(0xF7A1C4), rgb(0x8FCBF2),
 const Color kMotif[4] = {pal::white, pal::coral, pal::red, pal::gold};
 const char* kThingNames[4] = {"", "Sweater", "Scarf", "Hat"};
 
+// The hat in two layers: the crown with its pompom, and the folded cuff in front of it.
+void hatCrown(cairo_t* cr) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 210, 76, 62, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 60, 440);
+    cairo_curve_to(cr, 50, 240, 120, 130, 210, 128);
+    cairo_curve_to(cr, 300, 130, 370, 240, 360, 440);
+    cairo_close_path(cr);
+}
+void hatCuff(cairo_t* cr) { roundedRectPath(cr, 36, 410, 348, 130, 40); }
+
 // Silhouettes in the 420 x 555 piece frame (y down).
 void thingPath(cairo_t* cr, int thing) {
     cairo_new_path(cr);
@@ -36,13 +48,8 @@ void thingPath(cairo_t* cr, int thing) {
             roundedRectPath(cr, 120, 14, 180, 480, 30);
             break;
         default:  // hat with a pompom and a folded brim
-            cairo_arc(cr, 210, 76, 62, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_move_to(cr, 60, 440);
-            cairo_curve_to(cr, 50, 240, 120, 130, 210, 128);
-            cairo_curve_to(cr, 300, 130, 370, 240, 360, 440);
-            cairo_close_path(cr);
-            roundedRectPath(cr, 36, 410, 348, 130, 40);
+            hatCrown(cr);
+            hatCuff(cr);
             break;
     }
 }
@@ -109,34 +116,51 @@ void drawPiece(cairo_t* cr, int thing, int pattern, Color yarn, Layer layer) {
         cairo_stroke(cr);
         cairo_restore(cr);
     }
-    cairo_save(cr);
-    thingPath(cr, thing);
-    if (overlay) {
-        fillFlat(cr, withAlpha(pal::white, 0.42));
-    } else {
-        fillOutlined(cr, yarn, 0);
-    }
-    thingPath(cr, thing);
-    cairo_clip(cr);
-    knitTexture(cr, overlay ? withAlpha(pal::white, 0.55) : withAlpha(darker(yarn, 0.25), 0.5));
-    if (pattern > 0)
-        motifs(cr, pattern, overlay ? kMotif[pattern] : withAlpha(darker(yarn, 0.18), 0.9));
-    if (thing == 3 || thing == 1) {
-        // Ribbed cuffs and brims.
-        setColor(cr, withAlpha(darker(yarn, 0.3), overlay ? 0.25 : 0.45));
-        cairo_set_line_width(cr, 4);
-        double top = thing == 3 ? 412 : 470;
-        for (int x = 0; x < kPieceW; x += 16) {
-            cairo_move_to(cr, x, top);
-            cairo_line_to(cr, x, kPieceH);
+    // A knitted part: its fill, its stitches, the pattern where it has one, ribbing below `ribTop`,
+    // and its outline. The hat's crown is drawn clipped off its cuff, which then lies over it, so
+    // neither the crown's edge nor its pattern crosses the cuff, see-through wash or not.
+    auto part = [&](auto shape, bool patterned, double ribTop, bool underCuff) {
+        cairo_save(cr);
+        if (underCuff) {
+            cairo_rectangle(cr, 0, 0, kPieceW, kPieceH);
+            hatCuff(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
+        shape(cr);
+        if (overlay)
+            fillFlat(cr, withAlpha(pal::white, 0.42));
+        else
+            fillOutlined(cr, yarn, 0);
+        cairo_save(cr);
+        shape(cr);
+        cairo_clip(cr);
+        knitTexture(cr, overlay ? withAlpha(pal::white, 0.55) : withAlpha(darker(yarn, 0.25), 0.5));
+        if (patterned && pattern > 0)
+            motifs(cr, pattern, overlay ? kMotif[pattern] : withAlpha(darker(yarn, 0.18), 0.9));
+        if (ribTop < kPieceH) {
+            setColor(cr, withAlpha(darker(yarn, 0.3), overlay ? 0.25 : 0.45));
+            cairo_set_line_width(cr, 4);
+            for (int x = 0; x < kPieceW; x += 16) {
+                cairo_move_to(cr, x, ribTop);
+                cairo_line_to(cr, x, kPieceH);
+            }
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+        shape(cr);
+        setColor(cr, outline);
+        cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
+        cairo_restore(cr);
+    };
+    if (thing == 3) {
+        part(hatCrown, true, kPieceH, true);
+        part(hatCuff, false, 412, false);
+    } else {
+        part([thing](cairo_t* c) { thingPath(c, thing); }, true, thing == 1 ? 470 : kPieceH, false);
     }
-    cairo_restore(cr);
-    thingPath(cr, thing);
-    setColor(cr, outline);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
 }
 
 Picture piece(int thing, int pattern, int colour, Layer layer) {
