@@ -16,6 +16,7 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/texture.h"
+#include "scenes/beauty/makeup_view.h"
 #include "scenes/kit/level_scene.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // backdrops are.
 class BenchLevel : public vn::LevelScene {
   public:
-    BenchLevel() : LevelScene(vn::levels::makeupView) {}
+    BenchLevel() : LevelScene(vn::MakeupView::description()) {}
 
   protected:
     void buildContent() override {

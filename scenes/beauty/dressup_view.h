@@ -9,6 +9,7 @@
 
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
 
 namespace vn {
@@ -17,9 +18,7 @@ class DressupView : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::dressupView;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     DressupView();
 
     // A move drags the ribbon while it is held; the end lets it go.
@@ -67,6 +66,54 @@ class DressupView : public LevelScene {
     // The clothing rule: a dress takes off the top and skirt; a top or skirt takes off the dress
     // and brings in its partner's first item unless the partner was chosen since the last dress.
     void wearTogether(int panel, int item);
+
+    // This level's kit: where its buttons sit and lead, its sounds, snapshot and side panels.
+    static constexpr LevelDescription kDescription = checked({
+        .className = "DressupView",
+        .purgesTextures = true,
+        .sounds = {.toolTap = "dressupclick.mp3", .panelItemTap = "panelitemselect.mp3"},
+        .settings = {.z = 16,
+                     .settings = {80, 860},
+                     .foldedStart = {80, kFoldedAboveScreenY},
+                     .moreGames = {710, 860},
+                     .camera = {708, 64},
+                     .nextLevel = {1100, 780},
+                     .openRestart = {80, 500},
+                     .openLevel = {80, 620},
+                     .openSound = {80, 740},
+                     .cameraPopDelay = 2,
+                     .sidePanelsOutNumber = kNoPanelSettingsOpen,
+                     .nextLevelIn = {710, 790}},
+        .moreGames = {.attention = AttentionForm::HeldSqueeze,
+                      .pressFactor = 0.8f,
+                      .spin = true,
+                      .lockSeconds = 1.1f},
+        .restart = {.scene = "DressupView"},
+        .level = levelMap(Transition::Immediate),
+        .next = throughLoading(5, Transition::Immediate),
+        .snapshot = {.hidesNextLevel = false,
+                     .hidesPanelBackgrounds = true,
+                     .share = cameraShare(35)},
+        .sidePanels = {.count = 8,
+                       .y = 465,
+                       .inX = 695,
+                       .listWindow = {130, 400},
+                       .firstItemOffset = 15,
+                       .jumpToTopOnSlideIn = true,
+                       .itemPatterns = {"sidepanel_Ribin_%d.png", "sidepanel_Earring_%d.png",
+                                        "sidepanel_neckless_%d.png", "sidepanel_Top_%d.png",
+                                        "sidepanel_Skirt_%d.png", "sidepanel_dress_%d.png",
+                                        "sidepanel_soacks_%d.png", "sidepanel_shoes_%d.png"},
+                       .itemEffects = {{{.picture = "Use_Ribin_%d.png"},
+                                        {.picture = "use_earring_%d.png"},
+                                        {.picture = "use_necklash_%d.png"},
+                                        {.picture = "use_Top_%d.png"},
+                                        {.picture = "use_Skirt_%d.png"},
+                                        {.picture = "use_dress_%d.png"},
+                                        {.picture = "Use_Soacks_%d.png"},
+                                        {.picture = "use_shoes_%d.png"}}},
+                       .cameraPanelNumber = kNoPanelCamera},
+    });
 };
 
 }  // namespace vn

@@ -9,6 +9,7 @@
 
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
 
 namespace vn {
@@ -17,9 +18,7 @@ class Level3Hair : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::level3Hair;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     Level3Hair();
 
     // One step of the progress bar: 5 % more, until it is full.
@@ -74,6 +73,39 @@ class Level3Hair : public LevelScene {
     bool ribbonDragging = false;
     eng::Vec2 ribbonTakenFrom;  // where the ribbon being dragged was picked up
     bool doneShown = false;     // the completion burst came since the last pick-up
+
+    // This level's kit: where its buttons sit and lead, its sounds, snapshot and side panels.
+    static constexpr LevelDescription kDescription = checked({
+        .className = "Level3Hair",
+        .sounds = {.toolTap = "button_tap.mp3"},
+        .settings = {.z = 16,
+                     .settings = {62, 732},
+                     .foldedStart = {62, 732},
+                     .moreGames = {60, 850},
+                     .camera = {63, 245},
+                     .nextLevel = {1100, 865},
+                     .openRestart = {62, 462},
+                     .openLevel = {62, 552},
+                     .openSound = {62, 642},
+                     .cameraPopDelay = 2,
+                     .sidePanelsOutNumber = kHairNoPanelSettingsOpen,
+                     .nextLevelIn = {710, 850}},
+        .moreGames = {.attention = AttentionForm::SqueezeThenFlatten, .lockSeconds = 0.5f},
+        .restart = {.scene = "Level3Hair"},
+        .level = levelMap(Transition::Immediate),
+        .next = throughLoading(4, Transition::Immediate),
+        .snapshot = {.hidesItemLists = true, .share = cameraShare(40)},
+        .sidePanels = {.count = 3,
+                       .y = 500,
+                       .inX = 700,
+                       .listWindow = {130, 390},
+                       .itemPatterns = {"SidePanel_Hair_%d.png", "SidePanel_Haircolr_%d.png",
+                                        "SidePanel_Ribbin_%d.png"},
+                       .itemEffects = {{{.globals = {&HairNo}},
+                                        {.globals = {&ColorNo}},
+                                        {.picture = "Use_Ribin_%d.png", .globals = {&RIBINNO}}}},
+                       .cameraPanelNumber = kHairNoPanelCamera},
+    });
 };
 
 }  // namespace vn

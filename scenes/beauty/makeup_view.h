@@ -14,6 +14,7 @@
 #include "engine/canvas.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/layer_set.h"
 #include "scenes/kit/level_scene.h"
 
@@ -23,9 +24,7 @@ class MakeupView : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::makeupView;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     MakeupView();
 
     // The painted kinds, by the number toolState holds while the kind's tool is in the hand.
@@ -133,6 +132,57 @@ class MakeupView : public LevelScene {
     std::array<bool, kCategories + 1> toolLoaded{};
     std::array<bool, kCategories + 1> layerApplied{};
     std::array<bool, kCategories + 1> flyingHome{};  // lifted, its pick-up not shown again yet
+
+    // This level's kit: where its buttons sit and lead, its sounds, snapshot and side panels.
+    static constexpr LevelDescription kDescription = checked({
+        .className = "MakeupView",
+        .purgesTextures = true,
+        .sounds = {.toolTap = "dressupclick.mp3",
+                   .panelItemTap = "panelitemselect.mp3",
+                   .nextTap = "menuitemclick.mp3"},
+        .settings = {.z = 15,
+                     .settings = {55, 860},
+                     .foldedStart = {55, 860},
+                     .moreGames = {55, 660},
+                     .camera = {55, 760},
+                     .nextLevel = {1100, 800},
+                     .openRestart = {55, 560},
+                     .openLevel = {55, 660},
+                     .openSound = {55, 760},
+                     .cameraPopDelay = 1,
+                     .moreGamesWhileOpen = {.moves = true, .open = {55, 360}},
+                     .cameraWhileOpen = {.moves = true, .open = {55, 460}},
+                     .nextLevelIn = {710, 850}},
+        .moreGames = {.attention = AttentionForm::AlternatingSquash},
+        .restart = {.scene = "MakeupView", .transition = Transition::Fade},
+        .level = levelMap(Transition::Fade, 0),
+        .next = throughLoading(3, Transition::Fade),
+        .snapshot = {.hidesPanelBackgrounds = true, .share = bottomsShare()},
+        .sidePanels = {.count = 8,
+                       .itemsPerPanel = 7,
+                       .noneItemFirst = true,
+                       .y = 490,
+                       .inX = 710,
+                       .listAt = {10, 77},
+                       .listWindow = {130, 390},
+                       .scrollBar = true,
+                       .itemPatterns = {"Makeup_Pnl_EyeBraw_%d.png", "Makeup_Pnl_Blusher_%d.png",
+                                        "Makeup_Pnl_EyeShadaw_%d.png",
+                                        "Makeup_Pnl_EyeLanier_%d.png", "Makeup_Pnl_Maskara_%d.png",
+                                        "Makeup_Pnl_Lips_%d.png", "Makeup_Pnl_EyeBall_%d.png",
+                                        "Makeup_Pnl_Earrings_%d.png"},
+                       .itemEffects = {{paintedCategory(&EYEBROWNO),
+                                        paintedCategory(&BLUSHERNO),
+                                        paintedCategory(&EYESHADOWNO),
+                                        paintedCategory(&EYELINERNO),
+                                        paintedCategory(&MASKARA, &MASKARANO),
+                                        paintedCategory(&LIPSNO),
+                                        {.picture = "use_eyeball_%d.png", .globals = {&EYEBALLNO}},
+                                        {.picture = "use_earring_%d.png",
+                                         .itemZeroPicture = "use_blank_image.png",
+                                         .globals = {&EARRINGNO}}}},
+                       .cameraPanelNumber = kNoPanelCamera},
+    });
 };
 
 }  // namespace vn

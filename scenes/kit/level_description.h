@@ -1,7 +1,8 @@
 // What makes one level scene's kit different from another's, as data: where the corner buttons sit
 // and fold out to, how they animate, where restart, level and next lead, what a snapshot hides and
-// how sharing sounds, and the geometry and item pictures of the side panels. One constant per class
-// (levels::cardDecoration, ...); the scene hands its own to LevelScene. Plain constants, no state.
+// how sharing sounds, and the geometry and item pictures of the side panels. Each level class holds
+// its own constant beside its code (its description()), made through checked(), and hands it to
+// LevelScene. Plain constants, no state.
 #pragma once
 
 #include <array>
@@ -173,18 +174,5 @@ consteval LevelDescription checked(LevelDescription d) {
     if (d.className.empty()) descriptionWithoutClassName();
     return d;
 }
-
-// One constant per level class (scenes/levels.h lists the classes).
-namespace levels {
-extern const LevelDescription writtingPage;
-extern const LevelDescription cardDecoration;
-extern const LevelDescription mailView;
-extern const LevelDescription makeupView;
-extern const LevelDescription level3Hair;
-extern const LevelDescription dressupView;
-extern const LevelDescription kneetingSelection;
-extern const LevelDescription paternSelection;
-extern const LevelDescription level1Kneeting;
-}  // namespace levels
 
 }  // namespace vn

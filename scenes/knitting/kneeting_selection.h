@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
 
 namespace vn {
@@ -15,9 +16,7 @@ class KneetingSelection : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::kneetingSelection;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     KneetingSelection();
 
     // Releases the arrows and shows the ones that have somewhere to go from the page on show.
@@ -39,6 +38,27 @@ class KneetingSelection : public LevelScene {
     eng::Sprite* nextArrow = nullptr;
     eng::Sprite* prevArrow = nullptr;
     int pageIndex = 0;  // 0 shows choice 1
+
+    // This level's kit: where its buttons sit and lead, its sounds, snapshot and side panels.
+    static constexpr LevelDescription kDescription = checked({
+        .className = "KneetingSelection",
+        .backKeyTarget = "HelloWorld",
+        .settings = {.z = 15,
+                     .settings = {55, 840},
+                     .foldedStart = {55, 840},
+                     .moreGames = {713, 840},
+                     .camera = {713, 740},
+                     .nextLevel = {1100, 780},
+                     .openRestart = {55, 540},
+                     .openLevel = {55, 640},
+                     .openSound = {55, 740},
+                     .cameraPopDelay = 1},
+        .moreGames = {.attention = AttentionForm::AlternatingSquash},
+        .restart = {.scene = "KneetingSelection", .transition = Transition::Fade},
+        .level = levelMap(Transition::Fade, 0),
+        .next = {.scene = "Level3Hair", .transition = Transition::Fade, .levelNo = 3},
+        .snapshot = {.share = bottomsShare(true)},
+    });
 };
 
 }  // namespace vn

@@ -9,7 +9,9 @@
 #include "engine/button.h"
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
+#include "scenes/knitting/patern_selection.h"
 
 namespace vn {
 
@@ -17,9 +19,7 @@ class Level1Kneeting : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::level1Kneeting;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     Level1Kneeting();
 
     // One knitting step: the gauge grows 1 %, the piece grows and sinks 5 points.
@@ -53,6 +53,16 @@ class Level1Kneeting : public LevelScene {
     eng::Sprite* colourPanel = nullptr;
     bool handsMoving = false;
     float lastTouchX = 0;
+
+    // The knitting itself has the pattern choice's corner buttons; only its back key and next
+    // differ.
+    static constexpr LevelDescription kDescription = checked([] {
+        LevelDescription d = PaternSelection::description();
+        d.className = "Level1Kneeting";
+        d.backKeyTarget = "HelloWorld";
+        d.next = throughLoading(2, Transition::Fade);
+        return d;
+    }());
 };
 
 }  // namespace vn

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
 
 namespace vn {
@@ -15,9 +16,7 @@ class PaternSelection : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::paternSelection;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     PaternSelection();
 
   protected:
@@ -31,6 +30,29 @@ class PaternSelection : public LevelScene {
     eng::Sprite* patternPanel = nullptr;
     // Row r holds the thumbnails of thing r; only row ClothNo is ever on screen.
     std::array<std::array<eng::Sprite*, 3>, 3> patternThumbs{};
+
+    // This level's kit: where its buttons sit and lead, its sounds, snapshot and side panels.
+    static constexpr LevelDescription kDescription = checked({
+        .className = "PaternSelection",
+        .settings = {.z = 15,
+                     .settings = {55, 880},
+                     .foldedStart = {55, 880},
+                     .moreGames = {55, 680},
+                     .camera = {55, 780},
+                     .nextLevel = {1100, 800},
+                     .openRestart = {55, 580},
+                     .openLevel = {55, 680},
+                     .openSound = {55, 780},
+                     .cameraPopDelay = 1,
+                     .moreGamesWhileOpen = {.moves = true, .open = {55, 380}},
+                     .cameraWhileOpen = {.moves = true, .open = {55, 480}},
+                     .nextLevelIn = {710, 850}},
+        .moreGames = {.attention = AttentionForm::AlternatingSquash},
+        .restart = {.scene = "KneetingSelection", .transition = Transition::Fade},
+        .level = levelMap(Transition::Fade, 0),
+        .next = {.scene = "Level1Kneeting", .transition = Transition::Fade, .levelNo = 3},
+        .snapshot = {.share = bottomsShare()},
+    });
 };
 
 }  // namespace vn

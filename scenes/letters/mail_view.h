@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
 
 namespace vn {
@@ -16,9 +17,7 @@ class MailView : public LevelScene {
   public:
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::mailView;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
     MailView();
 
     // Notes which touch is beginning, so that the mail picked up by it follows that touch alone.
@@ -53,6 +52,30 @@ class MailView : public LevelScene {
     eng::Sprite* slotTarget = nullptr;
     int beganTouch = 0;             // the touch whose began event is being handled
     std::optional<int> mailHeldBy;  // the touch dragging the mail
+
+    // This level's kit: where its buttons sit and lead, its sounds, snapshot and side panels.
+    static constexpr LevelDescription kDescription = checked({
+        .className = "MailView",
+        .purgesTextures = true,
+        .sounds = {.toolTap = "dressupclick.mp3"},
+        .settings = {.z = 16,
+                     .settings = {80, 850},
+                     .foldedStart = {80, 850},
+                     .moreGames = {710, 850},
+                     .camera = {708, 64},
+                     .nextLevel = {1100, 750},
+                     .openRestart = {80, 490},
+                     .openLevel = {80, 610},
+                     .openSound = {80, 730},
+                     .cameraPopDelay = 2,
+                     .nextLevelIn = {710, 770}},
+        .moreGames = {.attention = AttentionForm::HeldSqueeze, .pressFactor = 0.8f, .spin = true},
+        .restart = {.scene = "MailView"},
+        .level = levelMap(Transition::Immediate),
+        .next = throughLoading(6, Transition::Immediate),
+        .sceneChecksAfterCamera = true,
+        .snapshot = {.hidesNextLevel = false, .share = cameraShare(35)},
+    });
 };
 
 }  // namespace vn

@@ -7,6 +7,7 @@
 
 #include "engine/canvas.h"
 #include "engine/sprite.h"
+#include "scenes/kit/description_parts.h"
 #include "scenes/kit/level_scene.h"
 
 namespace vn {
@@ -16,9 +17,7 @@ class WrittingPage : public LevelScene {
     WrittingPage();
     [[nodiscard]] static eng::Ref<eng::Scene> createScene();
     // What makes the level's kit its own; its className names the class in the scene table.
-    [[nodiscard]] static constexpr const LevelDescription& description() {
-        return levels::writtingPage;
-    }
+    [[nodiscard]] static constexpr const LevelDescription& description() { return kDescription; }
 
     // Covers the page again: the canvas holds the background and dot lines, the text is hidden.
     void clearTexture();
@@ -44,6 +43,8 @@ class WrittingPage : public LevelScene {
     eng::Sprite* pen_ = nullptr;
     eng::ActionRef penSweep_;  // one line's sweep from the left margin to the right
     eng::Sprite* skip_ = nullptr;
+    static constexpr LevelDescription kDescription =
+        checked({.className = "WrittingPage", .hasSettingsPanel = false});
 };
 
 }  // namespace vn

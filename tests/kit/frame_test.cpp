@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, FrameTest, ::testing::ValuesIn(kAllLevels),
 class CheerTest : public KitTest {};
 
 TEST_F(CheerTest, CardItemSoundIsUseDressThenASeededCheer) {
-    LevelScene* l = start(levels::cardDecoration);
+    LevelScene* l = start(CardDecoration::description());
     eng::seedRandom(99);
     const std::string expectedCheer(LevelScene::randomCheer());
     eng::seedRandom(99);
@@ -86,7 +86,7 @@ TEST_F(CheerTest, CardItemSoundIsUseDressThenASeededCheer) {
 }
 
 TEST_F(CheerTest, PlayCheerStopsEffectsBeforeTheCheer) {
-    LevelScene* l = start(levels::dressupView);
+    LevelScene* l = start(DressupView::description());
     eng::seedRandom(7);
     const std::string expectedCheer(LevelScene::randomCheer());
     eng::seedRandom(7);
@@ -113,8 +113,8 @@ TEST_F(CheerTest, CheersAreTheFourNamesUniformly) {
 
 TEST_F(CheerTest, MutedCheersPlayNothing) {
     MUSIC = 0;
-    for (const LevelDescription* d :
-         {&levels::cardDecoration, &levels::dressupView, &levels::makeupView}) {
+    for (const LevelDescription* d : {&CardDecoration::description(), &DressupView::description(),
+                                      &MakeupView::description()}) {
         LevelScene* l = start(*d);
         l->panelItemTapSound();
         l->playCheer();
@@ -125,7 +125,7 @@ TEST_F(CheerTest, MutedCheersPlayNothing) {
 class TimerTest : public KitTest {};
 
 TEST_F(TimerTest, EachReEnableTimerUndoesItsLockAfterItsDelay) {
-    LevelScene* l = start(levels::cardDecoration);
+    LevelScene* l = start(CardDecoration::description());
     // Each timer is scheduled through the part of the kit that declares it, as the kit does.
     struct Case {
         void (*schedule)(LevelScene&);

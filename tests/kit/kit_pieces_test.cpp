@@ -23,7 +23,7 @@ class KitPiecesTest : public KitTest {
 };
 
 TEST_F(KitPiecesTest, ALayerSetIsBuiltHiddenAndShowsExactlyOneItem) {
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     LayerSet set = LayerSet::create(*l, "use_eyebrow_%d.png", "", {407, 407}, l->screenScale(), 2);
     for (int item = 0; item < LayerSet::kItems; ++item) {
         const eng::Sprite* s = set.sprite(item);
@@ -100,41 +100,41 @@ TEST_P(ItemEffectTest, TheItemPutsItsPictureOnTheTargetAndWritesItsGlobalsBefore
 INSTANTIATE_TEST_SUITE_P(
     GameTables, ItemEffectTest,
     ::testing::Values(
-        ItemCase{&levels::cardDecoration, 1, 2, "Use_Shaden_2.png", nullptr, nullptr},
-        ItemCase{&levels::cardDecoration, 2, 3, "Use_Border_3.png", nullptr, nullptr},
-        ItemCase{&levels::cardDecoration, 3, 1, "Use_Patern_1.png", nullptr, nullptr},
-        ItemCase{&levels::cardDecoration, 4, 6, "Use_Tag_6.png", nullptr, nullptr},
-        ItemCase{&levels::cardDecoration, 5, 5, "Use_Seal_5.png", nullptr, nullptr},
-        ItemCase{&levels::cardDecoration, 6, 4, "Use_Stamp_4.png", nullptr, nullptr},
-        ItemCase{&levels::cardDecoration, 7, 4, "Use_MailLips_4.png", &MAILLIPS, nullptr},
-        ItemCase{&levels::makeupView, 1, 3, "", &EYEBROWNO, nullptr},
-        ItemCase{&levels::makeupView, 2, 1, "", &BLUSHERNO, nullptr},
-        ItemCase{&levels::makeupView, 3, 6, "", &EYESHADOWNO, nullptr},
-        ItemCase{&levels::makeupView, 4, 2, "", &EYELINERNO, nullptr},
-        ItemCase{&levels::makeupView, 5, 4, "", &MASKARA, &MASKARANO},
-        ItemCase{&levels::makeupView, 6, 0, "", &LIPSNO, nullptr},
-        ItemCase{&levels::makeupView, 7, 3, "use_eyeball_3.png", &EYEBALLNO, nullptr},
-        ItemCase{&levels::makeupView, 7, 0, "use_eyeball_0.png", &EYEBALLNO, nullptr},
-        ItemCase{&levels::makeupView, 8, 2, "use_earring_2.png", &EARRINGNO, nullptr},
-        ItemCase{&levels::makeupView, 8, 0, "use_blank_image.png", &EARRINGNO, nullptr},
-        ItemCase{&levels::level3Hair, 1, 5, "", &HairNo, nullptr},
-        ItemCase{&levels::level3Hair, 2, 3, "", &ColorNo, nullptr},
-        ItemCase{&levels::level3Hair, 3, 2, "Use_Ribin_2.png", &RIBINNO, nullptr},
-        ItemCase{&levels::dressupView, 1, 1, "Use_Ribin_1.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 2, 2, "use_earring_2.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 3, 3, "use_necklash_3.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 4, 6, "use_Top_6.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 5, 5, "use_Skirt_5.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 6, 4, "use_dress_4.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 7, 3, "Use_Soacks_3.png", nullptr, nullptr},
-        ItemCase{&levels::dressupView, 8, 2, "use_shoes_2.png", nullptr, nullptr}),
+        ItemCase{&CardDecoration::description(), 1, 2, "Use_Shaden_2.png", nullptr, nullptr},
+        ItemCase{&CardDecoration::description(), 2, 3, "Use_Border_3.png", nullptr, nullptr},
+        ItemCase{&CardDecoration::description(), 3, 1, "Use_Patern_1.png", nullptr, nullptr},
+        ItemCase{&CardDecoration::description(), 4, 6, "Use_Tag_6.png", nullptr, nullptr},
+        ItemCase{&CardDecoration::description(), 5, 5, "Use_Seal_5.png", nullptr, nullptr},
+        ItemCase{&CardDecoration::description(), 6, 4, "Use_Stamp_4.png", nullptr, nullptr},
+        ItemCase{&CardDecoration::description(), 7, 4, "Use_MailLips_4.png", &MAILLIPS, nullptr},
+        ItemCase{&MakeupView::description(), 1, 3, "", &EYEBROWNO, nullptr},
+        ItemCase{&MakeupView::description(), 2, 1, "", &BLUSHERNO, nullptr},
+        ItemCase{&MakeupView::description(), 3, 6, "", &EYESHADOWNO, nullptr},
+        ItemCase{&MakeupView::description(), 4, 2, "", &EYELINERNO, nullptr},
+        ItemCase{&MakeupView::description(), 5, 4, "", &MASKARA, &MASKARANO},
+        ItemCase{&MakeupView::description(), 6, 0, "", &LIPSNO, nullptr},
+        ItemCase{&MakeupView::description(), 7, 3, "use_eyeball_3.png", &EYEBALLNO, nullptr},
+        ItemCase{&MakeupView::description(), 7, 0, "use_eyeball_0.png", &EYEBALLNO, nullptr},
+        ItemCase{&MakeupView::description(), 8, 2, "use_earring_2.png", &EARRINGNO, nullptr},
+        ItemCase{&MakeupView::description(), 8, 0, "use_blank_image.png", &EARRINGNO, nullptr},
+        ItemCase{&Level3Hair::description(), 1, 5, "", &HairNo, nullptr},
+        ItemCase{&Level3Hair::description(), 2, 3, "", &ColorNo, nullptr},
+        ItemCase{&Level3Hair::description(), 3, 2, "Use_Ribin_2.png", &RIBINNO, nullptr},
+        ItemCase{&DressupView::description(), 1, 1, "Use_Ribin_1.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 2, 2, "use_earring_2.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 3, 3, "use_necklash_3.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 4, 6, "use_Top_6.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 5, 5, "use_Skirt_5.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 6, 4, "use_dress_4.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 7, 3, "Use_Soacks_3.png", nullptr, nullptr},
+        ItemCase{&DressupView::description(), 8, 2, "use_shoes_2.png", nullptr, nullptr}),
     [](const ::testing::TestParamInfo<ItemCase>& info) {
         return std::string(info.param.level->className) + "Panel" +
                std::to_string(info.param.panel) + "Item" + std::to_string(info.param.item);
     });
 
 TEST_F(KitPiecesTest, APaintedMakeupItemHidesItsLayerSet) {
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     LayerSet eyebrows = LayerSet::create(*l, "use_eyebrow_%d.png", "use_eyebrow_0.png", {407, 407},
                                          l->screenScale());
     eyebrows.show(2);
@@ -146,7 +146,7 @@ TEST_F(KitPiecesTest, APaintedMakeupItemHidesItsLayerSet) {
 
 TEST_F(KitPiecesTest, ALayerSetTargetShowsTheItemWhereThePanelSaysSo) {
     static const LevelDescription showing = [] {
-        LevelDescription d = levels::dressupView;
+        LevelDescription d = DressupView::description();
         d.sidePanels.itemEffects[2] = {.onLayerSet = OnLayerSet::ShowItem};
         return d;
     }();
@@ -184,20 +184,21 @@ TEST_P(NextLevelInTest, TheNextLevelButtonComesInToItsClassPlaceInOneSecond) {
     EXPECT_NEAR(l->nextLevelButton->position().x, c.in.x * 720 / 768, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTables, NextLevelInTest,
-                         ::testing::Values(NextLevelCase{&levels::paternSelection, {710, 850}},
-                                           NextLevelCase{&levels::level1Kneeting, {710, 850}},
-                                           NextLevelCase{&levels::makeupView, {710, 850}},
-                                           NextLevelCase{&levels::level3Hair, {710, 850}},
-                                           NextLevelCase{&levels::dressupView, {710, 790}},
-                                           NextLevelCase{&levels::cardDecoration, {710, 770}},
-                                           NextLevelCase{&levels::mailView, {710, 770}}),
-                         [](const ::testing::TestParamInfo<NextLevelCase>& info) {
-                             return std::string(info.param.level->className);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    GameTables, NextLevelInTest,
+    ::testing::Values(NextLevelCase{&PaternSelection::description(), {710, 850}},
+                      NextLevelCase{&Level1Kneeting::description(), {710, 850}},
+                      NextLevelCase{&MakeupView::description(), {710, 850}},
+                      NextLevelCase{&Level3Hair::description(), {710, 850}},
+                      NextLevelCase{&DressupView::description(), {710, 790}},
+                      NextLevelCase{&CardDecoration::description(), {710, 770}},
+                      NextLevelCase{&MailView::description(), {710, 770}}),
+    [](const ::testing::TestParamInfo<NextLevelCase>& info) {
+        return std::string(info.param.level->className);
+    });
 
 TEST_F(KitPiecesTest, AKeptBurstThatEndedIsNeverTouched) {
-    TestLevel* l = startTest(levels::dressupView);
+    TestLevel* l = startTest(DressupView::description());
     // burst.plist lasts 0.2 s and its particles 0.4 s.
     eng::Ref<eng::ParticleSystem> kept =
         addBurst(*l, "particles/burst.plist", {389, 664}, l->screenScale(), 4);
@@ -229,7 +230,7 @@ TEST_F(KitPiecesTest, AKeptBurstThatEndedIsNeverTouched) {
 }
 
 TEST_F(KitPiecesTest, ABurstOfAMissingFileIsAnEmptySystemAndOneLogLine) {
-    TestLevel* l = startTest(levels::cardDecoration);
+    TestLevel* l = startTest(CardDecoration::description());
     eng::Ref<eng::ParticleSystem> burst =
         addBurst(*l, "no such burst.plist", {384, 461}, l->screenScale());
     ASSERT_TRUE(burst);
@@ -240,7 +241,7 @@ TEST_F(KitPiecesTest, ABurstOfAMissingFileIsAnEmptySystemAndOneLogLine) {
 }
 
 TEST_F(KitPiecesTest, AReplacedConditionalControlIsHiddenInTheSavedPicture) {
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     eng::Ref<eng::Sprite> sparkle = centredSolid(40, 40, kControlColour);
     l->addChild(sparkle, 1)->setPosition(300, 650);
     bool hideIt = true;
@@ -260,7 +261,7 @@ TEST_F(KitPiecesTest, AReplacedConditionalControlIsHiddenInTheSavedPicture) {
 }
 
 TEST_F(KitPiecesTest, PressPulseReturnsToTheScaleItIsGiven) {
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     eng::Sprite* arrow = l->addChild(eng::Sprite::create("nextprev.png"));
     arrow->setScale(0.8f * l->sx, 0.8f * l->sy);
     l->pressPulse(arrow, l->uniform(0.9f), l->scaleXY(0.8f));
@@ -296,7 +297,7 @@ class CountingRestarts : public TestLevel {
 };
 
 TEST_F(KitPiecesTest, RestartScrollIsOneHookThatSlideInsAndTimersBothCall) {
-    eng::Ref<CountingRestarts> layer = eng::make<CountingRestarts>(levels::dressupView);
+    eng::Ref<CountingRestarts> layer = eng::make<CountingRestarts>(DressupView::description());
     ASSERT_TRUE(layer->init());
     run(eng::Scene::create(layer, "DressupView"));
     layer->currentPanel = 2;

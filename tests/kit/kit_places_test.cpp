@@ -41,14 +41,14 @@ eng::Sprite* buttonOf(const LevelScene& l, Button b) {
 }
 
 using enum Button;
-const LevelDescription* const card = &levels::cardDecoration;
-const LevelDescription* const dress = &levels::dressupView;
-const LevelDescription* const mail = &levels::mailView;
-const LevelDescription* const makeup = &levels::makeupView;
-const LevelDescription* const hair = &levels::level3Hair;
-const LevelDescription* const choice = &levels::kneetingSelection;
-const LevelDescription* const pattern = &levels::paternSelection;
-const LevelDescription* const knitting = &levels::level1Kneeting;
+const LevelDescription* const card = &CardDecoration::description();
+const LevelDescription* const dress = &DressupView::description();
+const LevelDescription* const mail = &MailView::description();
+const LevelDescription* const makeup = &MakeupView::description();
+const LevelDescription* const hair = &Level3Hair::description();
+const LevelDescription* const choice = &KneetingSelection::description();
+const LevelDescription* const pattern = &PaternSelection::description();
+const LevelDescription* const knitting = &Level1Kneeting::description();
 
 const std::vector<Place> kPlaces = {
     {card, Settings, {80, 870}, {80, 870}},

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, SettingsPanelTest,
 class SettingsRolesTest : public KitTest {};
 
 TEST_F(SettingsRolesTest, MarkersParkAndButtonsHideWhileOpen) {
-    LevelScene* l = start(levels::dressupView);
+    LevelScene* l = start(DressupView::description());
     eng::Sprite* marker = l->addChild(centredSolid(10, 10, kControlColour));
     eng::Sprite* category = l->addChild(centredSolid(10, 10, kControlColour));
     marker->setPosition(100, 100);
@@ -297,12 +297,12 @@ TEST_F(SettingsRolesTest, MarkersParkAndButtonsHideWhileOpen) {
 }
 
 TEST_F(SettingsRolesTest, MailMoreGamesHasNoLockAndCardsLocksForOnePointOneSeconds) {
-    LevelScene* mail = start(levels::mailView);
+    LevelScene* mail = start(MailView::description());
     tapOn(mail->moreGamesButton);
     tapOn(mail->moreGamesButton);
     EXPECT_EQ(hostCalls.calls.size(), 2u);
     hostCalls.calls.clear();
-    LevelScene* card = start(levels::cardDecoration);
+    LevelScene* card = start(CardDecoration::description());
     tapOn(card->moreGamesButton);
     advance(1.0f);
     tapOn(card->moreGamesButton);

@@ -12,7 +12,8 @@ namespace vn::test {
 namespace {
 
 const std::vector<const LevelDescription*> kWithSidePanels = {
-    &levels::cardDecoration, &levels::makeupView, &levels::level3Hair, &levels::dressupView};
+    &CardDecoration::description(), &MakeupView::description(), &Level3Hair::description(),
+    &DressupView::description()};
 
 std::string numbered(std::string_view pattern, int n) {
     std::string s(pattern);
@@ -232,12 +233,12 @@ TEST_F(SidePanelLimitTest, ANumberPastTheFixedArraysStopsTheScene) {
     };
     for (const Case& c : {Case{kMaxSidePanels + 1, 6, "the panel count 9 is outside 0..8"},
                           Case{7, kMaxPanelItems + 1, "the items per panel 8 is outside 0..7"}}) {
-        LevelDescription d = levels::cardDecoration;
+        LevelDescription d = CardDecoration::description();
         d.sidePanels.count = c.count;
         d.sidePanels.itemsPerPanel = c.itemsPerPanel;
         EXPECT_DEATH((void)startTest(d), c.message);
     }
-    TestLevel* l = startTest(levels::cardDecoration);
+    TestLevel* l = startTest(CardDecoration::description());
     EXPECT_DEATH(l->setItemTarget(kMaxSidePanels + 1, static_cast<eng::Sprite*>(nullptr)),
                  "the item target's panel 9 is outside 1..8");
 }

@@ -365,8 +365,8 @@ class SnapshotEdgeTest : public KitTest {};
 
 TEST_F(SnapshotEdgeTest, NumbersGrowByOneAcrossScenes) {
     int expected = 0;
-    for (const LevelDescription* d :
-         {&levels::cardDecoration, &levels::makeupView, &levels::kneetingSelection}) {
+    for (const LevelDescription* d : {&CardDecoration::description(), &MakeupView::description(),
+                                      &KneetingSelection::description()}) {
         startTest(*d);
         takeSnapshot();
         ++expected;
@@ -381,7 +381,7 @@ TEST_F(SnapshotEdgeTest, NumbersGrowByOneAcrossScenes) {
 
 TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
     // A class that keeps the texture cache, so a cached copy of the first picture would survive.
-    const LevelDescription& d = levels::kneetingSelection;
+    const LevelDescription& d = KneetingSelection::description();
     ASSERT_FALSE(d.purgesTextures);
     const eng::Vec2 mark{384, 700};
     TestLevel* l = startTest(d);
@@ -398,7 +398,7 @@ TEST_F(SnapshotEdgeTest, ReusedNumberShowsTheNewPictureNotACachedOne) {
 
 TEST_F(SnapshotEdgeTest, PictureHasTheWindowSizeAtOtherVisibleSizes) {
     setVisibleSize({720, 1280});
-    TestLevel* l = startTest(levels::level3Hair);
+    TestLevel* l = startTest(Level3Hair::description());
     takeSnapshot();
     const auto saved = savedPicture(1);
     ASSERT_NE(saved, nullptr);
@@ -420,7 +420,7 @@ TEST_F(SnapshotEdgeTest, ThePreviewWaitsForItsSaveAndShowsThePictureInMemory) {
         const auto old = solidTexture(768, 1024, kHeldBackColour);
         ASSERT_TRUE(eng::writePng(LevelScene::snapshotPath(1), 768, 1024, old->pixels()));
     }
-    TestLevel* l = startTest(levels::paternSelection);
+    TestLevel* l = startTest(PaternSelection::description());
     advance(1.6f);  // the camera has popped in
     {
         // Noise encodes slowly: the save queued behind it finishes long after 0.5 s of frames.
@@ -448,7 +448,7 @@ TEST_F(SnapshotEdgeTest, ThePreviewWaitsForItsSaveAndShowsThePictureInMemory) {
 }
 
 TEST_F(SnapshotEdgeTest, TheSecondPreviewReusesThePreviewsPicture) {
-    TestLevel* l = startTest(levels::cardDecoration);
+    TestLevel* l = startTest(CardDecoration::description());
     takeSnapshot();
     const eng::Texture* first = l->snapPreview->texture();
     closePreview();
@@ -461,7 +461,7 @@ TEST_F(SnapshotEdgeTest, TheSecondPreviewReusesThePreviewsPicture) {
 // Close gives the camera back at once while the old preview still slides off; a tap then must not
 // put the old preview into the new picture.
 TEST_F(SnapshotEdgeTest, ACameraTapDuringTheCloseLeavesTheOldPreviewOutOfThePicture) {
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     takeSnapshot();
     tapOn(l->closeButton);
     frame();
@@ -487,7 +487,7 @@ class SnapshotDensityTest : public KitTest, public ::testing::WithParamInterface
 // close button is on screen and closes it.
 TEST_P(SnapshotDensityTest, ThePreviewIsTheWindowInPointsAndClosesAtAnyDensity) {
     setVisibleSize({768, 1024}, GetParam());
-    TestLevel* l = startTest(levels::level1Kneeting);
+    TestLevel* l = startTest(Level1Kneeting::description());
     takeSnapshot();
     ASSERT_NE(l->snapPreview, nullptr);
     EXPECT_EQ(l->snapPreview->contentSize(), (eng::Size{768, 1024}));
@@ -509,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(PixelsPerPoint, SnapshotDensityTest, ::testing::Values(
                          });
 
 TEST_F(SnapshotEdgeTest, ConditionalControlsHideOnlyWhileTheirConditionHolds) {
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     const eng::Vec2 on{300, 650}, off{470, 650};
     eng::Sprite* whenTrue = l->addChild(centredSolid(30, 30, kControlColour), 1);
     eng::Sprite* whenFalse = l->addChild(centredSolid(30, 30, kControlColour), 1);
@@ -536,7 +536,7 @@ TEST_F(SnapshotEdgeTest, CapturesFramesWhenAsked) {
     const char* folder = std::getenv("VN_KIT_CAPTURE_DIR");
     if (!folder) GTEST_SKIP() << "set VN_KIT_CAPTURE_DIR to write the frames";
     // The makeup description leaves its side panels in while the settings panel opens.
-    TestLevel* l = startTest(levels::makeupView);
+    TestLevel* l = startTest(MakeupView::description());
     l->currentPanel = 2;
     l->outSidePanel();
     advance(2.5f);
