@@ -10,16 +10,20 @@ const fs = require('fs');
 const path = require('path');
 const { open, decodePng, meanDifference, nativeFrames, pageFolder } = require('./support.js');
 
-// How close the page's screenshots are to the native captures: the same frame drawn by the same
-// engine, apart from the moment the animations are caught at (the key's hint, the eyes).
-const kMostMeanDifference = 4;
+// How close the page's screenshots are to the native captures (mean absolute difference of red,
+// green and blue, 0-255): the same frame drawn by the same engine, apart from the moment the
+// animations are caught at, which real time cannot choose. The main menu holds still when caught;
+// the level map's buttons wobble and its owl blinks. Measured: main menu 0.00 on an idle machine and
+// 0.50 on two busy cores, level map 2.3 and 4.9.
+const kMostMeanDifference = { 'startup-main-menu.png': 2, 'startup-level-map.png': 8 };
 
 async function expectLike(session, capture) {
   const native = decodePng(fs.readFileSync(path.join(nativeFrames, capture)));
   const shot = decodePng(await session.page.screenshot());
   const difference = meanDifference(shot, native);
-  assert.ok(difference <= kMostMeanDifference,
-    `${capture}: mean difference ${difference.toFixed(2)} per channel, over ${kMostMeanDifference}`);
+  const most = kMostMeanDifference[capture];
+  assert.ok(difference <= most,
+    `${capture}: mean difference ${difference.toFixed(2)} per channel, over ${most}`);
   return difference;
 }
 
