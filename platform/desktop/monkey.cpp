@@ -82,6 +82,7 @@ class Monkey {
     }
 
     MonkeyRun play(double seconds) {
+        run_.seconds = seconds;
         const double end = eng::director().time() + seconds;
         while (eng::director().time() < end && run_.outcome.message.empty()) step();
         return std::move(run_);
@@ -176,10 +177,12 @@ class Monkey {
         if (r < 0.42) {
             play("tap " + point(inside(t.box)));
         } else if (r < 0.58) {
-            drag(inside(t.box), anywhere());
+            const eng::Vec2 from = inside(t.box);
+            drag(from, anywhere());
         } else if (r < 0.66) {
             const Target& other = any(shown);
-            drag(inside(t.box), inside(other.box));
+            const eng::Vec2 from = inside(t.box);
+            drag(from, inside(other.box));
         } else if (r < 0.74) {
             randomTap();
         } else if (r < 0.82) {
@@ -223,9 +226,14 @@ class Monkey {
 
     void randomTap() { play("tap " + point(anywhere())); }
 
+    // Each random number is drawn in a statement of its own: the arguments of a call, or the
+    // operands of +, are evaluated in an order each compiler chooses, and the same seed would make
+    // another script.
     void drag(eng::Vec2 from, eng::Vec2 to) {
-        play("drag " + point(from) + " " + point(to) + " " + number(between(2, 10) / 10.0) + " " +
-             std::to_string(between(3, 12)));
+        const double seconds = between(2, 10) / 10.0;
+        const int moves = between(3, 12);
+        play("drag " + point(from) + " " + point(to) + " " + number(seconds) + " " +
+             std::to_string(moves));
     }
 
     // Plays one command through the script player and writes it down.
@@ -298,6 +306,12 @@ std::vector<std::string> monkeyFindings(const MonkeyRun& run, std::size_t pictur
         found.push_back("the texture cache held " + std::to_string(mostTextures) +
                         " textures, more than the " + std::to_string(picturesInPack) +
                         " pictures of the pack");
+    if (run.seconds >= kSecondsToReachEveryScene) {
+        std::string missing;
+        for (const std::string& scene : scenesNotReached(run)) missing += " " + scene;
+        if (!missing.empty())
+            found.push_back("a run of " + number(run.seconds) + " s did not reach" + missing);
+    }
     return found;
 }
 

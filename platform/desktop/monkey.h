@@ -28,6 +28,7 @@ struct MonkeyVisit {
 };
 
 struct MonkeyRun {
+    double seconds = 0;  // of virtual time asked for
     std::string script;  // every command played, one a line
     std::vector<MonkeyVisit> visits;
     ScriptOutcome outcome;  // a command that failed (a snapshot that could not be written)
@@ -38,9 +39,13 @@ struct MonkeyRun {
 [[nodiscard]] MonkeyRun playMonkey(std::uint32_t seed, double seconds,
                                    const std::filesystem::path& captureFile);
 
+// A run this long (ten minutes of play) reaches every scene, or a way on is broken.
+inline constexpr double kSecondsToReachEveryScene = 600;
+
 // What the run found, one line each: a scene class whose node count grew from each visit to the
 // next over three visits or more, or came to more than twice its first count (a leak of nodes),
-// and a texture cache that held more textures than the pack has pictures. Empty when all is well.
+// a texture cache that held more textures than the pack has pictures, and the scenes that a run of
+// kSecondsToReachEveryScene or more did not reach. Empty when all is well.
 [[nodiscard]] std::vector<std::string> monkeyFindings(const MonkeyRun& run,
                                                       std::size_t picturesInPack);
 
