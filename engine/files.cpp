@@ -146,21 +146,21 @@ std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
     return bytes;
 }
 
+std::optional<std::string> whyNotWritable(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return "it cannot be created";
+    if (!canCreateFilesIn(folder)) return "it is not writable";
+    return std::nullopt;
+}
+
 bool setWritableFolder(const fs::path& folder) {
     if (folder.empty()) {
         state().writable.clear();
         return true;
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        logLine("files", "cannot use \"" + folder.string() +
-                             "\" as the writable folder: it cannot be created");
-        return false;
-    }
-    if (!canCreateFilesIn(folder)) {
-        logLine("files", "cannot use \"" + folder.string() +
-                             "\" as the writable folder: it is not writable");
+    if (const auto why = whyNotWritable(folder)) {
+        logLine("files", "cannot use \"" + folder.string() + "\" as the writable folder: " + *why);
         return false;
     }
     removeStaleTemporaries(folder);

@@ -39,6 +39,9 @@ void setPackArrivalQuery(std::function<bool()> arrived);
 // in which case the previous folder stays. An empty path unsets the folder (nothing can be saved).
 // The temporary files that saves cut short (by a crash or a kill) left in it are removed.
 [[nodiscard]] bool setWritableFolder(const std::filesystem::path& folder);
+// Why setWritableFolder would refuse the folder, in a few words; nothing when it can be used. Also
+// creates the folder when needed.
+[[nodiscard]] std::optional<std::string> whyNotWritable(const std::filesystem::path& folder);
 [[nodiscard]] const std::filesystem::path& writableFolder();
 
 // A file written beside `target` under a name of its own, TARGET.part<pid>-<n>, created afresh and

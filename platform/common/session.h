@@ -5,6 +5,7 @@
 // does not own the backends or the trace; they must outlive it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -27,9 +28,11 @@ struct SessionSetup {
     bool echoLog = true;
 };
 
-// Why a run cannot start with these options, in one line: the asset folder is not there (a
-// mistyped --assets would otherwise play blank frames). Nothing when it can start. Both runners
-// refuse such a run before they open anything.
+// Why no game can be played from this asset folder, in one line: it is not there or is empty (a
+// mistyped folder would otherwise play blank frames). Nothing when it can be used.
+[[nodiscard]] std::optional<std::string> whyAssetsCannotBeUsed(const std::filesystem::path& folder);
+// The same for a runner's options, with what to do about it. Both runners refuse such a run before
+// they open anything.
 [[nodiscard]] std::optional<std::string> whyRunCannotStart(const RunOptions& options);
 
 class GameSession {

@@ -3,10 +3,12 @@
 // org.velvetnotebook.engine.NativeGame. start() is the native entry point: it sets a game session
 // up (visible size, asset and writable folders, seed, the Java audio player) and launches a fresh
 // application object, replacing any earlier game. The engine is single-threaded, so the thread
-// that started the game is the only one that may drive it; every method is safe in any order and
-// answers a wrong call with a Java exception, never a crash.
+// that started the game is the only one that may drive it (before a game runs, one thread at a
+// time may call); every method is safe in any order and from any thread, and answers a wrong call
+// with a Java exception, never a crash.
 #include <jni.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -18,6 +20,7 @@
 #include "app/application.h"
 #include "app/host/jni_host.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/texture.h"
 #include "platform/common/options.h"
 #include "platform/common/session.h"
@@ -41,7 +44,10 @@ struct Library {
     desktop::Trace trace;  // writes nothing; the session wants one
     desktop::RunOptions options;
     std::unique_ptr<desktop::GameSession> session;
-    std::thread::id owner;
+    // The thread that holds the library: the one that started the game, or while no game runs,
+    // the one inside a call now (none between calls). Taken and given back atomically, so every
+    // other member is touched by one thread at a time.
+    std::atomic<std::thread::id> owner{};
     // True while the engine runs a frame or a launch, which call the host and the audio player.
     bool running = false;
 };
@@ -69,13 +75,30 @@ void throwJava(JNIEnv* env, const char* type, const std::string& message) {
     }
 }
 
-// False, after throwing IllegalStateException, when a started game belongs to another thread.
-bool onOwnerThread(JNIEnv* env) {
-    if (!library->session || library->owner == std::this_thread::get_id()) return true;
-    throwJava(env, "java/lang/IllegalStateException",
-              "the game is driven only from the thread that started it");
-    return false;
-}
+// The library held for one native call. The owner's calls go on; while no game runs, the first
+// thread in takes the library for the length of its call (and keeps it by starting a game); a
+// call from any other thread is refused with IllegalStateException.
+class Holding {
+  public:
+    explicit Holding(JNIEnv* env) {
+        const std::thread::id self = std::this_thread::get_id();
+        std::thread::id none;
+        taken_ = library->owner.compare_exchange_strong(none, self, std::memory_order_acq_rel);
+        held_ = taken_ || none == self;
+        if (!held_)
+            throwJava(env, "java/lang/IllegalStateException",
+                      "the game is driven only from the thread that started it");
+    }
+    ~Holding() {
+        if (taken_ && !library->session) library->owner.store({}, std::memory_order_release);
+    }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    explicit operator bool() const { return held_; }
+
+  private:
+    bool taken_ = false, held_ = false;
+};
 
 // False, after throwing IllegalStateException, inside a host or audio call of a frame or launch:
 // a frame or start from there would pull the engine's state from under the frame that is running.
@@ -92,7 +115,7 @@ Library* runningGame(JNIEnv* env) {
         throwJava(env, "java/lang/IllegalStateException", "the game has not been started");
         return nullptr;
     }
-    return onOwnerThread(env) ? library : nullptr;
+    return library;
 }
 
 bool finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
@@ -111,18 +134,37 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
                       std::to_string(height));
         return;
     }
-    if (!onOwnerThread(env) || !outsideTheEngine(env)) return;
+    if (!outsideTheEngine(env)) return;
+    const std::string assetFolder = javaStringToUtf8(env, assets);
+    const std::string writableFolder = javaStringToUtf8(env, writable);
+    // A NUL would end the name early for the system, which would open another folder.
+    for (const std::string* folder : {&assetFolder, &writableFolder})
+        if (folder->find('\0') != std::string::npos) {
+            throwJava(env, "java/lang/IllegalArgumentException",
+                      "a folder's name holds a NUL character: " + std::string(folder->c_str()) +
+                          "\\0...");
+            return;
+        }
+    // Refused as the desktop runners refuse them, before the running game is touched.
+    if (const auto problem = desktop::whyAssetsCannotBeUsed(assetFolder)) {
+        throwJava(env, "java/lang/IllegalArgumentException", *problem);
+        return;
+    }
+    if (const auto problem = eng::files::whyNotWritable(writableFolder)) {
+        throwJava(env, "java/lang/IllegalArgumentException",
+                  "the writable folder " + writableFolder + " cannot be used: " + *problem);
+        return;
+    }
     Library& lib = *library;
     // The earlier game goes before the next one sets the engine up again; its scenes may still
     // call the audio player on the way out.
     Running engine(lib.running);
     lib.session.reset();
     lib.options = {};
-    lib.options.assets = javaStringToUtf8(env, assets);
-    lib.options.writable = javaStringToUtf8(env, writable);
+    lib.options.assets = assetFolder;
+    lib.options.writable = writableFolder;
     lib.options.seed = std::uint32_t(seed);
     lib.options.visible = {float(width), float(height)};
-    lib.owner = std::this_thread::get_id();
     lib.session = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
         .options = lib.options, .audio = lib.audio, .host = lib.host, .trace = lib.trace});
     if (!lib.session->launch()) {
@@ -178,12 +220,12 @@ void keyReleased(JNIEnv* env, jclass, jint code) {
 }
 
 // The app's lifecycle may be reported before the game runs; there is nothing to pause then.
-void enterBackground(JNIEnv* env, jclass) {
-    if (library->session && onOwnerThread(env)) vn::application()->applicationDidEnterBackground();
+void enterBackground(JNIEnv*, jclass) {
+    if (library->session) vn::application()->applicationDidEnterBackground();
 }
 
-void enterForeground(JNIEnv* env, jclass) {
-    if (library->session && onOwnerThread(env)) vn::application()->applicationWillEnterForeground();
+void enterForeground(JNIEnv*, jclass) {
+    if (library->session) vn::application()->applicationWillEnterForeground();
 }
 
 jint frameWidth(JNIEnv* env, jclass) {
@@ -240,18 +282,19 @@ jstring sceneName(JNIEnv* env, jclass) {
     return scene ? newJavaString(env, scene->name()) : nullptr;
 }
 
-void setAudioPlayer(JNIEnv* env, jclass, jobject player) {
-    if (onOwnerThread(env)) library->audio.setPlayer(env, player);
-}
+void setAudioPlayer(JNIEnv* env, jclass, jobject player) { library->audio.setPlayer(env, player); }
 
-// A C++ exception (out of memory, most likely) must not unwind into the VM: the native method the
-// VM calls turns it into a Java exception.
+// Every native method holds the library for its call. A C++ exception (out of memory, most
+// likely) must not unwind into the VM: the native method the VM calls turns it into a Java
+// exception.
 template <auto f>
 struct Guarded;
 
 template <typename R, typename... Args, R (*f)(JNIEnv*, Args...)>
 struct Guarded<f> {
     static R JNICALL call(JNIEnv* env, Args... args) {
+        const Holding holding(env);
+        if (!holding) return R();
         try {
             return f(env, args...);
         } catch (const std::bad_alloc&) {

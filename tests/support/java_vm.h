@@ -1,7 +1,8 @@
 // The one Java VM a test process may create (JNI allows one per process): made on first use with
 // -Xcheck:jni and the given extra options, and never destroyed. Null when it cannot be created.
 // The JVM keeps its own allocations until the process ends; LeakSanitizer is told they are not
-// ours to report. Include it in one source file of a test executable.
+// ours to report, and ThreadSanitizer leaves the JVM's own calls unchecked. Include it in one
+// source file of a test executable.
 #pragma once
 
 #include <jni.h>
@@ -10,6 +11,9 @@
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+// The JVM orders its own threads' memory (its heap, its card tables) by means the race detector
+// cannot see: a race with the JVM's own code on one side (its memset and memcpy) is not ours.
+extern "C" const char* __tsan_default_suppressions() { return "race:libjvm.so\n"; }
 
 namespace vn::test {
 

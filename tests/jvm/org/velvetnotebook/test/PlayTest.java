@@ -108,6 +108,30 @@ public final class PlayTest {
             expectThrows(IllegalArgumentException.class, "size " + Arrays.toString(size),
                     () -> NativeGame.start(size[0], size[1], folder, writable, 1));
         }
+        // Folders the game cannot play from or save into are refused, as the runners refuse them.
+        Path empty = scratch.resolve("empty assets");
+        Path plainFile = scratch.resolve("plain file");
+        try {
+            Files.createDirectories(empty);
+            Files.writeString(plainFile, "x");
+        } catch (IOException e) {
+            throw new IllegalStateException(e);
+        }
+        String[][] folders = {
+            {"/nonexistent", writable, "does not exist"},
+            {empty.toString(), writable, "is empty"},
+            {folder, plainFile.resolve("inside").toString(), "cannot be used"},
+            {folder + "\0/elsewhere", writable, "NUL"},
+            {folder, writable + "\0/elsewhere", "NUL"},
+        };
+        for (String[] f : folders) {
+            try {
+                NativeGame.start(768, 1024, f[0], f[1], 1);
+                throw new AssertionError("start with " + Arrays.toString(f) + " threw nothing");
+            } catch (IllegalArgumentException e) {
+                check(e.getMessage().contains(f[2]), "the reason is given: " + e.getMessage());
+            }
+        }
         // A failed start leaves no game behind.
         expectThrows(IllegalStateException.class, "frame after a failed start",
                 () -> NativeGame.frame(ScriptMirror.FRAME));
