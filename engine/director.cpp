@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory_resource>
+#include <functional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/detail/background_saves.h"
 #include "engine/detail/redraw_cache.h"
+#include "engine/detail/small_blocks.h"
 #include "engine/texture.h"
 
 namespace eng {
@@ -79,20 +80,18 @@ struct Director::Impl {
     std::vector<InputEvent> queue, dispatching;
     std::size_t queueBound = kQueuedInputBound;
     // A finger down now and the listeners that claimed it, in the order they were asked. Its
-    // storage comes from `touchBlocks`, so once a tap has run, the next allocates nothing.
+    // storage is made of recycled small blocks, so once a tap has run, the next allocates nothing.
     struct TouchTrack {
-        using allocator_type = std::pmr::polymorphic_allocator<>;
-        explicit TouchTrack(const allocator_type& blocks) : claims(blocks) {}
-        TouchTrack(TouchTrack&& other, const allocator_type& blocks)
-            : start(other.start), last(other.last), claims(std::move(other.claims), blocks) {}
         Vec2 start, last;
-        std::pmr::vector<Ref<Node>> claims;
+        std::vector<Ref<Node>, small_blocks::Allocator<Ref<Node>>> claims;
     };
-    std::pmr::unsynchronized_pool_resource touchBlocks;
     // By touch id, so that many fingers (a host's flood of begins and cancels) cost each event
     // the same.
-    std::pmr::unordered_map<int, TouchTrack> touches{&touchBlocks};
+    std::unordered_map<int, TouchTrack, std::hash<int>, std::equal_to<>,
+                       small_blocks::Allocator<std::pair<const int, TouchTrack>>>
+        touches;
     std::size_t claimCount = 0;  // claims held by all the tracks
+    static constexpr std::size_t kExpectedTouches = 10;
 
     std::vector<Ref<Node>> nodes;
     static constexpr std::size_t kExpectedFirings = 64;
@@ -104,7 +103,10 @@ struct Director::Impl {
 
     // The timers due in one frame: the first frame in which more of them fire at once than ever
     // before must not allocate.
-    Impl() { firings.reserve(kExpectedFirings); }
+    Impl() {
+        firings.reserve(kExpectedFirings);
+        touches.reserve(kExpectedTouches);
+    }
 
     void enqueue(const InputEvent& event) {
         if (queue.size() >= queueBound) dropOldestMoves();
