@@ -14,17 +14,14 @@
 
 namespace vn::desktop {
 
-std::optional<std::string> whyAssetsCannotBeUsed(const std::filesystem::path& folder) {
+std::optional<std::string> whyAssetsAreMissing(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        return "the asset folder " + folder.string() + " does not exist";
-    if (std::filesystem::is_empty(folder, ec) && !ec)
-        return "the asset folder " + folder.string() + " is empty";
-    return std::nullopt;
+    if (std::filesystem::is_directory(folder, ec)) return std::nullopt;
+    return "the asset folder " + folder.string() + " does not exist";
 }
 
 std::optional<std::string> whyRunCannotStart(const RunOptions& options) {
-    const auto problem = whyAssetsCannotBeUsed(options.assets);
+    const auto problem = whyAssetsAreMissing(options.assets);
     if (!problem) return std::nullopt;
     return *problem + "; build the asset pack (./run) or name its folder with --assets DIR";
 }

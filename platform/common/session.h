@@ -28,11 +28,11 @@ struct SessionSetup {
     bool echoLog = true;
 };
 
-// Why no game can be played from this asset folder, in one line: it is not there or is empty (a
-// mistyped folder would otherwise play blank frames). Nothing when it can be used.
-[[nodiscard]] std::optional<std::string> whyAssetsCannotBeUsed(const std::filesystem::path& folder);
+// Why no game can be played from this asset folder, in one line: it is not there (a mistyped
+// folder would otherwise play blank frames). Nothing when it is.
+[[nodiscard]] std::optional<std::string> whyAssetsAreMissing(const std::filesystem::path& folder);
 // The same for a runner's options, with what to do about it. Both runners refuse such a run before
-// they open anything.
+// they open anything; an empty folder they play from, every picture missing.
 [[nodiscard]] std::optional<std::string> whyRunCannotStart(const RunOptions& options);
 
 class GameSession {

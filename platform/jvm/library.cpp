@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -145,9 +146,16 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
                           "\\0...");
             return;
         }
-    // Refused as the desktop runners refuse them, before the running game is touched.
-    if (const auto problem = desktop::whyAssetsCannotBeUsed(assetFolder)) {
+    // Refused before the running game is touched.
+    std::error_code ec;
+    if (const auto problem = desktop::whyAssetsAreMissing(assetFolder)) {
         throwJava(env, "java/lang/IllegalArgumentException", *problem);
+        return;
+    }
+    // A host passes the folder it unpacked the pack into: empty, the unpacking failed.
+    if (std::filesystem::is_empty(assetFolder, ec) || ec) {
+        throwJava(env, "java/lang/IllegalArgumentException",
+                  "the asset folder " + assetFolder + " is empty");
         return;
     }
     if (const auto problem = eng::files::whyNotWritable(writableFolder)) {

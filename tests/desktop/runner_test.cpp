@@ -124,25 +124,22 @@ TEST(Runner, AMissingAssetFolderExitsTwoInOneLineBeforeAnythingRuns) {
     const auto folder = freshRunFolder();
     std::ofstream(folder / "script.txt") << "wait 0.1\n";
     const std::string missing = (folder / "no-such-pack").string();
-    const std::string empty = (folder / "empty-pack").string();
-    std::filesystem::create_directory(empty);
-    for (const auto& [assets, reason] :
-         {std::pair{missing, " does not exist"}, std::pair{empty, " is empty"}})
-        for (const std::vector<std::string>& runner :
-             {std::vector<std::string>{"--headless", "--script", (folder / "script.txt").string()},
-              std::vector<std::string>{}}) {
-            std::vector<std::string> args = runner;
-            args.insert(args.end(), {"--assets", assets, "--writable", (folder / "w").string(),
-                                     "--trace", (folder / "trace.jsonl").string()});
-            const ScriptRun run =
-                runExecutable(args, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-            const std::string which = runner.empty() ? "window" : "headless";
-            EXPECT_EQ(run.exitCode, 2) << which;
-            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-            EXPECT_NE(run.errors.find("the asset folder " + assets + reason), std::string::npos)
-                << run.errors;
-            EXPECT_FALSE(std::filesystem::exists(folder / "trace.jsonl")) << which;
-        }
+    for (const std::vector<std::string>& runner :
+         {std::vector<std::string>{"--headless", "--script", (folder / "script.txt").string()},
+          std::vector<std::string>{}}) {
+        std::vector<std::string> args = runner;
+        args.insert(args.end(), {"--assets", missing, "--writable", (folder / "w").string(),
+                                 "--trace", (folder / "trace.jsonl").string()});
+        const ScriptRun run =
+            runExecutable(args, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        const std::string which = runner.empty() ? "window" : "headless";
+        EXPECT_EQ(run.exitCode, 2) << which;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_NE(run.errors.find("the asset folder " + missing + " does not exist"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(folder / "trace.jsonl")) << which;
+    }
 }
 
 TEST(Runner, BadOptionsExitTwoWithTheUsage) {
