@@ -575,6 +575,25 @@ TEST(AssetPack, TheSkipButtonLiesOnThePage) {
     EXPECT_GE(r.maxX - r.minX, 100) << "still large enough for a finger";
 }
 
+// The main menu's pot plant stands whole on the desk beside the diary (placed at (374, 436)).
+TEST(AssetPack, TheMainMenuPlantStandsBesideTheDiary) {
+    auto room = readPng(pack("MainScreen_bg.png"));
+    auto diary = readPng(pack("main_diary.png"));
+    ASSERT_TRUE(room && diary);
+    const double diaryLeft = opaqueBounds(*diary, 374, 436).minX;
+    int rightmost = -1;
+    for (int y = 600; y < 820; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const auto p = room->at(x, y);
+            const bool pot = p[0] > 235 && p[1] > 130 && p[1] < 190 && p[2] > 100 && p[2] < 165;
+            const bool leaf = p[1] > p[0] + 25 && p[1] > p[2] + 25;
+            if (pot || leaf) rightmost = std::max(rightmost, x);
+        }
+    std::printf("plant to x %d, diary from x %.0f\n", rightmost, diaryLeft);
+    EXPECT_GE(rightmost, 0) << "no plant found";
+    EXPECT_LT(rightmost, diaryLeft);
+}
+
 // The hair scene's comb and brush rest on the shelf across its bottom (placed at (384, 72)): no
 // part of either rises above the shelf's top edge.
 TEST(AssetPack, TheHairToolsLieOnTheirShelf) {

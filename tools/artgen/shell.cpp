@@ -152,13 +152,13 @@ Picture mainBackground() {
         cairo_close_path(cr);
         fillOutlined(cr, flags[i % 5], 3);
     }
-    // A pot plant on the desk.
-    roundedRectPath(cr, 60, 712, 90, 84, 14);
-    fillOutlined(cr, pal::coral, 4);
+    // A pot plant on the desk, whole beside the diary (whose cover starts at x 134).
     for (int i = 0; i < 5; ++i) {
-        ellipsePath(cr, 105 + (i - 2) * 20, 690 - (i % 2) * 20, 18, 36);
+        ellipsePath(cr, 56 + (i - 2) * 15, 684 - (i % 2) * 20, 15, 34);
         fillOutlined(cr, pal::leaf, 3);
     }
+    roundedRectPath(cr, 18, 708, 76, 84, 14);
+    fillOutlined(cr, pal::coral, 4);
     return pic;
 }
 
