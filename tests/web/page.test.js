@@ -119,3 +119,29 @@ test('the arrived pack holds every file the density can ask for', async (t) => {
     assert.strictEqual(await session.page.evaluate(() => Module._vn_density()), scale);
   }
 });
+
+// Several fingers are several touches: with one finger resting on the page, a second one drags the
+// key onto the padlock (touch events through the browser's own input, as a touch screen sends them).
+test('a second finger drags the key while the first rests', async (t) => {
+  const session = await open();
+  t.after(() => session.close());
+  await session.goto();
+  await session.waitForScene('HelloWorld', 1300);
+  const cdp = await session.context.newCDPSession(session.page);
+  const touch = (type, ...points) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: points.map(([p, id]) => ({ x: p.x, y: p.y, id })) });
+  const resting = await session.at(100, 900);
+  const from = await session.at(253, 275);
+  const to = await session.at(485, 350);
+  await touch('touchStart', [resting, 1]);
+  await touch('touchStart', [resting, 1], [from, 2]);
+  for (let i = 1; i <= 20; ++i) {
+    await session.page.waitForTimeout(30);
+    const at = { x: from.x + ((to.x - from.x) * i) / 20, y: from.y + ((to.y - from.y) * i) / 20 };
+    await touch('touchMove', [resting, 1], [at, 2]);
+  }
+  await touch('touchEnd', [resting, 1]);
+  await touch('touchEnd');
+  await session.waitForScene('WrittingPage', 0, 8000);
+  assert.deepStrictEqual(session.errors, []);
+});
