@@ -124,6 +124,61 @@ INSTANTIATE_TEST_SUITE_P(Tools, CardTool,
                                            ToolCase{5, "Cover_3.png"}, ToolCase{6, "Cover_3.png"},
                                            ToolCase{7, "Cover_2.png"}));
 
+struct CardLayerCase {
+    const char* what;
+    int tool, item;
+    const char* picture;
+};
+void PrintTo(const CardLayerCase& c, std::ostream* os) { *os << c.what; }
+
+class CardLayerShows : public CardTest, public ::testing::WithParamInterface<CardLayerCase> {};
+
+// The chosen item's picture shows on its face of the card, over the cover and the layers below it:
+// where the picture is not clear, the frame changes from the card without it. (Shades, patterns and
+// lips prints are partly see-through, so the frame is compared with itself, not with the picture.)
+TEST_P(CardLayerShows, TheChosenItemShowsOnItsFace) {
+    const CardLayerCase& c = GetParam();
+    chooseTool(c.tool);
+    const auto bytes = eng::files::readAsset(c.picture);
+    const auto picture = bytes ? eng::decodePng(*bytes, c.picture) : nullptr;
+    ASSERT_NE(picture, nullptr) << c.picture;
+    std::vector<std::uint32_t> before;  // the whole frame, a row of 768 a point up
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 768; ++x) before.push_back(screenColour({float(x), float(y)}));
+    applyItem(c.tool, c.item);
+    advance(3.0f);  // the burst and the pop are over
+    const eng::Node* layer = spriteShowing(c.picture);
+    ASSERT_NE(layer, nullptr) << c.picture;
+    const eng::Rect box = layer->worldBoundingBox();
+    const float toX = box.size.width / float(picture->width());
+    const float toY = box.size.height / float(picture->height());
+    int drawn = 0, changed = 0;
+    for (int v = 0; v < picture->height(); v += 3)
+        for (int u = 0; u < picture->width(); u += 3) {
+            if ((picture->pixel(u, v) >> 24) <= 160) continue;
+            const int x = int(box.minX() + (float(u) + 0.5f) * toX);
+            const int y = int(box.maxY() - (float(v) + 0.5f) * toY);
+            if (x < 0 || y < 0 || x >= 768 || y >= 1024) continue;
+            ++drawn;
+            changed += !sameColour(screenColour({float(x), float(y)}),
+                                   before[std::size_t(y) * 768 + std::size_t(x)]);
+        }
+    ASSERT_GT(drawn, 10) << c.picture;
+    EXPECT_GT(double(changed) / drawn, 0.6) << c.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayer, CardLayerShows,
+                         ::testing::Values(CardLayerCase{"Shade", 1, 2, "Use_Shaden_2.png"},
+                                           CardLayerCase{"Border", 2, 3, "Use_Border_3.png"},
+                                           CardLayerCase{"Pattern", 3, 1, "Use_Patern_1.png"},
+                                           CardLayerCase{"Tag", 4, 4, "Use_Tag_4.png"},
+                                           CardLayerCase{"Seal", 5, 2, "Use_Seal_2.png"},
+                                           CardLayerCase{"Stamp", 6, 3, "Use_Stamp_3.png"},
+                                           CardLayerCase{"Lips", 7, 1, "Use_MailLips_1.png"}),
+                         [](const ::testing::TestParamInfo<CardLayerCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
 TEST_F(CardTest, ToolTapsWithinASecondOfAnAcceptedOneAreIgnored) {
     tapAt(kTools[1]);
     advance(0.5f);
