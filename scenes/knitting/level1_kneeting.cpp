@@ -160,9 +160,10 @@ void Level1Kneeting::loadingProcess(float /*elapsed*/) {
 void Level1Kneeting::complete() {
     knitBar->setOpacity(254);
     for (eng::ProgressBar* piece : {knitBar, patternBar}) {
+        // On its way to the middle it shrinks to 0.8 of its size on the screen, then grows back.
         piece->runAction(
             eng::act::sequence(eng::act::spawn(eng::act::moveTo(0.2f, at(kDesignCentre)),
-                                               eng::act::scaleTo(0.2f, 0.8f)),
+                                               eng::act::scaleTo(0.2f, 0.8f * sx, 0.8f * sy)),
                                eng::act::scaleTo(1.0f, sx, sy)));
     }
     bringInNextLevel();

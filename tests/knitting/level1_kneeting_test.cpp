@@ -162,6 +162,21 @@ TEST_F(Level1KneetingTest, AHundredStrokesFillThePieceWhichCompletesOnlyOnTheNex
     EXPECT_AT(knitted(), 384, 512);
 }
 
+// On its way to the middle the finished piece shrinks to 0.8 of its size on the screen, whatever
+// the screen's size, before it grows back.
+TEST_F(Level1KneetingTest, TheFinishedPieceShrinksToTheSameShareOfItsSizeOnAnyScreen) {
+    for (const eng::Size visible : {eng::Size{768, 1024}, eng::Size{1536, 2048}}) {
+        setVisibleSize(visible);
+        start();
+        knit(100);
+        sidewaysMove();
+        advance(0.2f - 2 * kFrame);  // the sideways move took two of the flight's frames
+        const float sx = visible.width / 768;
+        EXPECT_NEAR(knitted()->scaleX() / sx, 0.8f, 0.02f) << visible.width;
+        EXPECT_NEAR(pattern()->scaleY() / sx, 0.8f, 0.02f) << visible.width;
+    }
+}
+
 TEST_F(Level1KneetingTest, WithoutSoundKnittingAndCompletionWorkSilently) {
     MUSIC = 0;
     start();
