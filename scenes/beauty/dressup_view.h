@@ -88,7 +88,6 @@ class DressupView : public LevelScene {
                       .pressFactor = 0.8f,
                       .spin = true,
                       .lockSeconds = 1.1f},
-        .restart = {.scene = "DressupView"},
         .level = levelMap(Transition::Immediate),
         .next = throughLoading(5, Transition::Immediate),
         .snapshot = {.hidesNextLevel = false,

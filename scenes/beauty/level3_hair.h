@@ -91,7 +91,6 @@ class Level3Hair : public LevelScene {
                      .sidePanelsOutNumber = kHairNoPanelSettingsOpen,
                      .nextLevelIn = {710, 850}},
         .moreGames = {.attention = AttentionForm::SqueezeThenFlatten, .lockSeconds = 0.5f},
-        .restart = {.scene = "Level3Hair"},
         .level = levelMap(Transition::Immediate),
         .next = throughLoading(4, Transition::Immediate),
         .snapshot = {.hidesItemLists = true, .share = cameraShare(40)},

@@ -154,7 +154,7 @@ class MakeupView : public LevelScene {
                      .cameraWhileOpen = {.moves = true, .open = {55, 460}},
                      .nextLevelIn = {710, 850}},
         .moreGames = {.attention = AttentionForm::AlternatingSquash},
-        .restart = {.scene = "MakeupView", .transition = Transition::Fade},
+        .restart = {.transition = Transition::Fade},
         .level = levelMap(Transition::Fade, 0),
         .next = throughLoading(3, Transition::Fade),
         .snapshot = {.hidesPanelBackgrounds = true, .share = bottomsShare()},

@@ -21,7 +21,7 @@ inline constexpr float kKitFadeSeconds = 0.5f;
 inline constexpr int kLevelNoUnchanged = -1;
 
 struct SceneTarget {
-    std::string_view scene{};  // class name in the scene table
+    std::string_view scene{};  // class name in the scene table; empty: the level itself
     Transition transition = Transition::Immediate;
     int levelNo = kLevelNoUnchanged;  // written before the change unless kLevelNoUnchanged
     bool advert = false;              // the interstitial request goes to the host first

@@ -72,7 +72,8 @@ void LevelFrame::pressPulse(eng::Node* button, float factor, float seconds) {
 void LevelFrame::goTo(const SceneTarget& target) {
     if (target.levelNo != kLevelNoUnchanged) LevelNo = target.levelNo;
     if (target.advert) host().openURL(build::kAdUnitId);
-    eng::director().replaceScene(createSceneNamed(target.scene),
+    const std::string_view scene = target.scene.empty() ? description().className : target.scene;
+    eng::director().replaceScene(createSceneNamed(scene),
                                  target.transition == Transition::Fade ? kKitFadeSeconds : 0);
 }
 

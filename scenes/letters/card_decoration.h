@@ -71,7 +71,6 @@ class CardDecoration : public LevelScene {
                       .pressFactor = 0.8f,
                       .spin = true,
                       .lockSeconds = 1.1f},
-        .restart = {.scene = "CardDecoration"},
         .level = levelMap(Transition::Immediate),
         .next = {.scene = "MailView"},
         .snapshot = {.hidesNextLevel = false,

@@ -70,7 +70,6 @@ class MailView : public LevelScene {
                      .cameraPopDelay = 2,
                      .nextLevelIn = {710, 770}},
         .moreGames = {.attention = AttentionForm::HeldSqueeze, .pressFactor = 0.8f, .spin = true},
-        .restart = {.scene = "MailView"},
         .level = levelMap(Transition::Immediate),
         .next = throughLoading(6, Transition::Immediate),
         .sceneChecksAfterCamera = true,

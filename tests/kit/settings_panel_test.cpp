@@ -187,12 +187,14 @@ TEST_P(SettingsPanelTest, RestartLeadsToItsTargetInItsForm) {
     LevelNo = 9;
     watchHandOver();
     tapOn(l->refreshButton);
-    ASSERT_EQ(handedScenes, std::vector<std::string>{std::string(d().restart.scene)});
+    // A restart that names no scene starts the level itself again.
+    const std::string_view target = d().restart.scene.empty() ? d().className : d().restart.scene;
+    ASSERT_EQ(handedScenes, std::vector<std::string>{std::string(target)});
     EXPECT_EQ(eng::director().isFading(), d().restart.transition == Transition::Fade);
     EXPECT_EQ(LevelNo, 9);
     EXPECT_TRUE(hostCalls.calls.empty());
     advance(0.6f);
-    EXPECT_EQ(sceneName(), d().restart.scene);
+    EXPECT_EQ(sceneName(), target);
 }
 
 TEST_P(SettingsPanelTest, LevelButtonLeadsToTheLevelMap) {
