@@ -472,6 +472,87 @@ void cardTile(cairo_t* cr, int kind, int n) {
     cairo_restore(cr);
 }
 
+// The tools of the first three steps, on a 112-point button: a palette and brush for the shades,
+// a spool of scalloped ribbon for the borders, a roller printing dots for the patterns.
+void cardToolDrawing(cairo_t* cr, int k) {
+    const Color line = pal::ink;
+    switch (k) {
+        case 1: {
+            cairo_move_to(cr, 24, 58);
+            cairo_curve_to(cr, 22, 30, 70, 22, 88, 40);
+            cairo_curve_to(cr, 98, 52, 92, 72, 76, 72);
+            cairo_curve_to(cr, 66, 72, 66, 84, 56, 86);
+            cairo_curve_to(cr, 38, 90, 26, 76, 24, 58);
+            cairo_close_path(cr);
+            fillFlat(cr, pal::cream, 3, line);
+            const Color paints[4] = {pal::rose, pal::gold, pal::teal, pal::blue};
+            const double spots[4][2] = {{38, 52}, {52, 38}, {70, 38}, {80, 54}};
+            for (int i = 0; i < 4; ++i) {
+                cairo_arc(cr, spots[i][0], spots[i][1], 7.5, 0, 2 * M_PI);
+                fillFlat(cr, paints[i], 2, darker(paints[i], 0.4));
+            }
+            // The brush across it, its tip dipped in pink.
+            cairo_move_to(cr, 92, 92);
+            cairo_line_to(cr, 62, 62);
+            setColor(cr, line);
+            cairo_set_line_width(cr, 9);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 92, 92);
+            cairo_line_to(cr, 62, 62);
+            setColor(cr, pal::wood);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 62, 62);
+            cairo_curve_to(cr, 56, 50, 48, 50, 46, 46);
+            cairo_curve_to(cr, 50, 56, 52, 62, 62, 62);
+            fillFlat(cr, pal::rose, 2, line);
+            break;
+        }
+        case 2: {
+            // The spool, end on, and its ribbon running off with a scalloped edge.
+            cairo_move_to(cr, 52, 74);
+            cairo_line_to(cr, 94, 74);
+            cairo_line_to(cr, 94, 88);
+            for (int i = 0; i < 6; ++i) cairo_arc_negative(cr, 90.5 - i * 7, 88, 3.5, 0, M_PI);
+            cairo_close_path(cr);
+            fillFlat(cr, pal::rose, 2.5, line);
+            cairo_arc(cr, 46, 54, 30, 0, 2 * M_PI);
+            fillFlat(cr, pal::rose, 3, line);
+            cairo_arc(cr, 46, 54, 21, 0, 2 * M_PI);
+            setColor(cr, withAlpha(pal::white, 0.7));
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_arc(cr, 46, 54, 10, 0, 2 * M_PI);
+            fillFlat(cr, pal::cream, 3, line);
+            break;
+        }
+        default: {
+            // A roller on its handle; the dots it prints trail behind it.
+            for (int i = 0; i < 4; ++i) {
+                cairo_arc(cr, 22 + i * 10, 86 - (i % 2) * 6, 3.5, 0, 2 * M_PI);
+                fillFlat(cr, pal::berry);
+            }
+            cairo_move_to(cr, 86, 60);
+            cairo_line_to(cr, 98, 60);
+            cairo_line_to(cr, 98, 78);
+            cairo_line_to(cr, 90, 88);
+            setColor(cr, line);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            roundedRectPath(cr, 84, 86, 12, 20, 5);
+            fillFlat(cr, pal::wood, 3, line);
+            roundedRectPath(cr, 30, 46, 58, 28, 10);
+            fillFlat(cr, pal::butter, 3, line);
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    cairo_arc(cr, 40 + i * 12 + j * 6, 54 + j * 12, 3.5, 0, 2 * M_PI);
+                    fillFlat(cr, pal::berry);
+                }
+            break;
+        }
+    }
+}
+
 // The seven tool buttons of the card: what each step puts on the card.
 Picture cardTool(int k) {
     Picture pic(112, 112);
@@ -479,6 +560,10 @@ Picture cardTool(int k) {
     const Color bodies[8] = {{},        pal::pink,   pal::lavender, pal::sky,
                              pal::mint, pal::butter, pal::peach,    pal::rose};
     roundButton(cr, 56, 56, 52, bodies[k]);
+    if (k <= 3) {
+        cardToolDrawing(cr, k);
+        return pic;
+    }
     cairo_save(cr);
     cairo_translate(cr, 56 - 40, 56 - 33);
     cairo_scale(cr, 80.0 / kItemTileW, 66.0 / kItemTileH);
