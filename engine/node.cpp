@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/director.h"
@@ -192,6 +193,12 @@ bool Node::restartTimer(const TimerKey& key, float delay, float interval, bool r
 
 void Node::unscheduleTimer(const TimerKey& key) {
     std::erase_if(timers_, [&key](const Timer& t) { return t.key == key; });
+}
+
+double Node::secondsUntilNextTimer() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Timer& t : timers_) soonest = std::min(soonest, std::max(t.remaining, 0.0));
+    return soonest;
 }
 
 bool Node::hasTimer(const TimerKey& key) const {

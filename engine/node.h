@@ -163,6 +163,9 @@ class Node : public RefCounted {
     }
     void unscheduleAll();
     [[nodiscard]] std::size_t timerCount() const { return timers_.size(); }
+    // Seconds until the soonest of its timers is due (0 for one that fires every frame), or
+    // infinity when it has none.
+    [[nodiscard]] double secondsUntilNextTimer() const;
     // The same by key, for the member-function timers below. A pending timer that is scheduled
     // again keeps its place; only its call-back and its wait are new.
     void scheduleTimer(TimerKey key, float delay, float interval, bool repeat, Ref<TimerCall> call);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/application.h"
 #include "engine/director.h"
+#include "engine/rest.h"
 
 namespace vn::desktop {
 namespace {
@@ -42,8 +44,6 @@ WindowRunner::WindowRunner(const RunOptions& options, std::ostream& err)
 WindowRunner::~WindowRunner() {
     // The game goes before the sound device and the window it plays in.
     session_.reset();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -83,19 +83,17 @@ int WindowRunner::open() {
         SDL_CreateWindow(VN_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width),
                          int(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("cannot open a window");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return fail("cannot draw into the window");
+    // The frame goes into the window's own pixels, so that only what changed is sent to the
+    // display: through the display's own shared image, not through a texture of a GL renderer
+    // (which, on a machine without a GPU, is a software rasteriser redrawing the whole window).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (WindowPixels::size(window_).width <= 0) return fail("cannot draw into the window");
 
     // Unless forced, the frame has as many pixels a point as the window shows, so that a HiDPI
     // window gets a sharp frame drawn from the 2x pack.
     RunOptions session = options_;
     if (session.density == 0) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        session.density = densityForWindow({float(w), float(h)}, session.visible);
+        session.density = densityForWindow(WindowPixels::size(window_), session.visible);
     }
     session_ = std::make_unique<GameSession>(
         SessionSetup{.options = session, .audio = audio_, .host = host_, .trace = trace_});
@@ -117,75 +115,69 @@ int WindowRunner::run() {
 void WindowRunner::loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    // How long the loop may sleep before the next frame: nothing moves, so it waits for an event
+    // or the next timer; none while something moves, nothing (wait for an event) when only input
+    // can change the scene.
+    std::optional<double> rest;
     while (running_) {
         const Uint32 started = SDL_GetTicks();
         SDL_Event event;
-        // While in the background nothing is drawn, so the loop sleeps until something happens.
-        if (!eng::director().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event);
+        bool woken = true;
+        if (!eng::director().isAnimating()) {
+            // In the background nothing is drawn; the loop looks for events now and then.
+            woken = SDL_WaitEventTimeout(&event, 100) != 0;
+        } else if (!rest) {
+            woken = SDL_WaitEvent(&event) != 0;
+        } else if (*rest > 0) {
+            woken = SDL_WaitEventTimeout(&event, int(std::ceil(*rest * 1000))) != 0;
+        } else {
+            woken = false;
+        }
+        if (woken) handle(event);
         while (running_ && SDL_PollEvent(&event)) handle(event);
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(kLongestFrame, float(double(now - last) / ticksPerSecond));
+        // A rest is a long frame on purpose: its timers come due in it.
+        const float longest = std::max(kLongestFrame, float(rest.value_or(0)));
+        const float dt = std::min(longest, float(double(now - last) / ticksPerSecond));
         last = now;
         if (!running_) break;
         frame(dt);
+        rest = eng::secondsUntilNextChange();
         // Without vertical sync (a virtual display) the loop keeps to about 60 frames a second.
         const Uint32 spent = SDL_GetTicks() - started;
-        if (eng::director().isAnimating() && spent < kFrameMilliseconds)
-            SDL_Delay(kFrameMilliseconds - spent);
+        if (rest == 0.0 && spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
     }
 }
 
 void WindowRunner::frame(float dt) {
     if (!eng::director().isAnimating()) return;
     eng::director().tick(dt);
-    drawFrame();
-    SDL_RenderPresent(renderer_);
+    // A frame that drew nothing again looks as the one on screen: showing it would cost the copy
+    // and the present for nothing.
+    const std::vector<eng::PixelRect>& damage = eng::director().frameDamage();
+    if (damage.empty() && !presentOwed_) return;
+    if (pixels_.show(window_, eng::director().frame(), letterbox(true), damage, presentOwed_))
+        ++presented_;
+    presentOwed_ = false;
 }
 
 Letterbox WindowRunner::letterbox(bool inPixels) const {
-    int w = 0, h = 0;
+    eng::Size window;
     if (inPixels) {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        window = WindowPixels::size(window_);
     } else {
+        int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
+        window = {float(w), float(h)};
     }
     const eng::Director& d = eng::director();
-    return fitFrame({float(w), float(h)}, {float(d.frameWidth()), float(d.frameHeight())},
+    return fitFrame(window, {float(d.frameWidth()), float(d.frameHeight())},
                     d.options().pixelsPerPoint);
 }
 
 void WindowRunner::drawFrame() {
-    const eng::Surface& frame = eng::director().frame();
-    if (frame.width() <= 0 || frame.height() <= 0) return;
-    bool wholeFrame = false;
-    if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
-        wholeFrame = true;
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
-        if (!texture_) return;
-        // The frame is opaque; its alpha is not blended with the bars.
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        textureWidth_ = frame.width();
-        textureHeight_ = frame.height();
-    }
-    // The texture keeps the last frame: only what the frame drew again goes up.
-    if (wholeFrame) {
-        SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
-    } else {
-        for (const eng::PixelRect& r : eng::director().frameDamage()) {
-            const SDL_Rect area{r.x, r.y, r.width, r.height};
-            SDL_UpdateTexture(texture_, &area,
-                              frame.data() + std::size_t(r.y) * frame.width() + r.x,
-                              frame.width() * 4);
-        }
-    }
-    const eng::Rect r = letterbox(true).picture;
-    const SDL_Rect target{int(std::lround(r.minX())), int(std::lround(r.minY())),
-                          int(std::lround(r.size.width)), int(std::lround(r.size.height))};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    if (pixels_.show(window_, eng::director().frame(), letterbox(true), {}, true)) ++presented_;
+    presentOwed_ = false;
 }
 
 void WindowRunner::handle(const SDL_Event& e) {
@@ -229,10 +221,8 @@ void WindowRunner::handle(const SDL_Event& e) {
 
 void WindowRunner::followWindowDensity() {
     if (options_.density != 0) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
     eng::director().setPixelsPerPoint(
-        float(densityForWindow({float(w), float(h)}, options_.visible)));
+        float(densityForWindow(WindowPixels::size(window_), options_.visible)));
 }
 
 void WindowRunner::windowEvent(const SDL_WindowEvent& e) {
@@ -240,6 +230,11 @@ void WindowRunner::windowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             followWindowDensity();
+            presentOwed_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            presentOwed_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!background_ && app) {
@@ -248,6 +243,7 @@ void WindowRunner::windowEvent(const SDL_WindowEvent& e) {
             }
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            presentOwed_ = true;
             if (background_ && app) {
                 background_ = false;
                 app->applicationWillEnterForeground();

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "platform/common/trace.h"
 #include "platform/common/tracing.h"
 #include "platform/desktop/mixer_audio.h"
+#include "platform/desktop/window_pixels.h"
 
 namespace vn::desktop {
 
@@ -36,13 +38,15 @@ class WindowRunner {
     [[nodiscard]] int open();
     [[nodiscard]] bool running() const { return running_; }
     void handle(const SDL_Event& event);
-    // One frame of dt seconds (nothing while in the background), then shows it.
+    // One frame of dt seconds (nothing while in the background), then shows it unless it looks
+    // as the one shown before.
     void frame(float dt);
-    // Draws the director's last frame into the renderer, letterboxed, without showing it yet.
+    // Frames shown in the window so far.
+    [[nodiscard]] std::uint64_t presentedFrames() const { return presented_; }
+    // Shows the director's last frame in the window whole, letterboxed between black bars.
     void drawFrame();
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
-    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
     // The frame's place in the window, in window coordinates (those of mouse events) or pixels.
     [[nodiscard]] Letterbox letterbox(bool inPixels) const;
 
@@ -59,9 +63,10 @@ class WindowRunner {
     std::ostream& err_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0, textureHeight_ = 0;
+    WindowPixels pixels_;
+    // The window must be shown again whatever the frame did (it was resized, uncovered, restored).
+    bool presentOwed_ = true;
+    std::uint64_t presented_ = 0;
 
     Trace trace_;
     MixerAudio mixer_;

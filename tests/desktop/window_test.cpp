@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "app/host/host.h"
 #include "engine/director.h"
@@ -152,16 +153,18 @@ TEST_F(Window, TheFrameIsShownWholeBetweenBlackBars) {
     runner->frame(kFrame);
     runner->drawFrame();
     const Letterbox box = runner->letterbox(true);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(runner->renderer(), &w, &h);
-    ASSERT_EQ(box.picture, (eng::Rect{{308, 0}, {384, 512}})) << w << " x " << h;
+    SDL_Surface* shown = SDL_GetWindowSurface(runner->window());
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(box.picture, (eng::Rect{{308, 0}, {384, 512}})) << shown->w << " x " << shown->h;
     auto pixel = [&](int x, int y) {
         Uint32 argb = 0;
-        const SDL_Rect r{x, y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(runner->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4),
+        EXPECT_EQ(SDL_ConvertPixels(1, 1, shown->format->format,
+                                    static_cast<const Uint8*>(shown->pixels) + y * shown->pitch +
+                                        x * shown->format->BytesPerPixel,
+                                    shown->pitch, SDL_PIXELFORMAT_ARGB8888, &argb, 4),
                   0)
             << SDL_GetError();
-        return argb;
+        return argb | 0xff000000u;
     };
     // Inside the picture, away from its edges where scaling blends with the bars.
     EXPECT_EQ(pixel(500, 256), Probe::kBackground);
@@ -169,6 +172,46 @@ TEST_F(Window, TheFrameIsShownWholeBetweenBlackBars) {
     EXPECT_EQ(pixel(688, 508), Probe::kBackground);
     EXPECT_EQ(pixel(150, 256), 0xff000000u);
     EXPECT_EQ(pixel(850, 256), 0xff000000u);
+}
+
+// The window shows a frame only when it changed or the window asks for one (uncovered, resized).
+TEST_F(Window, AnUnchangedFramePresentsNothing) {
+    runner->frame(kFrame);
+    const std::uint64_t shown = runner->presentedFrames();
+    for (int i = 0; i < 5; ++i) runner->frame(kFrame);
+    EXPECT_EQ(runner->presentedFrames(), shown);
+
+    eng::Sprite* moved = probe->addChild(eng::Sprite::create(eng::Texture::fromPremultiplied(
+        10, 10, std::vector<std::uint32_t>(100, 0xffff0000u), "marker")));
+    runner->frame(kFrame);
+    EXPECT_EQ(runner->presentedFrames(), shown + 1);
+    moved->setPosition(100, 100);
+    runner->frame(kFrame);
+    runner->frame(kFrame);
+    EXPECT_EQ(runner->presentedFrames(), shown + 2);
+
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    runner->frame(kFrame);
+    runner->frame(kFrame);
+    EXPECT_EQ(runner->presentedFrames(), shown + 3);
+}
+
+// Only the window pixels a change reaches are drawn again, and they come out as the whole frame
+// shown afresh would draw them, the scaled picture's filtered edges included.
+TEST_F(Window, ADamagedFrameShowsAsTheWholeFrameWould) {
+    eng::Sprite* moved = probe->addChild(eng::Sprite::create(eng::Texture::fromPremultiplied(
+        30, 30, std::vector<std::uint32_t>(900, 0xffffc020u), "marker")));
+    moved->setPosition(200, 300);
+    runner->frame(kFrame);
+    moved->setPosition(420, 610);
+    runner->frame(kFrame);
+    SDL_Surface* shown = SDL_GetWindowSurface(runner->window());
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    const auto* pixels = static_cast<const Uint8*>(shown->pixels);
+    const std::vector<Uint8> partly(pixels, pixels + std::size_t(shown->pitch) * shown->h);
+    runner->drawFrame();
+    const std::vector<Uint8> whole(pixels, pixels + std::size_t(shown->pitch) * shown->h);
+    EXPECT_TRUE(partly == whole);
 }
 
 TEST_F(Window, TheFrameHasTheWindowsPixelsAPointUnlessTheDensityIsForced) {
