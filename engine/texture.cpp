@@ -392,12 +392,48 @@ struct PackPictures {
 namespace textures {
 namespace {
 
-std::map<std::string, Ref<Texture>, std::less<>>& cache() {
-    static std::map<std::string, Ref<Texture>, std::less<>> loaded;
+struct Cached {
+    Ref<Texture> texture;
+    std::uint64_t lastShown = 0;  // the last load at which something besides the cache held it
+};
+
+std::map<std::string, Cached, std::less<>>& cache() {
+    static std::map<std::string, Cached, std::less<>> loaded;
     return loaded;
 }
 
 int wantedDensity = 1;
+std::size_t budgetSet = 0;  // 0: the density's default
+std::uint64_t loads = 0;
+
+std::size_t pixelBytes(const Texture& texture) {
+    return std::size_t(texture.width()) * std::size_t(texture.height()) * 4;
+}
+
+// Every picture something holds counts as shown now; then the ones only the cache holds go,
+// shown longest ago first, until the cache fits its budget.
+void keepWithinBudget() {
+    auto& loaded = cache();
+    ++loads;
+    std::size_t total = 0;
+    for (auto& [name, cached] : loaded) {
+        total += pixelBytes(*cached.texture);
+        if (cached.texture->referenceCount() > 1) cached.lastShown = loads;
+    }
+    const std::size_t budget = byteBudget();
+    if (total <= budget) return;
+    std::vector<std::map<std::string, Cached, std::less<>>::iterator> idle;
+    for (auto it = loaded.begin(); it != loaded.end(); ++it)
+        if (it->second.texture->referenceCount() == 1) idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+        return a->second.lastShown < b->second.lastShown;
+    });
+    for (const auto& it : idle) {
+        if (total <= budget) break;
+        total -= pixelBytes(*it->second.texture);
+        loaded.erase(it);
+    }
+}
 
 Ref<Texture> load(std::string_view picture) {
     if (wantedDensity == 2) {
@@ -436,21 +472,32 @@ int pixelsPerPoint() { return wantedDensity; }
 
 Ref<Texture> get(std::string_view picture) {
     auto& loaded = cache();
-    if (auto it = loaded.find(picture); it != loaded.end()) return it->second;
+    if (auto it = loaded.find(picture); it != loaded.end()) return it->second.texture;
     Ref<Texture> texture = load(picture);
     if (texture) {
         PackPictures::mark(*texture);
-        loaded.emplace(std::string(picture), texture);
+        loaded.emplace(std::string(picture), Cached{texture, loads});
+        keepWithinBudget();
     }
     return texture;
 }
 
 bool preload(std::string_view picture) { return bool(get(picture)); }
 
+void setByteBudget(std::size_t bytes) {
+    budgetSet = bytes;
+    keepWithinBudget();
+}
+
+std::size_t byteBudget() {
+    if (budgetSet > 0) return budgetSet;
+    return wantedDensity == 2 ? kDefaultBudget2x : kDefaultBudget1x;
+}
+
 void purgeUnused() {
     auto& loaded = cache();
     for (auto it = loaded.begin(); it != loaded.end();) {
-        if (it->second->referenceCount() == 1)
+        if (it->second.texture->referenceCount() == 1)
             it = loaded.erase(it);
         else
             ++it;
@@ -465,8 +512,14 @@ std::size_t count() { return cache().size(); }
 
 std::size_t bytesInUse() {
     std::size_t bytes = 0;
-    for (const auto& [name, texture] : cache())
-        bytes += std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+    for (const auto& [name, cached] : cache()) bytes += pixelBytes(*cached.texture);
+    return bytes;
+}
+
+std::size_t bytesHeldElsewhere() {
+    std::size_t bytes = 0;
+    for (const auto& [name, cached] : cache())
+        if (cached.texture->referenceCount() > 1) bytes += pixelBytes(*cached.texture);
     return bytes;
 }
 

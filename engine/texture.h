@@ -154,11 +154,23 @@ void setPixelsPerPoint(int pixelsPerPoint);
 bool preload(std::string_view picture);
 // Drops every texture nothing but the cache holds.
 void purgeUnused();
+// The cache keeps its pixel bytes within a budget: after each load, the pictures nothing but the
+// cache holds go, those shown longest ago first, until it fits. Pictures something shows are never
+// dropped, so while they alone pass the budget the cache stays above it. 0 gives back the default
+// of the density, which setPixelsPerPoint follows until a budget is set: room for the largest
+// level's own pictures (about 62 MiB at 1x) with the loading screen's, so that no level decodes a
+// picture again in the middle of a gesture; a 2x picture has four times the pixels.
+inline constexpr std::size_t kDefaultBudget1x = std::size_t(64) << 20;
+inline constexpr std::size_t kDefaultBudget2x = 4 * kDefaultBudget1x;
+void setByteBudget(std::size_t bytes);
+[[nodiscard]] std::size_t byteBudget();
 void clear();
 [[nodiscard]] bool contains(std::string_view picture);
 [[nodiscard]] std::size_t count();
 // The pixel bytes of every cached texture (4 bytes a pixel), whether or not anything else holds it.
 [[nodiscard]] std::size_t bytesInUse();
+// The part of bytesInUse() of the textures something besides the cache holds.
+[[nodiscard]] std::size_t bytesHeldElsewhere();
 }  // namespace textures
 
 }  // namespace eng

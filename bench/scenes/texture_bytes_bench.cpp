@@ -1,9 +1,11 @@
 // The texture cache along the whole game: the scenes in the order a player meets them (each level
 // reached through the loading screen), each settled for a second as the one before it is
-// released. Benchmark k walks the chain up to its k-th scene from an empty cache and reports the
-// cache's pixel bytes then (in_use_MiB) and the bytes that scene alone needs when built on an empty
-// cache (own_MiB), so the growth from scene to scene reads down the list. The time is that of the
-// walk; its baseline is the same walk's last scene built on an empty cache (own).
+// released, at 1 and 2 pixels a point (ppp, the pack of that density). Benchmark k walks the chain
+// up to its k-th scene from an empty cache and reports the cache's pixel bytes then (in_use_MiB),
+// of which the pictures something besides the cache holds (held_MiB: what no budget can drop), and
+// the bytes that scene alone needs when built on an empty cache (own_MiB), so the growth from scene
+// to scene reads down the list. The time is that of the walk; its baseline is the same walk's last
+// scene built on an empty cache (own).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -53,14 +55,17 @@ void showNext(std::string_view scene) {
     for (float t = 0; t < kSettleSeconds; t += kFrame) eng::director().tick(kFrame);
 }
 
-void freshGame() {
+void freshGame(int pixelsPerPoint) {
     vn::resetGameState();
     choicesMade();
     eng::textures::clear();
-    eng::director().reset({});
+    eng::DirectorOptions options;
+    options.pixelsPerPoint = float(pixelsPerPoint);
+    options.pictureDensity = pixelsPerPoint;
+    eng::director().reset(options);
 }
 
-void TextureBytes(benchmark::State& state, std::size_t last) {
+void TextureBytes(benchmark::State& state, std::size_t last, int pixelsPerPoint) {
     static vn::bench::SilentAudio audio;
     static vn::bench::SilentHost host;
     eng::setLogSink([](std::string_view, std::string_view) {});
@@ -71,33 +76,39 @@ void TextureBytes(benchmark::State& state, std::size_t last) {
     vn::setHost(&host);
     vn::registerGameScenes();
 
-    std::size_t inUse = 0, textures = 0;
+    std::size_t inUse = 0, shown = 0, textures = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        freshGame();
+        freshGame(pixelsPerPoint);
         state.ResumeTiming();
         for (std::size_t i = 0; i <= last; ++i) showNext(kChain[i]);
         inUse = eng::textures::bytesInUse();
+        shown = eng::textures::bytesHeldElsewhere();
         textures = eng::textures::count();
     }
-    freshGame();
+    freshGame(pixelsPerPoint);
     showNext(kChain[last]);
     state.counters["in_use_MiB"] = double(inUse) / kMiB;
+    state.counters["held_MiB"] = double(shown) / kMiB;
     state.counters["textures"] = double(textures);
     state.counters["own_MiB"] = double(eng::textures::bytesInUse()) / kMiB;
     eng::director().finishPendingSaves();
     eng::director().reset({});
+    eng::textures::setPixelsPerPoint(1);
     eng::setAudio(nullptr);
     vn::setHost(nullptr);
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (std::size_t i = 0; i < kChain.size(); ++i) {
-        const std::string name = "TextureBytes/" + std::string(i < 10 ? "0" : "") +
-                                 std::to_string(i) + ":" + std::string(kChain[i]);
-        benchmark::RegisterBenchmark(name.c_str(), TextureBytes, i)
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond);
+    for (const int ppp : {1, 2}) {
+        for (std::size_t i = 0; i < kChain.size(); ++i) {
+            const std::string name = "TextureBytes/ppp:" + std::to_string(ppp) + "/" +
+                                     std::string(i < 10 ? "0" : "") + std::to_string(i) + ":" +
+                                     std::string(kChain[i]);
+            benchmark::RegisterBenchmark(name.c_str(), TextureBytes, i, ppp)
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();
