@@ -34,11 +34,15 @@ void fill(std::vector<T>& values, std::size_t count, T value) {
     values.assign(count, value);
 }
 
-void sortedKeys(std::span<const DrawOp> ops, std::vector<std::pair<std::uint64_t, int>>& keys) {
+// The hashes of ops[from, to) with their indices, sorted.
+void sortedKeys(std::span<const DrawOp> ops, std::size_t from, std::size_t to,
+                std::vector<std::pair<std::uint64_t, int>>& keys) {
     keys.clear();
-    for (int i = 0; i < int(ops.size()); ++i) keys.emplace_back(ops[std::size_t(i)].hash, i);
+    for (std::size_t i = from; i < to; ++i) keys.emplace_back(ops[i].hash, int(i));
     std::sort(keys.begin(), keys.end());
 }
+
+bool sameAt(const DrawOp& a, const DrawOp& b) { return a.hash == b.hash && a.sameDraw(b); }
 
 }  // namespace
 
@@ -56,9 +60,22 @@ void FrameDamage::setWhole(const PixelRect& frame) {
 
 void FrameDamage::compare(std::span<const DrawOp> previous, std::span<const DrawOp> current) {
     rects_.clear();
-    sortedKeys(previous, previousKeys_);
-    sortedKeys(current, currentKeys_);
     fill(matchOf_, current.size(), -1);
+    // The draws both lists begin and end with alike pair in place: a frame in which a few draws
+    // changed among thousands sorts only those few.
+    const std::size_t previousSize = previous.size(), currentSize = current.size();
+    std::size_t lead = 0, tail = 0;
+    while (lead < previousSize && lead < currentSize && sameAt(previous[lead], current[lead])) {
+        matchOf_[lead] = int(lead);
+        ++lead;
+    }
+    while (tail < previousSize - lead && tail < currentSize - lead &&
+           sameAt(previous[previousSize - 1 - tail], current[currentSize - 1 - tail])) {
+        matchOf_[currentSize - 1 - tail] = int(previousSize - 1 - tail);
+        ++tail;
+    }
+    sortedKeys(previous, lead, previousSize - tail, previousKeys_);
+    sortedKeys(current, lead, currentSize - tail, currentKeys_);
 
     // Pair draws of equal hash in list order, where they are the same draw.
     std::size_t p = 0, c = 0;

@@ -1,7 +1,9 @@
 #include "engine/detail/redraw_cache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -20,16 +22,37 @@ struct CachedBackdrop {
 
 // Where a tile's redraw starts: the index of the last draw that sets every pixel of `area` (an
 // opaque backdrop, or a picture opaque all over it), kFromBackdrop when none above the backdrop
-// does, or -1 when none does at all and the area starts from the clear.
+// does, or -1 when none does at all and the area starts from the clear. `reaching` lists the draws
+// whose boxes meet the area, in drawing order.
 constexpr int kFromBackdrop = -2;
-int tileStart(std::span<const DrawOp> ops, const PixelRect& area, const CachedBackdrop& backdrop) {
-    for (int i = int(ops.size()) - 1; i >= int(backdrop.draws); --i)
-        if (ops[std::size_t(i)].coversOpaquely(area)) return i;
+int tileStart(std::span<const DrawOp> ops, std::span<const std::uint32_t> reaching,
+              const PixelRect& area, const CachedBackdrop& backdrop) {
+    for (std::size_t k = reaching.size(); k-- > 0;) {
+        const std::uint32_t i = reaching[k];
+        if (i < backdrop.draws) break;
+        if (ops[i].coversOpaquely(area)) return int(i);
+    }
     return backdrop.picture ? kFromBackdrop : -1;
 }
 
+// The indices of the draws whose boxes meet `band`, in drawing order: a tile looks only at the
+// draws that can reach it, so one moving sprite among thousands costs the draws near it. Kept from
+// frame to frame, so that it grows only with the longest list of draws.
+std::vector<std::uint32_t>& drawsReaching(std::span<const DrawOp> ops, const PixelRect& band) {
+    static std::vector<std::uint32_t> reaching = [] {
+        std::vector<std::uint32_t> v;
+        v.reserve(FrameDamage::kExpectedDraws);
+        return v;
+    }();
+    reaching.clear();
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (!intersect(ops[i].box, band).empty()) reaching.push_back(std::uint32_t(i));
+    return reaching;
+}
+
 // Draws `area` of the context's target from `first` (a tileStart) on, over `clear`.
-void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect& area, int first,
+void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops,
+                std::span<const std::uint32_t> reaching, const PixelRect& area, int first,
                 const CachedBackdrop& backdrop, Color4B clear) {
     std::size_t from = std::size_t(std::max(first, 0));
     if (first == kFromBackdrop) {
@@ -45,29 +68,34 @@ void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops, const PixelRect
     } else if (first < 0) {
         ctx.target().clear(area, clear);
     }
-    for (std::size_t i = from; i < ops.size(); ++i) ctx.replay(ops[i], area);
+    for (const std::uint32_t i : reaching)
+        if (i >= from) ctx.replay(ops[i], area);
 }
 
-// Draws `areas` of the context's target again from `ops`, tile by tile; the tiles of a row that
-// start at the same draw are drawn together.
+// Draws `areas` of the context's target again from `ops`, tile by tile, each band of tiles from
+// the draws that reach it; the tiles of a band that start at the same draw are drawn together.
 void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas,
             const CachedBackdrop& backdrop = {}, Color4B clear = kFrameClear) {
     for (const PixelRect& area : areas) {
         const int right = area.x + area.width, bottom = area.y + area.height;
         for (int y = area.y; y < bottom; y += kTileSide) {
             const int rows = std::min(kTileSide, bottom - y);
+            const std::span<const std::uint32_t> reaching =
+                drawsReaching(ops, {area.x, y, area.width, rows});
             int runFrom = area.x;
-            int runFirst =
-                tileStart(ops, {area.x, y, std::min(kTileSide, area.width), rows}, backdrop);
+            int runFirst = tileStart(ops, reaching,
+                                     {area.x, y, std::min(kTileSide, area.width), rows}, backdrop);
             for (int x = area.x + kTileSide; x < right; x += kTileSide) {
-                const int first =
-                    tileStart(ops, {x, y, std::min(kTileSide, right - x), rows}, backdrop);
+                const int first = tileStart(ops, reaching,
+                                            {x, y, std::min(kTileSide, right - x), rows}, backdrop);
                 if (first == runFirst) continue;
-                redrawFrom(ctx, ops, {runFrom, y, x - runFrom, rows}, runFirst, backdrop, clear);
+                redrawFrom(ctx, ops, reaching, {runFrom, y, x - runFrom, rows}, runFirst, backdrop,
+                           clear);
                 runFrom = x;
                 runFirst = first;
             }
-            redrawFrom(ctx, ops, {runFrom, y, right - runFrom, rows}, runFirst, backdrop, clear);
+            redrawFrom(ctx, ops, reaching, {runFrom, y, right - runFrom, rows}, runFirst, backdrop,
+                       clear);
         }
     }
     ctx.setClip(std::nullopt);
@@ -247,9 +275,10 @@ void RedrawCache::drawFromLastFrame(std::span<const DrawOp> draws, Surface& targ
     const PixelRect whole{0, 0, target.width(), target.height()};
     // Where the clear differs from the frame's, the frame's pixels serve only under a draw that
     // sets them all: one over the whole target, which the damage shows if it is not shared.
-    const bool fromFrame = damageTracking && frameKept_ && target.width() == frame_.width() &&
-                           target.height() == frame_.height() &&
-                           (clear == kFrameClear || tileStart(draws, whole, {}) >= 0);
+    const bool fromFrame =
+        damageTracking && frameKept_ && target.width() == frame_.width() &&
+        target.height() == frame_.height() &&
+        (clear == kFrameClear || tileStart(draws, drawsReaching(draws, whole), whole, {}) >= 0);
     std::size_t top = draws.size();
     if (fromFrame) {
         top = captureDamage_.compareBeneathNewTop(previousDraws_, draws);
