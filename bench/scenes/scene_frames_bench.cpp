@@ -1,5 +1,8 @@
 // The steady frame of every registered scene class, settled and then ticked many frames, at
-// 768 x 1024 and 1536 x 2048 pixels, with the heap allocations per frame and the median frame:
+// 768 x 1024 and 1536 x 2048 pixels, and in the frames of a 1080 x 1920 phone and a 2048 x 2732
+// tablet (the design letterboxed at 1.40625 and 2.667 pixels a point; damage tracking on, the pack
+// that suits the frame), each name holding its frame's size, with the heap allocations per frame
+// and the median frame:
 //   steady   the scene as it runs untouched (its own animations go on)
 //   idle     the same scene with every action and timer stopped: nothing moves
 //   gesture  a finger doing the scene's main gesture (the table below), measured after one round
@@ -183,6 +186,22 @@ struct FrameOptions {
     float pixelsPerPoint = 1;
     bool damageTracking = true;
     int pictureDensity = 0;
+    eng::Size visible{768, 1024};  // points; the frame is visible * pixelsPerPoint
+};
+
+// A device's frame: the design shown whole (letterboxed) at the most pixels a point that fit.
+struct DeviceFrame {
+    int width, height;
+    [[nodiscard]] float pixelsPerPoint() const {
+        const eng::Size design = eng::Director::designSize();
+        return std::min(float(width) / design.width, float(height) / design.height);
+    }
+    [[nodiscard]] eng::Size visible() const {
+        return {float(width) / pixelsPerPoint(), float(height) / pixelsPerPoint()};
+    }
+    [[nodiscard]] std::string name() const {
+        return std::to_string(width) + "x" + std::to_string(height);
+    }
 };
 
 void freeze(eng::Node& node) {
@@ -240,6 +259,7 @@ class SceneRun {
         if (case_.prepareState) case_.prepareState();
         eng::DirectorOptions d;
         d.pixelsPerPoint = options_.pixelsPerPoint;
+        d.visibleSize = options_.visible;
         d.damageTracking = options_.damageTracking;
         d.pictureDensity = options_.pictureDensity;
         eng::director().reset(d);
@@ -427,20 +447,29 @@ std::string_view modeName(Mode mode) {
         {Mode::Steady, true, 1, false},
         {Mode::Gesture, true, 1, false},
     }};
+    const auto add = [](const SceneCase& c, Mode mode, const DeviceFrame& frame,
+                        bool damageTracking, int pictureDensity) {
+        const std::string name = "SceneFrame/" + std::string(c.scene) + "/" +
+                                 std::string(modeName(mode)) + "/" + frame.name() +
+                                 "/tracking:" + (damageTracking ? "1" : "0") +
+                                 "/density:" + std::to_string(pictureDensity);
+        const FrameOptions options{frame.pixelsPerPoint(), damageTracking, pictureDensity,
+                                   frame.visible()};
+        benchmark::RegisterBenchmark(name.c_str(), SceneFrame, c, mode, options)
+            ->Iterations(kMeasuredFrames)
+            ->Unit(benchmark::kMillisecond);
+    };
+    // Phones and tablets: 1.40625 and 2.667 pixels a point.
+    constexpr std::array<DeviceFrame, 2> kDevices = {{{1080, 1920}, {2048, 2732}}};
     for (const SceneCase& c : kScenes) {
-        for (const Variant& v : kVariants) {
+        for (const Variant& v : kVariants)
             for (const int ppp : {1, 2}) {
                 if (!v.bothSizes && ppp == 1) continue;
-                const std::string name =
-                    "SceneFrame/" + std::string(c.scene) + "/" + std::string(modeName(v.mode)) +
-                    "/ppp:" + std::to_string(ppp) + "/tracking:" + (v.damageTracking ? "1" : "0") +
-                    "/density:" + std::to_string(v.pictureDensity);
-                const FrameOptions options{float(ppp), v.damageTracking, v.pictureDensity};
-                benchmark::RegisterBenchmark(name.c_str(), SceneFrame, c, v.mode, options)
-                    ->Iterations(kMeasuredFrames)
-                    ->Unit(benchmark::kMillisecond);
+                add(c, v.mode, {768 * ppp, 1024 * ppp}, v.damageTracking, v.pictureDensity);
             }
-        }
+        for (const DeviceFrame& device : kDevices)
+            for (const Mode mode : {Mode::Steady, Mode::Idle, Mode::Gesture, Mode::Tenth})
+                add(c, mode, device, true, 0);
     }
     return true;
 }();
