@@ -295,29 +295,18 @@ void layTwo(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, __m128i fi
 #if defined(__AVX2__)
 // Four pixels a step, each 128-bit half of the vectors holding two of them as the SSE2 step does
 // (the first and second pixel in the low half, the third and fourth in the high one).
-// The four pixels' source positions are taken as 32-bit lanes: every one of them lies inside the
-// picture (at most kMaxTextureSide a side), so each fits, and so does each step to it from the
-// first (`stepsX`, `stepsY`: 0, 1, 2 and 3 steps).
 template <bool Adjacent, class Lay>
 void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Source& source,
-             std::size_t stride, std::int64_t fx, std::int64_t fy, __m128i stepsX, __m128i stepsY) {
-    const __m128i sx = _mm_add_epi32(_mm_set1_epi32(int(fx)), stepsX);
-    const __m128i sy = _mm_add_epi32(_mm_set1_epi32(int(fy)), stepsY);
-    alignas(16) std::uint32_t offsets[4];
-    _mm_store_si128(
-        reinterpret_cast<__m128i*>(offsets),
-        _mm_add_epi32(_mm_mullo_epi32(_mm_srli_epi32(sy, 16), _mm_set1_epi32(int(stride))),
-                      _mm_srli_epi32(sx, 16)));
-    const std::uint32_t* p[4] = {source.pixels + offsets[0], source.pixels + offsets[1],
-                                 source.pixels + offsets[2], source.pixels + offsets[3]};
-    // Each pixel's 7-bit fractions: dy in both 16-bit halves of its lane, and the horizontal
-    // weights (128 - dx, dx) as the pair the multiply-add takes.
-    const __m128i fraction = _mm_set1_epi32(0x7f);
-    const __m128i dx = _mm_and_si128(_mm_srli_epi32(sx, 9), fraction);
-    const __m128i dy = _mm_and_si128(_mm_srli_epi32(sy, 9), fraction);
-    const __m256i dyPairs = _mm256_castsi128_si256(_mm_or_si128(dy, _mm_slli_epi32(dy, 16)));
-    const __m256i dxWeights = _mm256_castsi128_si256(
-        _mm_or_si128(_mm_slli_epi32(dx, 16), _mm_sub_epi32(_mm_set1_epi32(128), dx)));
+             std::size_t stride, std::int64_t fx, std::int64_t fy, std::int64_t ux,
+             std::int64_t uy) {
+    const std::uint32_t* p[4];
+    int dx[4], dy[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::int64_t sx = fx + ux * k, sy = fy + uy * k;
+        p[k] = source.pixels + std::size_t(sy >> 16) * stride + std::size_t(sx >> 16);
+        dx[k] = int((sx >> 9) & 0x7f);
+        dy[k] = int((sy >> 9) & 0x7f);
+    }
     const auto pairAt = [](const std::uint32_t* q) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
     };
@@ -330,19 +319,19 @@ void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Sou
         _mm256_or_si256(_mm256_or_si256(topsA, topsB), _mm256_or_si256(bottomsA, bottomsB));
     if (_mm256_testz_si256(any, any)) return;
     const __m256i zero = _mm256_setzero_si256();
-    // `lanes` picks the pixels of the two halves: the first and third, or the second and fourth.
-    const auto sample4 = [&](__m256i tops, __m256i bottoms, __m256i lanes) {
+    const auto sample4 = [&](__m256i tops, __m256i bottoms, int low, int high) {
         const __m256i t = _mm256_unpacklo_epi8(tops, zero), b = _mm256_unpacklo_epi8(bottoms, zero);
-        const __m256i dyLanes = _mm256_permutevar8x32_epi32(dyPairs, lanes);
+        const __m256i dyLanes =
+            _mm256_set_m128i(_mm_set1_epi16(short(dy[high])), _mm_set1_epi16(short(dy[low])));
         const __m256i columns = _mm256_add_epi16(
             _mm256_slli_epi16(t, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), dyLanes));
         const __m256i pairs = _mm256_unpacklo_epi16(columns, _mm256_srli_si256(columns, 8));
-        const __m256i weights = _mm256_permutevar8x32_epi32(dxWeights, lanes);
+        const __m256i weights = _mm256_set_m128i(_mm_set1_epi32(dx[high] << 16 | (128 - dx[high])),
+                                                 _mm_set1_epi32(dx[low] << 16 | (128 - dx[low])));
         return _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 14);
     };
     const __m256i colour =
-        _mm256_packs_epi32(sample4(topsA, bottomsA, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)),
-                           sample4(topsB, bottomsB, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)));
+        _mm256_packs_epi32(sample4(topsA, bottomsA, 0, 2), sample4(topsB, bottomsB, 1, 3));
     __m128i under;
     if constexpr (Adjacent)
         under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -379,10 +368,6 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
     const std::int64_t ux = targetToSource.matrix[0][Rows ? 0 : 1];
     const std::int64_t uy = targetToSource.matrix[1][Rows ? 0 : 1];
     const Step stepX(ux), stepY(uy);
-#if defined(__AVX2__)
-    const __m128i stepsX = _mm_setr_epi32(0, int(ux), int(2 * ux), int(3 * ux));
-    const __m128i stepsY = _mm_setr_epi32(0, int(uy), int(2 * uy), int(3 * uy));
-#endif
     const std::int64_t vx = targetToSource.matrix[0][Rows ? 1 : 0];
     const std::int64_t vy = targetToSource.matrix[1][Rows ? 1 : 0];
     const int lines = Rows ? box.height : box.width, length = Rows ? box.width : box.height;
@@ -444,8 +429,8 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
         int i = inFirst;
 #if defined(__AVX2__)
         for (; i + 3 < inLast; i += 4, fx += 4 * ux, fy += 4 * uy)
-            layFour<Rows>(layer, pixels + i * pixelStride, pixelStride, source, stride, fx, fy,
-                          stepsX, stepsY);
+            layFour<Rows>(layer, pixels + i * pixelStride, pixelStride, source, stride, fx, fy, ux,
+                          uy);
 #endif
         for (; i + 1 < inLast; i += 2, fx += 2 * ux, fy += 2 * uy) {
             const std::uint32_t* p = pixelsAt(fx, fy);
