@@ -819,6 +819,48 @@ TEST(AssetPack, TheScarfsFringeIsPlainYarn) {
     EXPECT_GT(checked, 3);
 }
 
+// The knitted piece is revealed from the bottom of its picture as it moves down, so its newest row
+// always lies at design y 860, below the hands. At the hands' resting places each needle's tip
+// reaches that row inside every piece, even the narrow scarf, half-way through the knitting.
+TEST(AssetPack, TheKnittingNeedlesMeetThePiecesTopRow) {
+    constexpr double kTopRow = 860, kPieceX = 345, kPieceScale = 0.9;
+    struct Hand {
+        const char* picture;
+        double x, y;
+    };
+    const Hand hands[] = {{"leftHand.png", 187, 741}, {"rightHand.png", 552, 747}};
+    for (int thing = 1; thing <= 3; ++thing) {
+        char name[64];
+        std::snprintf(name, sizeof name, "UseKnitting_%d_1_1.png", thing);
+        auto piece = readPng(pack(name));
+        ASSERT_TRUE(piece) << name;
+        const int row = piece->height * 48 / 100;
+        double left = 1e9, right = -1e9;
+        for (int x = 0; x < piece->width; ++x)
+            if (piece->at(x, row)[3] > 64) {
+                const double at = kPieceX + (x - piece->width / 2.0) * kPieceScale;
+                left = std::min(left, at);
+                right = std::max(right, at);
+            }
+        ASSERT_LT(left, right) << name;
+        for (const Hand& hand : hands) {
+            auto img = readPng(pack(hand.picture));
+            ASSERT_TRUE(img) << hand.picture;
+            int onTheRow = 0;
+            for (int y = 0; y < img->height; ++y) {
+                const double dy = hand.y + img->height / 2.0 - y;
+                if (std::abs(dy - kTopRow) > 4) continue;
+                for (int x = 0; x < img->width; ++x) {
+                    const double dx = hand.x - img->width / 2.0 + x;
+                    onTheRow += img->at(x, y)[3] > 64 && dx > left + 10 && dx < right - 10;
+                }
+            }
+            EXPECT_GT(onTheRow, 0) << hand.picture << " does not reach the top row of " << name
+                                   << " (x " << left << " to " << right << ")";
+        }
+    }
+}
+
 // The knitted pieces are shown centred on whole points: with even sides they land on whole pixels
 // at one pixel a point and are copied, not filtered across half a pixel, in every frame that
 // redraws them.

@@ -263,11 +263,14 @@ Picture sliderArrow() {
 }
 
 // A hand holding a knitting needle whose tip meets the piece's top row, with its sleeve reaching
-// up out of the screen. The frame is tall and the hand sits in its top part: the scene centres the
-// frame at y 741 (left) and 747 (right), so the fist is near y 870, above the piece's shoulders
-// even once the finished piece is in the middle, and clear of the corner buttons down the left
-// edge and the colour panel on the right.
-constexpr int kHandW = 250, kHandH = 660;
+// up out of the screen. The piece is revealed from the bottom of its picture as it moves down, so
+// its newest row stays at y 860 in the scene. The scene centres the frame at (187, 741) (left) and
+// (552, 747) (right): the fist sits at x 174 and 565, just above that row and clear of the corner
+// buttons down the left edge and the colour panel on the right, and the needle reaches in to the
+// row at x 330 and 360, inside even the narrow scarf. The frame is wide enough for the longer
+// right needle; both hands share it, mirrored.
+constexpr int kHandW = 400, kHandH = 660;
+constexpr double kTopRowY = 860;
 Picture hand(bool left) {
     Picture pic(kHandW, kHandH);
     cairo_t* cr = pic.cr();
@@ -275,13 +278,16 @@ Picture hand(bool left) {
         cairo_translate(cr, kHandW, 0);
         cairo_scale(cr, -1, 1);
     }
-    const double fistX = 112, fistY = 196;
+    const double centreY = left ? 741 : 747;
+    const double tipX = left ? 343 : 392;
+    const double tipY = centreY + kHandH / 2.0 - kTopRowY;
+    const double fistX = 187, fistY = tipY - 28;
     cairo_move_to(cr, fistX - 20, fistY + 8);
-    cairo_line_to(cr, 246, fistY + 34);
+    cairo_line_to(cr, tipX, tipY);
     rod(cr, pal::wood, 8, darker(pal::wood, 0.45), 14);
     // The sleeve comes down from above the top edge to the wrist.
-    cairo_move_to(cr, 40, 0);
-    cairo_line_to(cr, 100, 0);
+    cairo_move_to(cr, fistX - 72, 0);
+    cairo_line_to(cr, fistX - 12, 0);
     cairo_line_to(cr, fistX + 6, fistY - 44);
     cairo_line_to(cr, fistX - 50, fistY - 36);
     cairo_close_path(cr);
