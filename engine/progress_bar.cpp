@@ -2,8 +2,9 @@
 // whose change rate is set, and the bar draws just that part of the picture.
 #include "engine/progress_bar.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/number_text.h"
 
 namespace eng {
 
@@ -64,7 +65,7 @@ std::string ProgressBar::picture() const { return sprite_->picture(); }
 void ProgressBar::appendDumpFields(std::string& json) const {
     Node::appendDumpFields(json);
     char number[32];
-    const auto end = std::to_chars(number, number + sizeof number, percent_).ptr;
+    const auto end = writeShortest(number, number + sizeof number, percent_).ptr;
     json += ",\"percent\":";
     json.append(number, end);
 }

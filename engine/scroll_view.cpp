@@ -5,12 +5,12 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "engine/button.h"
 #include "engine/director.h"
+#include "engine/number_text.h"
 #include "engine/render.h"
 
 namespace eng {
@@ -269,7 +269,7 @@ void ScrollView::visitInto(RenderContext& ctx, const Affine& parentWorld) const 
 void ScrollView::appendDumpFields(std::string& json) const {
     Node::appendDumpFields(json);
     char number[32];
-    const auto end = std::to_chars(number, number + sizeof number, motion_->offset).ptr;
+    const auto end = writeShortest(number, number + sizeof number, motion_->offset).ptr;
     json += ",\"offset\":";
     json.append(number, end);
 }

@@ -1,11 +1,12 @@
 // The property-list reader over pugixml: the root dictionary's scalars, numbers parsed strictly.
 #include "engine/detail/plist.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
+
+#include "engine/number_text.h"
 
 namespace eng::plist {
 namespace {
@@ -17,7 +18,7 @@ double parseNumber(std::string_view text) {
     while (!text.empty() && std::strchr(" \t\r\n", text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = readNumber(text.data(), text.data() + text.size(), value);
     if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size())
         return std::numeric_limits<double>::quiet_NaN();
     if (error == std::errc::result_out_of_range)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/number_text.h"
 #include "engine/texture.h"
 
 namespace vn::desktop {
@@ -16,7 +17,7 @@ constexpr float kMaxVisibleSide = float(eng::kMaxTextureSide);
 std::optional<float> positiveNumber(std::string_view word) {
     float value = 0;
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    auto [ptr, ec] = eng::readNumber(word.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0) return std::nullopt;
     return value;
 }

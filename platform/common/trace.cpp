@@ -1,12 +1,12 @@
 #include "platform/common/trace.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/director.h"
 #include "engine/dump.h"
+#include "engine/number_text.h"
 
 namespace vn::desktop {
 namespace {
@@ -14,11 +14,7 @@ namespace {
 std::string jsonString(std::string_view text) { return "\"" + eng::jsonEscape(text) + "\""; }
 
 // The shortest text that reads back as the same float ("0.3", not "0.300000012").
-std::string number(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
-}
+std::string number(float value) { return eng::shortestText(value); }
 
 }  // namespace
 

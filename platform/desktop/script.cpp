@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/number_text.h"
 #include "engine/touch.h"
 
 namespace vn::desktop {
@@ -61,7 +62,7 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 std::optional<float> parseNumber(std::string_view word) {
     float value = 0;
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    auto [ptr, ec] = eng::readNumber(word.data(), end, value);
     if (ptr != end) return std::nullopt;
     // Out of range either way: too large is refused, too small to tell from 0 (1e-50) is 0.
     if (ec == std::errc::result_out_of_range &&
