@@ -1,5 +1,6 @@
 // One worker thread encodes and writes canvas files in the order they were started. Finished saves
 // wait in a list until the main thread collects them, so call-backs never run on the worker.
+// A WebAssembly build without threads, where std::thread cannot start, writes them in start().
 #include "engine/detail/background_saves.h"
 
 #include <condition_variable>
@@ -14,6 +15,12 @@
 namespace eng::saves {
 
 namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
 
 struct Job {
     std::filesystem::path path;
@@ -39,6 +46,11 @@ class Worker {
     void start(Job job) {
         {
             std::lock_guard lock(mutex_);
+            if (!threaded_) {
+                job.ok = writePng(job.path, job.width, job.height, job.pixels.data(), job.failure);
+                finished_.push_back(std::move(job));
+                return;
+            }
             queued_.push_back(std::move(job));
             if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
@@ -60,6 +72,12 @@ class Worker {
     bool pending() {
         std::lock_guard lock(mutex_);
         return !queued_.empty() || busy_;
+    }
+
+    void useThread(bool use) {
+        waitIdle();
+        std::lock_guard lock(mutex_);
+        threaded_ = use && kHaveThreads;
     }
 
   private:
@@ -84,7 +102,7 @@ class Worker {
     std::condition_variable wake_, idle_;
     std::deque<Job> queued_;
     std::vector<Job> finished_;
-    bool busy_ = false, stopping_ = false;
+    bool busy_ = false, stopping_ = false, threaded_ = kHaveThreads;
     std::thread thread_;
 };
 
@@ -136,5 +154,7 @@ void finishAll() {
 }
 
 bool pending() { return worker().pending(); }
+
+void useWorkerThread(bool use) { worker().useThread(use); }
 
 }  // namespace eng::saves

@@ -30,4 +30,9 @@ void finishAll();
 // True while a save is being encoded or written.
 [[nodiscard]] bool pending();
 
+// Whether saves are encoded and written on the worker thread (the default where the build has
+// threads) or at once inside start(), as a build without threads must; their call-backs run from
+// deliverFinished() either way. Asking for the thread in a build without threads changes nothing.
+void useWorkerThread(bool use);
+
 }  // namespace eng::saves

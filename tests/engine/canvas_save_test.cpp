@@ -1,5 +1,6 @@
-// Canvas saves: written off the main thread, reported on it inside a tick, complete files only,
-// failures reported as failures.
+// Canvas saves: written off the main thread (or at once, in a build without threads), reported on
+// the main thread inside a tick, complete files only, failures reported as failures. Every case
+// runs both ways where the build has threads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,9 +35,26 @@ eng::Canvas::SaveDone recordInto(Outcome& outcome) {
     };
 }
 
-class CanvasSave : public vn::test::EngineTest {};
+class CanvasSave : public vn::test::EngineTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::saves::useWorkerThread(GetParam());
+    }
+    void TearDown() override {
+        eng::saves::useWorkerThread(true);
+        EngineTest::TearDown();
+    }
+};
 
-TEST_F(CanvasSave, SavedFileReloadsWithAlphaAndIsReportedInsideATick) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+INSTANTIATE_TEST_SUITE_P(InPlace, CanvasSave, ::testing::Values(false));
+#else
+INSTANTIATE_TEST_SUITE_P(Ways, CanvasSave, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Worker" : "InPlace"; });
+#endif
+
+TEST_P(CanvasSave, SavedFileReloadsWithAlphaAndIsReportedInsideATick) {
     std::vector<fs::path> reported;
     eng::director().setObserver(
         {.sceneHanded = {}, .fileSaved = [&](const fs::path& p) { reported.push_back(p); }});
@@ -62,18 +80,25 @@ TEST_F(CanvasSave, SavedFileReloadsWithAlphaAndIsReportedInsideATick) {
     EXPECT_EQ(back->pixel(5, 5), 0x80804000u);
 }
 
-TEST_F(CanvasSave, CallBackRunsFromTheDirectorsFrame) {
+TEST_P(CanvasSave, CallBackRunsFromTheDirectorsFrame) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(8, 8);
     Outcome outcome;
     ASSERT_TRUE(canvas->saveToFile("frame.png", recordInto(outcome)));
     EXPECT_EQ(outcome.calls, 0);  // never inside the call that started it
-    frame();                      // the fixture waits for saves at the start of each frame
+    if (!GetParam()) {
+        // Written whole before the call returned; only the report waits for the frame.
+        EXPECT_FALSE(eng::saves::pending());
+        const auto bytes = eng::files::readFile(writable / "frame.png");
+        ASSERT_TRUE(bytes);
+        EXPECT_TRUE(eng::decodePng(*bytes, "frame.png"));
+    }
+    frame();  // the fixture waits for saves at the start of each frame
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.ok);
     EXPECT_FALSE(eng::saves::pending());
 }
 
-TEST_F(CanvasSave, FailuresAreReportedAsFailures) {
+TEST_P(CanvasSave, FailuresAreReportedAsFailures) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(8, 8);
     std::vector<fs::path> reported;
     eng::director().setObserver(
@@ -107,7 +132,7 @@ TEST_F(CanvasSave, FailuresAreReportedAsFailures) {
     EXPECT_FALSE(fs::exists(writable.parent_path() / "escape.png"));
 }
 
-TEST_F(CanvasSave, ManySavesOfOneNameLeaveOneCompleteFile) {
+TEST_P(CanvasSave, ManySavesOfOneNameLeaveOneCompleteFile) {
     Ref<eng::Canvas> canvas = eng::Canvas::create(64, 64);
     int finished = 0;
     for (int i = 0; i < 6; ++i) {
