@@ -71,6 +71,21 @@ std::vector<std::string> variantsOf(std::string_view file) {
 
 }  // namespace
 
+// Fisher-Yates over the generator's own numbers, each reduced to its range by rejection: the
+// standard libraries' std::shuffle and distributions differ, and the order must not.
+void EffectVariants::shuffle(std::vector<std::string>& names) {
+    const auto span = std::uint64_t(decltype(shuffle_)::max() - decltype(shuffle_)::min()) + 1;
+    for (std::size_t i = names.size() - 1; i > 0; --i) {
+        const std::uint64_t choices = i + 1;
+        const std::uint64_t limit = span - span % choices;
+        std::uint64_t draw = 0;
+        do {
+            draw = std::uint64_t(shuffle_() - decltype(shuffle_)::min());
+        } while (draw >= limit);
+        std::swap(names[i], names[std::size_t(draw % choices)]);
+    }
+}
+
 const std::string& EffectVariants::next(std::string_view file) {
     auto known = rounds_.find(file);
     if (known == rounds_.end()) {
@@ -82,7 +97,7 @@ const std::string& EffectVariants::next(std::string_view file) {
     if (round.names.size() == 1) return round.names.front();
     if (round.at == round.names.size()) {
         const std::string last = round.names.back();
-        std::shuffle(round.names.begin(), round.names.end(), shuffle_);
+        shuffle(round.names);
         if (round.names.front() == last) std::swap(round.names.front(), round.names.back());
         round.at = 0;
     }

@@ -87,6 +87,8 @@ class EffectVariants {
         std::vector<std::string> names;
         std::size_t at = 0;
     };
+    void shuffle(std::vector<std::string>& names);
+
     std::map<std::string, Round, std::less<>> rounds_;
     std::minstd_rand shuffle_{20261223u};
 };

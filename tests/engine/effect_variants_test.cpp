@@ -48,6 +48,15 @@ TEST_F(EffectVariantsTest, EveryRoundPlaysEachVariantOnceAndNeverOneTwiceInARow)
               std::vector(played.begin() + 4, played.begin() + 8));
 }
 
+TEST_F(EffectVariantsTest, TheShuffledOrderIsTheSameOnEveryPlatform) {
+    // The generator's fixed seed gives this order whichever standard library the game is built
+    // with (their std::shuffle and distributions differ).
+    const std::vector<std::string> expected = {
+        "tick_2.mp3", "tick.mp3",   "tick_3.mp3", "tick_4.mp3", "tick.mp3",   "tick_4.mp3",
+        "tick_3.mp3", "tick_2.mp3", "tick_3.mp3", "tick.mp3",   "tick_4.mp3", "tick_2.mp3"};
+    EXPECT_EQ(play("tick.mp3", 12), expected);
+}
+
 TEST_F(EffectVariantsTest, AnEffectWithoutVariantsIsAlwaysItself) {
     const struct {
         const char* file;
