@@ -31,11 +31,7 @@ std::optional<std::uint32_t> seedNumber(std::string_view word) {
 }
 
 // As the option was given: 768, or 2048.5.
-std::string number(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
+std::string number(float value) { return eng::shortestText(value); }
 
 }  // namespace
 
