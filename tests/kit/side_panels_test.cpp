@@ -236,11 +236,12 @@ TEST_F(SidePanelLimitTest, ANumberPastTheFixedArraysStopsTheScene) {
         LevelDescription d = CardDecoration::description();
         d.sidePanels.count = c.count;
         d.sidePanels.itemsPerPanel = c.itemsPerPanel;
-        EXPECT_DEATH((void)startTest(d), c.message);
+        EXPECT_DEATH_IF_SUPPORTED((void)startTest(d), c.message);
     }
     TestLevel* l = startTest(CardDecoration::description());
-    EXPECT_DEATH(l->setItemTarget(kMaxSidePanels + 1, static_cast<eng::Sprite*>(nullptr)),
-                 "the item target's panel 9 is outside 1..8");
+    EXPECT_DEATH_IF_SUPPORTED(
+        l->setItemTarget(kMaxSidePanels + 1, static_cast<eng::Sprite*>(nullptr)),
+        "the item target's panel 9 is outside 1..8");
 }
 
 INSTANTIATE_TEST_SUITE_P(FourLevels, SidePanelTest, ::testing::ValuesIn(kWithSidePanels),
