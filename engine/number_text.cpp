@@ -4,6 +4,7 @@
 // next lower power of two is half the upper one): that neighbour is tried as well.
 #include "engine/number_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -108,8 +109,8 @@ std::string plain(const Decimal& d, T value) {
         std::snprintf(whole, sizeof whole, "%.0f", double(value));
         return whole;
     }
-    return d.digits.substr(0, std::size_t(d.exponent + 1)) + "." +
-           d.digits.substr(std::size_t(d.exponent + 1));
+    const auto integerDigits = std::size_t(d.exponent) + 1;
+    return d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
 }
 
 template <class T>
@@ -128,8 +129,7 @@ template <class T>
 std::to_chars_result write(char* first, char* last, T value) {
     const std::string text = shortest(value);
     if (std::size_t(last - first) < text.size()) return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), std::errc()};
+    return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
 bool startsWithWord(const char* first, const char* last, const char* word) {

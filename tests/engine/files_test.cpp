@@ -154,7 +154,9 @@ TEST_F(FilesTest, ASavedFileIsWrittenThroughNoLinkPlantedBesideIt) {
 TEST_F(FilesTest, TheUnfinishedFilesOfInterruptedSavesAreRemovedAtStart) {
     const fs::path folder = writable / "game", planted = victim();
     fs::create_directory(folder);
-    const std::string ended = std::to_string(endedProcess());
+    const pid_t endedPid = endedProcess();
+    if (endedPid < 0) GTEST_SKIP() << "this build cannot start a process (WebAssembly)";
+    const std::string ended = std::to_string(endedPid);
     const std::string self = std::to_string(::getpid());
     const std::vector<std::string> stale = {"screenshot1.png.part" + ended + "-3",
                                             "screenshot2.png.part" + self + "-17"};
