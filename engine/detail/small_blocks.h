@@ -24,12 +24,15 @@ struct Allocator {
     // Every block can go back through any of these allocators, so containers move storage freely.
     using is_always_equal = std::true_type;
     using propagate_on_container_move_assignment = std::true_type;
+    // One element's size; the element may itself be a pointer (a list of nodes, say).
+    static constexpr std::size_t kElementBytes =
+        sizeof(value_type);  // NOLINT(bugprone-sizeof-expression): a pointer element is meant
     Allocator() = default;
     template <class U>
     Allocator(const Allocator<U>&) noexcept {}
     // Containers keep n within max_size(), so the byte count cannot overflow.
-    [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(take(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { give(p, n * sizeof(T)); }
+    [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(take(n * kElementBytes)); }
+    void deallocate(T* p, std::size_t n) noexcept { give(p, n * kElementBytes); }
     template <class U>
     bool operator==(const Allocator<U>&) const noexcept {
         return true;

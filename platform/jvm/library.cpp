@@ -142,8 +142,8 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
     for (const std::string* folder : {&assetFolder, &writableFolder})
         if (folder->find('\0') != std::string::npos) {
             throwJava(env, "java/lang/IllegalArgumentException",
-                      "a folder's name holds a NUL character: " + std::string(folder->c_str()) +
-                          "\\0...");
+                      "a folder's name holds a NUL character: " +
+                          folder->substr(0, folder->find('\0')) + "\\0...");
             return;
         }
     // Refused before the running game is touched.
