@@ -123,7 +123,9 @@ TEST_F(MakeupPaintingTest, AToolThatAnItemStopsMidFlightIsPutWhereItsStepPutsIt)
                                              brush(3), brush(4),      toolButton(6)};
     for (int k = 1; k <= MakeupView::kCategories; ++k) {
         const bool onBar = screen.intersects(pickUps[std::size_t(k)]->worldBoundingBox());
-        if (v->loaded(k) && onBar) EXPECT_TRUE(pickUps[std::size_t(k)]->isVisible()) << k;
+        if (v->loaded(k) && onBar) {
+            EXPECT_TRUE(pickUps[std::size_t(k)]->isVisible()) << k;
+        }
     }
     for (const char* held : {"usetool2_blush.png", "usetool3_eyeshade.png"})
         EXPECT_FALSE(screen.intersects(useTool(held)->worldBoundingBox())) << held;
