@@ -361,8 +361,8 @@ bool onPath(const std::string& program) {
 }
 
 // Each cheer, at the recogniser's 16 kHz, must be heard as its own words among a few other short
-// words a child's game might say.
-TEST(SoundPack, TheCheersAreRecognisedFromAShortWordList) {
+// words a child's game might say, and among all the words it knows.
+TEST(SoundPack, TheCheersAreHeardAsTheirWords) {
     if (!onPath("pocketsphinx_continuous"))
         GTEST_SKIP() << "pocketsphinx is not installed (tools/ensure-deps installs it)";
     const fs::path folder = fs::temp_directory_path() / ("vn-cheers-" + std::to_string(::getpid()));
@@ -391,8 +391,9 @@ TEST(SoundPack, TheCheersAreRecognisedFromAShortWordList) {
         std::printf("%-16s heard as \"%s\"\n", name.c_str(), text.c_str());
         EXPECT_EQ(status, 0) << name;
         EXPECT_EQ(text, words) << name;
-        // For people to read: what the recogniser hears with its whole English vocabulary, the
-        // cheer in a third of a second of quiet on each side as it is heard in the game.
+        // And with its whole English vocabulary, the cheer in a third of a second of quiet on
+        // each side as it is heard in the game: a word a listener could take for another is
+        // taken for it here too.
         std::vector<float> quiet(16000 / 3, 0.0f), padded = quiet;
         const std::vector<float> voice = am::resample(s.samples, s.rate, 16000);
         padded.insert(padded.end(), voice.begin(), voice.end());
@@ -400,15 +401,15 @@ TEST(SoundPack, TheCheersAreRecognisedFromAShortWordList) {
         const fs::path paddedWav = folder / (name + ".padded.wav"),
                        open = folder / (name + ".open.txt");
         writeWav16(paddedWav, padded, 16000);
-        if (runCapturing(
-                {"pocketsphinx_continuous", "-infile", paddedWav.string(), "-logfn", "/dev/null"},
-                open, status)) {
-            std::ifstream openIn(open);
-            std::string openText;
-            while (std::getline(openIn, line)) openText += (openText.empty() ? "" : " ") + line;
-            std::printf("%-16s heard without a word list as \"%s\"\n", name.c_str(),
-                        openText.c_str());
-        }
+        ASSERT_TRUE(runCapturing(
+            {"pocketsphinx_continuous", "-infile", paddedWav.string(), "-logfn", "/dev/null"}, open,
+            status));
+        std::ifstream openIn(open);
+        std::string openText;
+        while (std::getline(openIn, line)) openText += (openText.empty() ? "" : " ") + line;
+        std::printf("%-16s heard without a word list as \"%s\"\n", name.c_str(), openText.c_str());
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(openText, words) << name << ", without a word list";
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

@@ -151,8 +151,8 @@ std::optional<Pcm> speak(const std::string& text, const std::filesystem::path& t
         // Spawned rather than forked: other threads are drawing with Cairo, and a forked child of
         // a threaded process may only call async-signal-safe functions before it execs.
         std::vector<std::string> command = {
-            "text2wave", "-eval",      "(voice_cmu_us_slt_arctic_hts)",
-            "-o",        wav.string(), words.string()};
+            "flite", "-voice",       "slt", "--setf",    "int_f0_target_mean=200",
+            "-f",    words.string(), "-o",  wav.string()};
         std::vector<char*> args;
         for (std::string& w : command) args.push_back(w.data());
         args.push_back(nullptr);
@@ -168,6 +168,9 @@ std::optional<Pcm> speak(const std::string& text, const std::filesystem::path& t
     std::filesystem::remove(words, ignored);
     std::filesystem::remove(wav, ignored);
     if (pcm && pcm->samples.empty()) pcm.reset();
+    // Played at 0.85 of the voice's own rate: slower and a little lower, each word is heard as
+    // itself (at its own pace "wow" sounds like "well").
+    if (pcm) pcm->rate = static_cast<int>(std::lround(pcm->rate * 0.85));
     return pcm;
 }
 

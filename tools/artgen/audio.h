@@ -1,4 +1,4 @@
-// Sound making: a tiny synthesiser (tones, noise, envelopes), Festival's clear HTS voice run as a
+// Sound making: a tiny synthesiser (tones, noise, envelopes), Flite's US "slt" voice run as a
 // child process into a WAV file, resampling, levelling by loudness, and MP3 encoding with LAME
 // (with its info frame, so players skip the encoder's padding and a looping tune stays seamless).
 #pragma once
@@ -34,8 +34,8 @@ struct Noise {
 Pcm synth(const std::vector<Tone>& tones, const std::vector<Noise>& noises, double seconds,
           int rate = 44100);
 
-// Speaks the text with Festival's text2wave in the US "slt" HTS voice (through temporary files in
-// tempDir); nothing on failure.
+// Speaks the text with Flite's US "slt" voice, pitched brightly and played slower and lower
+// (through temporary files in tempDir); nothing on failure.
 std::optional<Pcm> speak(const std::string& text, const std::filesystem::path& tempDir);
 
 // The same sound at another sample rate.

@@ -1,5 +1,5 @@
 // Every sound of the game: short effects synthesised from tone and noise recipes, the knitting
-// stitch in a few variants, the cheers spoken by Festival's clear HTS voice (a chime stands in when
+// stitch in a few variants, the cheers spoken by Flite's US voice (a chime stands in when
 // the voice cannot be run), and the looping background tune. Sounds are levelled by loudness, not
 // by peak: every effect is equally loud, the cheers a little louder so the voice stands out, the
 // stitch softer as it repeats a hundred times in a row; and no effect peaks above -10 dBFS nor
