@@ -97,6 +97,37 @@ TEST_F(MainMenuTest, TheHintHandsFingerGoesFromTheKeysBowToTheLocksBody) {
         << "ends at " << end.x << ", " << end.y;
 }
 
+// How many of the top picture's drawn pixels lie on drawn pixels of the one under it.
+int pixelsOver(const eng::Node& top, const eng::Node& under) {
+    const eng::Ref<eng::Texture> a = eng::textures::get(top.picture());
+    const eng::Ref<eng::Texture> b = eng::textures::get(under.picture());
+    const float appp = a->pixelsPerPoint(), bppp = b->pixelsPerPoint();
+    int over = 0;
+    for (int row = 0; row < a->height(); ++row) {
+        for (int x = 0; x < a->width(); ++x) {
+            if ((a->pixel(x, row) >> 24) < 128) continue;
+            const eng::Vec2 world = top.convertToWorldSpace(
+                {(float(x) + 0.5f) / appp, a->size().height - (float(row) + 0.5f) / appp});
+            const eng::Vec2 local = under.convertToNodeSpace(world);
+            const int ux = int(local.x * bppp), urow = int((b->size().height - local.y) * bppp);
+            if (ux < 0 || urow < 0 || ux >= b->width() || urow >= b->height()) continue;
+            if ((b->pixel(ux, urow) >> 24) >= 128) ++over;
+        }
+    }
+    return over;
+}
+
+// On its way from the key to the lock the hint hand passes beside the title, never over it.
+TEST_F(MainMenuTest, TheHintHandGlidesPastTheTitle) {
+    const eng::Node* hand = showing("Indication Hand.png");
+    const eng::Node* title = showing("VelvetNoteTitle.png");
+    for (int step = 0; step <= 30; ++step) {
+        EXPECT_EQ(pixelsOver(*hand, *title), 0)
+            << "at " << hand->position().x << ", " << hand->position().y;
+        advance(0.1f);
+    }
+}
+
 TEST_F(MainMenuTest, MovesWithoutTheKeyMoveNothing) {
     eng::Node* key = showing("main_Key.png");
     down(384, 900);

@@ -185,7 +185,7 @@ Picture diary() {
     roundedRectPath(cr, 74, 32, w - 128, h - 84, 24);
     stitch(cr, withAlpha(pal::white, 0.85), 4, 12, 9);
     // Corner hearts and flowers.
-    heart(cr, 110, 80, 44, pal::pink, 4);
+    heart(cr, 110, 240, 44, pal::pink, 4);
     heart(cr, 420, 560, 44, pal::pink, 4);
     flowerPath(cr, 116, 560, 34, 5);
     fillOutlined(cr, pal::butter, 3);
@@ -197,20 +197,27 @@ Picture diary() {
     return pic;
 }
 
+// The title plate sits in the top of a tall frame centred on the diary's cover (placed at
+// (374, 466)), so the plate fills the cover's upper part and the hint hand, gliding from the key
+// to the lock, passes under it.
+constexpr int kTitleW = 380, kTitleH = 520;
+constexpr double kPlateTop = 8, kPlateH = 146;
+
 Picture title() {
-    Picture pic(380, 210);
+    Picture pic(kTitleW, kTitleH);
     cairo_t* cr = pic.cr();
-    roundedRectPath(cr, 8, 8, 364, 194, 40);
+    roundedRectPath(cr, 14, kPlateTop, kTitleW - 28, kPlateH, 36);
     fillOutlined(cr, pal::cream, 6);
-    roundedRectPath(cr, 22, 22, 336, 166, 30);
+    roundedRectPath(cr, 26, kPlateTop + 12, kTitleW - 52, kPlateH - 24, 26);
     setColor(cr, withAlpha(pal::rose, 0.8));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawText(cr, "Velvet", 190, 92, 66, pal::rose, "Comic Neue", true, 6, darker(pal::rose, 0.5));
-    drawText(cr, "Notebook", 190, 166, 64, pal::purple, "Comic Neue", true, 6,
+    drawText(cr, "Velvet", kTitleW / 2.0, kPlateTop + 68, 54, pal::rose, "Comic Neue", true, 5,
+             darker(pal::rose, 0.5));
+    drawText(cr, "Notebook", kTitleW / 2.0, kPlateTop + 122, 52, pal::purple, "Comic Neue", true, 5,
              darker(pal::purple, 0.5));
-    sparkle(cr, 40, 40, 30, pal::gold);
-    sparkle(cr, 344, 176, 26, pal::gold);
+    sparkle(cr, 44, kPlateTop + 30, 26, pal::gold);
+    sparkle(cr, kTitleW - 44, kPlateTop + kPlateH - 26, 22, pal::gold);
     return pic;
 }
 
