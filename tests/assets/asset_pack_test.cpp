@@ -758,7 +758,7 @@ Rect inBodyFrame(const std::string& picture) {
 }
 
 // She is a young girl: her head, from the chin of the face drawn at 0.24 (makeup y 300 shows at
-// 792.12 + (300 - 407) * 0.24 = 766.4) to the top of her hair, is at least a sixth of her height
+// 792.12 + (300 - 407) * 0.24 = 766.4) to the top of her hair, is a fifth of her height
 // from her soles; and her clothes are outlined as finely as she is.
 TEST(AssetPack, TheDressupGirlHasAChildsProportionsAndFineClothes) {
     const Rect body = inBodyFrame("dressup_character.png");
@@ -767,7 +767,7 @@ TEST(AssetPack, TheDressupGirlHasAChildsProportionsAndFineClothes) {
     const double hairTop = opaqueBounds(*hair, 379, 819).maxY, chin = 766.4;
     const double share = (hairTop - chin) / (hairTop - body.minY);
     std::printf("head %.0f of %.0f points, %.3f\n", hairTop - chin, hairTop - body.minY, share);
-    EXPECT_GE(share, 1.0 / 6);
+    EXPECT_NEAR(share, 1.0 / 5, 0.01);
     // The clothes' outline against her skin's, both measured at 2x across a side.
     auto girl = readPng(pack("2x/dressup_character.png"));
     ASSERT_TRUE(girl);

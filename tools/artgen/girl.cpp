@@ -419,9 +419,31 @@ Color hairColour(int colour) { return kHair[colour < 1 || colour > 6 ? 1 : colou
 namespace {
 
 // The hair mass behind and around the face for each style (y up).
-void hairMass(cairo_t* cr, int style) {
+// The crown over the top of the head: an ellipse; lifted, its upper half rises into a fuller dome
+// with rounder shoulders, and its lower half (behind the face) stays.
+void crownPath(cairo_t* cr, double crownLift) {
+    constexpr double kCx = 386, kCy = 600, kRx = 196, kRy = 226, kKappa = 0.5523;
+    if (crownLift <= 0) {
+        ellipsePath(cr, kCx, kCy, kRx, kRy);
+        return;
+    }
+    const double top = kCy + kRy + crownLift, rise = top - kCy, shoulders = 0.75, bulge = 24;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, kCx - kRx, kCy);
+    cairo_curve_to(cr, kCx - kRx, kCy - kKappa * kRy, kCx - kKappa * kRx, kCy - kRy, kCx,
+                   kCy - kRy);
+    cairo_curve_to(cr, kCx + kKappa * kRx, kCy - kRy, kCx + kRx, kCy - kKappa * kRy, kCx + kRx,
+                   kCy);
+    cairo_curve_to(cr, kCx + kRx + bulge, kCy + shoulders * rise, kCx + shoulders * kRx, top, kCx,
+                   top);
+    cairo_curve_to(cr, kCx - shoulders * kRx, top, kCx - kRx - bulge, kCy + shoulders * rise,
+                   kCx - kRx, kCy);
+    cairo_close_path(cr);
+}
+
+void hairMass(cairo_t* cr, int style, double crownLift) {
     // Every style has the crown over the top of the head.
-    ellipsePath(cr, 386, 600, 196, 226);
+    crownPath(cr, crownLift);
     switch (style) {
         case 1:  // long and straight
             roundedRectPath(cr, 168, 236, 104, 420, 44);
@@ -456,7 +478,7 @@ void hairMass(cairo_t* cr, int style) {
             break;
         default:  // a bun on top
             cairo_new_sub_path(cr);
-            cairo_arc(cr, 386, 832, 64, 0, 2 * M_PI);
+            cairo_arc(cr, 386, 832 + crownLift, 64, 0, 2 * M_PI);
             roundedRectPath(cr, 190, 470, 392, 220, 90);
             break;
     }
@@ -501,6 +523,18 @@ void fringe(cairo_t* cr, int style) {
     cairo_close_path(cr);
 }
 
+// The fringe's path, its top raised with a lifted crown so the two stay one mass; its cut edge,
+// at about y 640, stays above the brows.
+void liftedFringe(cairo_t* cr, int style, double crownLift) {
+    constexpr double kCutEdge = 640, kTopAboveCut = 110;
+    cairo_save(cr);
+    cairo_translate(cr, 0, kCutEdge);
+    cairo_scale(cr, 1, 1 + crownLift / kTopAboveCut);
+    cairo_translate(cr, 0, -kCutEdge);
+    fringe(cr, style);
+    cairo_restore(cr);
+}
+
 void strands(cairo_t* cr, Color c) {
     setColor(cr, withAlpha(darker(c, 0.35), 0.45));
     cairo_set_line_width(cr, 4);
@@ -514,13 +548,13 @@ void strands(cairo_t* cr, Color c) {
 
 }  // namespace
 
-void hair(cairo_t* cr, int style, int colour) {
+void hair(cairo_t* cr, int style, int colour, double crownLift) {
     Color c = hairColour(colour);
     cairo_push_group(cr);
-    hairMass(cr, style);
+    hairMass(cr, style, crownLift);
     fillOutlined(cr, c, 6);
     cairo_save(cr);
-    hairMass(cr, style);
+    hairMass(cr, style, crownLift);
     cairo_clip(cr);
     strands(cr, c);
     cairo_restore(cr);
@@ -547,10 +581,10 @@ void hair(cairo_t* cr, int style, int colour) {
         cairo_arc(cr, t.x, t.y, 18, 0, 2 * M_PI);
         fillOutlined(cr, pal::rose, 4);
     }
-    fringe(cr, style);
+    liftedFringe(cr, style, crownLift);
     fillOutlined(cr, c, 6);
     cairo_save(cr);
-    fringe(cr, style);
+    liftedFringe(cr, style, crownLift);
     cairo_clip(cr);
     strands(cr, c);
     // A shine across the crown.
@@ -1041,6 +1075,10 @@ constexpr FrameSpec kHeadFrame{407, 407, 814, 1040};
 // The hair of the hair scene sits at (391, 386); the dress-up hair at (379, 819).
 constexpr FrameSpec kHairSceneFrame{391, 386, 814, 1040};
 constexpr FrameSpec kDressupHairFrame{379, 819, 200, 260};
+// The dress-up girl's head is the makeup face at 0.24, and her feet stand where her shoes are
+// shown: a fuller crown (about 18 points higher on her) is what brings her head to a fifth of her
+// height, as a young cartoon girl's.
+constexpr double kDressupCrownLift = 76;
 // The dress-up girl and her clothes, placed at (384, 461).
 constexpr FrameSpec kBodyFrame{384, 461, 440, 920};
 
@@ -1107,7 +1145,7 @@ void addGirlPictures(Registry& r) {
     auto dressupHair = [](int style, int colour) {
         return framed(kDressupHairFrame, [&](cairo_t* cr) {
             makeupToDressup(cr);
-            hair(cr, style, colour);
+            hair(cr, style, colour, kDressupCrownLift);
         });
     };
     r.picture("use_Dressup_hair_%d.png",

@@ -21,8 +21,9 @@ void eyeshadow(cairo_t* cr, int n);
 void blusher(cairo_t* cr, int n);
 void earrings(cairo_t* cr, int n);
 void earring(cairo_t* cr, int n, double lobeX, double lobeY, double scale);
-// Styles 1..6 in colours 1..6 (colour 1 is the natural chestnut).
-void hair(cairo_t* cr, int style, int colour);
+// Styles 1..6 in colours 1..6 (colour 1 is the natural chestnut); crownLift raises the top of
+// the crown (and a bun on it) by that much, for a fuller head of hair.
+void hair(cairo_t* cr, int style, int colour, double crownLift = 0);
 Color hairColour(int colour);
 // Ribbon 1..6 centred on (cx, cy), y up; 0 draws nothing.
 void ribbon(cairo_t* cr, int n, double cx, double cy, double scale);
