@@ -302,7 +302,7 @@ bool overRotated(const Placement& placement, const Picture& picture, std::uint8_
                  Surface& target) {
     if (!affine::kAvailable || !placement.rotated || !placement.wholeSource) return false;
     affine::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
-                 {picture.pixels, picture.width, picture.height, picture.opaque},
+                 {picture.pixels, picture.width, picture.height, picture.opaque, 0, {}},
                  placement.targetToSource, opacity);
     return true;
 }

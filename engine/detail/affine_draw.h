@@ -9,6 +9,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/render.h"
 #include "engine/texture.h"
@@ -22,10 +23,22 @@ inline constexpr bool kAvailable = true;
 inline constexpr bool kAvailable = false;
 #endif
 
+// Where the sums x + y and the differences x - y of a picture's visible pixels lie (each range
+// inclusive): the visible part bounded along both diagonals, so that a round picture's corners
+// cost nothing.
+struct Diagonals {
+    int lowestSum, highestSum, lowestDifference, highestDifference;
+};
+
 struct Source {
-    const std::uint32_t* pixels;  // premultiplied ARGB32, stride = width
+    const std::uint32_t* pixels;  // premultiplied ARGB32, the picture's top-left pixel
     int width, height;
     PixelRect opaque;  // no pixel outside it has any alpha
+    // Transparent pixels around the picture, on every side, that may be read: its rows are
+    // width + 2 * margin pixels apart. With one or more, the picture's edges are sampled as its
+    // middle is.
+    int margin = 0;
+    std::optional<Diagonals> diagonals;
 };
 
 // How the sampled source meets the target: each channel first scaled by its factor / 255 (a tint

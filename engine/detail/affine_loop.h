@@ -5,7 +5,8 @@
 // centre are blended vertically then horizontally with 7-bit weights (which equals pixman's
 // bilinear interpolation exactly), scaled per channel and laid on the target with pixman's
 // rounding. Each row is first narrowed to the steps whose samples can reach the picture's opaque
-// bounds, so the transparent corners of a rotated box cost nothing.
+// bounds (and its diagonal bounds, where the source has them), so the transparent corners of a
+// rotated box cost nothing.
 #pragma once
 
 #include <emmintrin.h>
@@ -45,8 +46,8 @@ int ceilOf(double v) {
 
 // Narrows [first, last) to the steps i at which start + i * step lies in [low, high), widened
 // by one step each side (the samples are checked again one by one).
-void narrow(std::int64_t start, const Step& s, std::int64_t low, std::int64_t high, int& first,
-            int& last) {
+void narrow(std::int64_t start, const Step& s, std::int64_t low,
+                                          std::int64_t high, int& first, int& last) {
     if (s.step == 0) {
         if (start < low || start >= high) last = first;
         return;
@@ -297,13 +298,13 @@ void layTwo(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, __m128i fi
 // (the first and second pixel in the low half, the third and fourth in the high one).
 template <bool Adjacent, class Lay>
 void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Source& source,
-             std::size_t stride, std::int64_t fx, std::int64_t fy, std::int64_t ux,
+             std::ptrdiff_t stride, std::int64_t fx, std::int64_t fy, std::int64_t ux,
              std::int64_t uy) {
     const std::uint32_t* p[4];
     int dx[4], dy[4];
     for (int k = 0; k < 4; ++k) {
         const std::int64_t sx = fx + ux * k, sy = fy + uy * k;
-        p[k] = source.pixels + std::size_t(sy >> 16) * stride + std::size_t(sx >> 16);
+        p[k] = source.pixels + std::ptrdiff_t(sy >> 16) * stride + std::ptrdiff_t(sx >> 16);
         dx[k] = int((sx >> 9) & 0x7f);
         dy[k] = int((sy >> 9) & 0x7f);
     }
@@ -385,7 +386,14 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
     };
     const auto [firstMapped, firstCentre] = lineStart(0);
     const bool stepLines = firstMapped && lineStart(lines - 1).first;
-    const auto stride = std::size_t(source.width);
+    const std::ptrdiff_t stride = std::ptrdiff_t(source.width) + 2 * std::ptrdiff_t(source.margin);
+    const bool framed = source.margin > 0;
+    const std::optional<Diagonals>& diagonals = source.diagonals;
+    const Step stepSum(ux + uy), stepDifference(ux - uy);
+    // Samples whose four pixels all lie outside the visible part: x1 of a sample reading columns
+    // x1 and x1 + 1 must fall in [o.x - 1, o.x + o.width - 1], and so for y1.
+    const std::int64_t lowX = (o.x - 1) * kOne, highX = (o.x + o.width) * kOne;
+    const std::int64_t lowY = (o.y - 1) * kOne, highY = (o.y + o.height) * kOne;
     for (int line = 0; line < lines; ++line) {
         std::int64_t startX = 0, startY = 0;
         if (stepLines) {
@@ -398,15 +406,38 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             startY = std::int64_t(centre.vector[1]) - kOne / 2;
         }
         int first = 0, last = length;
-        narrow(startX, stepX, (o.x - 1) * kOne, (o.x + o.width) * kOne, first, last);
-        narrow(startY, stepY, (o.y - 1) * kOne, (o.y + o.height) * kOne, first, last);
+        narrow(startX, stepX, lowX, highX, first, last);
+        narrow(startY, stepY, lowY, highY, first, last);
+        if (diagonals) {
+            // A sample's x1 + y1 lies within two below (fx + fy) / kOne and its x1 - y1 within
+            // one of (fx - fy) / kOne: each range is widened by that, so no sample reaching the
+            // visible part is cut.
+            const Diagonals& d = *diagonals;
+            narrow(startX + startY, stepSum, (d.lowestSum - 2) * kOne, (d.highestSum + 2) * kOne,
+                   first, last);
+            narrow(startX - startY, stepDifference, (d.lowestDifference - 2) * kOne + 1,
+                   (d.highestDifference + 2) * kOne, first, last);
+        }
         std::uint32_t* pixels =
             target + (std::ptrdiff_t(box.y) * targetWidth + box.x) + line * lineStride;
-        // Where all four pixels of every sample lie inside the picture no edge needs checking.
         int inFirst = first, inLast = last;
-        inside(startX, stepX, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
-        inside(startY, stepY, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
-        if (inFirst >= inLast) inFirst = inLast = last;
+        if (framed) {
+            // The narrowing is widened by a step each side: trimmed to the samples whose pixels
+            // lie within the margin, every sample of the line is read as the middle is.
+            const auto reads = [&](int i) {
+                const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
+                return fx >= lowX && fx < highX && fy >= lowY && fy < highY;
+            };
+            while (first < last && !reads(first)) ++first;
+            while (last > first && !reads(last - 1)) --last;
+            inFirst = first;
+            inLast = last;
+        } else {
+            // Where all four pixels of every sample lie inside the picture no edge needs checking.
+            inside(startX, stepX, 0, std::int64_t(source.width - 1) * kOne, inFirst, inLast);
+            inside(startY, stepY, 0, std::int64_t(source.height - 1) * kOne, inFirst, inLast);
+            if (inFirst >= inLast) inFirst = inLast = last;
+        }
         const auto edgeSample = [&](int i) {
             const std::int64_t fx = startX + ux * i, fy = startY + uy * i;
             const std::int64_t x1 = fx >> 16, y1 = fy >> 16;
@@ -424,7 +455,7 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
         // only when both are.
         std::int64_t fx = startX + ux * inFirst, fy = startY + uy * inFirst;
         const auto pixelsAt = [&](std::int64_t sx, std::int64_t sy) {
-            return source.pixels + std::size_t(sy >> 16) * stride + std::size_t(sx >> 16);
+            return source.pixels + std::ptrdiff_t(sy >> 16) * stride + std::ptrdiff_t(sx >> 16);
         };
         int i = inFirst;
 #if defined(__AVX2__)

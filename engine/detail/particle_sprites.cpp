@@ -3,14 +3,19 @@
 // the picture bilinearly straight onto the target, the tint folded into its per-channel scaling. A
 // particle drawn at under half its picture's size samples a mipmap of the picture instead (a
 // copy halved as often as needed), so a big picture shrunk to a spark neither costs a scattered
-// read per pixel nor sparkles from the samples it skips. Nothing is allocated per particle: the
-// mipmaps are made once per picture and kept with it.
+// read per pixel nor sparkles from the samples it skips. Each copy sits in a transparent margin and
+// knows the bounds of its visible part along both diagonals, so that the loop reads no edge
+// pixel by pixel and skips a round picture's corners. Nothing is allocated per particle: the
+// copies are made once per picture and kept with it.
 #include "engine/detail/particle_sprites.h"
 
 #include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/detail/affine_draw.h"
@@ -21,80 +26,131 @@ namespace {
 
 bool fastPathEnabled = true;
 
+// Transparent pixels around each copy the loop samples, so that it reads the copy's edges as it
+// reads its middle.
+constexpr int kMargin = 1;
+
+// A copy of the picture, or of one of its halvings, inside a transparent margin.
 struct Level {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     PixelRect opaque;  // no pixel outside it has any alpha
+    affine::Diagonals diagonals{};
+
+    [[nodiscard]] std::ptrdiff_t stride() const { return width + 2 * kMargin; }
+    [[nodiscard]] const std::uint32_t* topLeft() const {
+        return pixels.data() + kMargin * stride() + kMargin;
+    }
+    // The pixel at (x, y), transparent past the right and bottom edges.
+    [[nodiscard]] std::uint32_t at(int x, int y) const {
+        return x < width && y < height ? topLeft()[y * stride() + x] : 0;
+    }
+    [[nodiscard]] affine::Source source() const {
+        return {topLeft(), width, height, opaque, kMargin, diagonals};
+    }
 };
 
-// The picture's mipmaps, halved once, twice...: level k has a pixel for each 2^k x 2^k block of the
-// picture (a block past the picture's edge counts the missing pixels as transparent).
-struct Mipmaps final : Texture::DerivedPictures {
-    std::vector<Level> levels;
+// The copies of a picture particles sample: the picture itself in a margin, and its mipmaps,
+// halved once, twice...: halvings[k - 1] has a pixel for each 2^k x 2^k block of the picture (a
+// block past the picture's edge counts the missing pixels as transparent).
+struct ParticlePictures final : Texture::DerivedPictures {
+    std::optional<Level> whole;
+    bool wholeTried = false;
+    std::vector<Level> halvings;
     std::size_t bytes = 0;
 };
 
-PixelRect opaqueBoundsOf(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    int x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >> 24) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    return x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+std::size_t framedBytes(int width, int height) {
+    return std::size_t(width + 2 * kMargin) * std::size_t(height + 2 * kMargin) * 4;
 }
 
-Level halved(const std::uint32_t* pixels, int width, int height) {
+// A width x height copy of `pixelAt` in a transparent margin, with the bounds of its visible part.
+template <class PixelAt>
+Level framed(int width, int height, const PixelAt& pixelAt) {
     Level level;
-    level.width = (width + 1) / 2;
-    level.height = (height + 1) / 2;
-    level.pixels.resize(std::size_t(level.width) * std::size_t(level.height));
-    const auto at = [&](int x, int y) -> std::uint32_t {
-        return x < width && y < height
-                   ? pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]
-                   : 0;
-    };
-    for (int y = 0; y < level.height; ++y)
-        for (int x = 0; x < level.width; ++x) {
-            const std::uint32_t p[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y),
-                                        at(2 * x, 2 * y + 1), at(2 * x + 1, 2 * y + 1)};
-            std::uint32_t mean = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                std::uint32_t sum = 2;
-                for (const std::uint32_t v : p) sum += (v >> shift) & 0xff;
-                mean |= (sum / 4) << shift;
-            }
-            level.pixels[std::size_t(y) * std::size_t(level.width) + std::size_t(x)] = mean;
+    level.width = width;
+    level.height = height;
+    level.pixels.assign(framedBytes(width, height) / 4, 0);
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    int lowSum = width + height, highSum = -1, lowDifference = width, highDifference = -height;
+    std::uint32_t* row = level.pixels.data() + kMargin * level.stride() + kMargin;
+    for (int y = 0; y < height; ++y, row += level.stride())
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixelAt(x, y);
+            row[x] = p;
+            if (!(p >> 24)) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            lowSum = std::min(lowSum, x + y);
+            highSum = std::max(highSum, x + y);
+            lowDifference = std::min(lowDifference, x - y);
+            highDifference = std::max(highDifference, x - y);
         }
-    level.opaque = opaqueBoundsOf(level.pixels, level.width, level.height);
+    if (x1 >= 0) {
+        level.opaque = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        level.diagonals = {lowSum, highSum, lowDifference, highDifference};
+    }
     return level;
 }
 
-Mipmaps& mipmapsOf(const Texture& texture) {
-    if (auto* mipmaps = dynamic_cast<Mipmaps*>(texture.derivedPictures())) return *mipmaps;
-    auto fresh = std::make_unique<Mipmaps>();
-    Mipmaps& mipmaps = *fresh;
+// Each pixel the rounded mean of the 2 x 2 block of `finer` it stands for.
+template <class PixelAt>
+Level halved(int width, int height, const PixelAt& finer) {
+    return framed((width + 1) / 2, (height + 1) / 2, [&](int x, int y) {
+        const std::uint32_t p[4] = {finer(2 * x, 2 * y), finer(2 * x + 1, 2 * y),
+                                    finer(2 * x, 2 * y + 1), finer(2 * x + 1, 2 * y + 1)};
+        std::uint32_t mean = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            std::uint32_t sum = 2;
+            for (const std::uint32_t v : p) sum += (v >> shift) & 0xff;
+            mean |= (sum / 4) << shift;
+        }
+        return mean;
+    });
+}
+
+ParticlePictures& picturesOf(const Texture& texture) {
+    if (auto* pictures = dynamic_cast<ParticlePictures*>(texture.derivedPictures()))
+        return *pictures;
+    auto fresh = std::make_unique<ParticlePictures>();
+    ParticlePictures& pictures = *fresh;
     texture.keepDerivedPictures(std::move(fresh));
-    return mipmaps;
+    return pictures;
 }
 
 // Every half of the picture, down to a pixel or to the cache's budget: a level that would take
 // the cache past it is not made.
-void makeMipmaps(const Texture& texture, Mipmaps& mipmaps) {
+void makeMipmaps(const Texture& texture, ParticlePictures& pictures) {
     constexpr std::size_t kMostLevels = 32;  // an int side halves to one pixel in fewer steps
-    mipmaps.levels.reserve(kMostLevels);
+    pictures.halvings.reserve(kMostLevels);
     for (;;) {
-        const Level* finer = mipmaps.levels.empty() ? nullptr : &mipmaps.levels.back();
+        const Level* finer = pictures.halvings.empty() ? nullptr : &pictures.halvings.back();
         const int w = finer ? finer->width : texture.width();
         const int h = finer ? finer->height : texture.height();
-        const std::size_t bytes = std::size_t((w + 1) / 2) * std::size_t((h + 1) / 2) * 4;
-        if (mipmaps.bytes + bytes > kCacheBudgetBytes || (w == 1 && h == 1)) return;
-        mipmaps.levels.push_back(halved(finer ? finer->pixels.data() : texture.pixels(), w, h));
-        mipmaps.bytes += bytes;
+        const std::size_t bytes = framedBytes((w + 1) / 2, (h + 1) / 2);
+        if (pictures.bytes + bytes > kCacheBudgetBytes || (w == 1 && h == 1)) return;
+        if (finer)
+            pictures.halvings.push_back(
+                halved(w, h, [finer](int x, int y) { return finer->at(x, y); }));
+        else
+            pictures.halvings.push_back(halved(w, h, [&texture, w, h](int x, int y) {
+                return x < w && y < h ? texture.pixel(x, y) : 0;
+            }));
+        pictures.bytes += bytes;
     }
+}
+
+// The picture in a margin, made the first time it is drawn where it takes at most a quarter of
+// the budget (a bigger picture is read where it is, its edges checked sample by sample).
+void makeWhole(const Texture& texture, ParticlePictures& pictures) {
+    pictures.wholeTried = true;
+    const std::size_t bytes = framedBytes(texture.width(), texture.height());
+    if (bytes > kCacheBudgetBytes / 4 || pictures.bytes + bytes > kCacheBudgetBytes) return;
+    pictures.whole = framed(texture.width(), texture.height(),
+                            [&texture](int x, int y) { return texture.pixel(x, y); });
+    pictures.bytes += bytes;
 }
 
 // The picture, or its level-`wanted` mipmap; the finest level there is serves where the budget left
@@ -102,16 +158,16 @@ void makeMipmaps(const Texture& texture, Mipmaps& mipmaps) {
 // fades, and its later frames read mipmaps that are there instead of making one each. Sets `level`
 // to the level given.
 affine::Source sourceFor(const Texture& texture, int wanted, int& level) {
+    ParticlePictures& pictures = picturesOf(texture);
     level = 0;
-    affine::Source source{texture.pixels(), texture.width(), texture.height(),
-                          texture.opaqueBounds()};
-    if (wanted <= 0) return source;
-    Mipmaps& mipmaps = mipmapsOf(texture);
-    if (mipmaps.levels.empty()) makeMipmaps(texture, mipmaps);
-    level = std::min(wanted, int(mipmaps.levels.size()));
-    if (level == 0) return source;
-    const Level& l = mipmaps.levels[std::size_t(level - 1)];
-    return {l.pixels.data(), l.width, l.height, l.opaque};
+    if (wanted > 0) {
+        if (pictures.halvings.empty()) makeMipmaps(texture, pictures);
+        level = std::min(wanted, int(pictures.halvings.size()));
+        if (level > 0) return pictures.halvings[std::size_t(level - 1)].source();
+    }
+    if (!pictures.wholeTried) makeWhole(texture, pictures);
+    if (pictures.whole) return pictures.whole->source();
+    return {texture.pixels(), texture.width(), texture.height(), texture.opaqueBounds(), 0, {}};
 }
 
 }  // namespace
@@ -181,8 +237,8 @@ void setEnabled(bool enabled) { fastPathEnabled = enabled; }
 bool enabled() { return fastPathEnabled; }
 
 std::size_t cachedBytes(const Texture& texture) {
-    const auto* mipmaps = dynamic_cast<const Mipmaps*>(texture.derivedPictures());
-    return mipmaps ? mipmaps->bytes : 0;
+    const auto* pictures = dynamic_cast<const ParticlePictures*>(texture.derivedPictures());
+    return pictures ? pictures->bytes : 0;
 }
 
 }  // namespace eng::particle_sprites

@@ -37,6 +37,49 @@ eng::Ref<eng::Texture> patterned(int width, int height) {
     return eng::Texture::fromPremultiplied(width, height, std::move(pixels));
 }
 
+// A soft round spot of changing colour: transparent past its rim, so that its visible part's
+// bounds along the diagonals cut the corners of its box.
+eng::Ref<eng::Texture> spot(int side) {
+    std::vector<std::uint32_t> pixels(std::size_t(side) * std::size_t(side), 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d =
+                std::hypot(float(x) + 0.5f - float(side) / 2, float(y) + 0.5f - float(side) / 2) /
+                (float(side) / 2);
+            const auto a = std::uint32_t(std::clamp(1 - d, 0.0f, 1.0f) * 255);
+            pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+                a << 24 | (a * std::uint32_t(x) / std::uint32_t(side)) << 16 |
+                (a * std::uint32_t(y) / std::uint32_t(side)) << 8 | a / 2;
+        }
+    return eng::Texture::fromPremultiplied(side, side, std::move(pixels));
+}
+
+// The picture inside a transparent margin, with the bounds of its visible part along both
+// diagonals: the loop then reads the edges as it reads the middle and skips what lies past the
+// diagonal bounds.
+struct Framed {
+    std::vector<std::uint32_t> pixels;
+    eng::affine::Source source;
+};
+
+Framed framed(const eng::Texture& picture, int margin) {
+    const int w = picture.width(), h = picture.height(), stride = w + 2 * margin;
+    Framed f{std::vector<std::uint32_t>(std::size_t(stride) * std::size_t(h + 2 * margin), 0),
+             {nullptr, w, h, picture.opaqueBounds(), margin, {}}};
+    eng::affine::Diagonals d{w + h, -1, w, -h};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = picture.pixel(x, y);
+            f.pixels[std::size_t((y + margin) * stride + x + margin)] = p;
+            if (!(p >> 24)) continue;
+            d = {std::min(d.lowestSum, x + y), std::max(d.highestSum, x + y),
+                 std::min(d.lowestDifference, x - y), std::max(d.highestDifference, x - y)};
+        }
+    f.source.pixels = f.pixels.data() + margin * stride + margin;
+    f.source.diagonals = d;
+    return f;
+}
+
 struct TurnCase {
     float degrees, scale;
     std::uint8_t opacity;
@@ -206,7 +249,8 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
     };
     const auto byte = [&] { return std::uint8_t(random() % 256); };
     // Pictures with transparent borders and holes, an odd width and an even one.
-    std::vector<eng::Ref<eng::Texture>> pictures = {patterned(37, 52), patterned(64, 41)};
+    std::vector<eng::Ref<eng::Texture>> pictures = {patterned(37, 52), patterned(64, 41), spot(32),
+                                                    spot(19)};
     {
         std::vector<std::uint32_t> speckled(std::size_t(29) * 31);
         for (std::uint32_t& p : speckled) {
@@ -219,8 +263,9 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
     constexpr int kWidth = 160, kHeight = 120;
     for (int round = 0; round < 400; ++round) {
         const eng::Texture& picture = *pictures[std::size_t(round) % pictures.size()];
-        const eng::affine::Source source{picture.pixels(), picture.width(), picture.height(),
-                                         picture.opaqueBounds()};
+        const eng::affine::Source source{
+            picture.pixels(), picture.width(), picture.height(), picture.opaqueBounds(), 0, {}};
+        const Framed inMargin = framed(picture, 1 + round % 2);
         // Any turn (quarter turns among them), a scale from a strong shrink to an enlargement,
         // a centre anywhere on the target or off its edges.
         const float degrees = round % 8 == 0 ? float(90 * (round / 8 % 4)) : uniform(-180, 180);
@@ -260,20 +305,22 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
                 p = expectedPixel(p, x, y, source, toSource, paint);
             }
         // Every build of the loop this machine runs gives these pixels, so that captures are
-        // the same wherever they are made.
-        for (const eng::affine::Path path : {eng::affine::Path::Sse2, eng::affine::Path::Avx2}) {
-            if (!eng::affine::runs(path)) continue;
-            std::vector<std::uint32_t> drawn = target;
-            eng::affine::drawOn(path, drawn.data(), kWidth, box, source, toSource, paint);
-            int differing = 0;
-            for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
-            ASSERT_EQ(differing, 0)
-                << (path == eng::affine::Path::Avx2 ? "AVX2" : "SSE2") << ", round " << round
-                << ": " << degrees << " degrees, scale " << scale << ", paint " << int(paint.blue)
-                << " " << int(paint.green) << " " << int(paint.red) << " " << int(paint.alpha)
-                << ", factors " << int(paint.factors.source) << " "
-                << int(paint.factors.destination);
-        }
+        // the same wherever they are made, from the picture as it is or inside a margin.
+        for (const eng::affine::Path path : {eng::affine::Path::Sse2, eng::affine::Path::Avx2})
+            for (const eng::affine::Source* from : {&source, &inMargin.source}) {
+                if (!eng::affine::runs(path)) continue;
+                std::vector<std::uint32_t> drawn = target;
+                eng::affine::drawOn(path, drawn.data(), kWidth, box, *from, toSource, paint);
+                int differing = 0;
+                for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+                ASSERT_EQ(differing, 0)
+                    << (path == eng::affine::Path::Avx2 ? "AVX2" : "SSE2")
+                    << (from == &source ? "" : ", in a margin") << ", round " << round << ": "
+                    << degrees << " degrees, scale " << scale << ", paint " << int(paint.blue)
+                    << " " << int(paint.green) << " " << int(paint.red) << " " << int(paint.alpha)
+                    << ", factors " << int(paint.factors.source) << " "
+                    << int(paint.factors.destination);
+            }
     }
 }
 
