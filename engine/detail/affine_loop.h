@@ -35,18 +35,18 @@ struct Step {
 };
 
 // floor and ceil of values already within int's range, without a library call.
-int floorOf(double v) {
+[[gnu::always_inline]] inline int floorOf(double v) {
     const int i = int(v);
     return i - int(v < double(i));
 }
-int ceilOf(double v) {
+[[gnu::always_inline]] inline int ceilOf(double v) {
     const int i = int(v);
     return i + int(v > double(i));
 }
 
 // Narrows [first, last) to the steps i at which start + i * step lies in [low, high), widened
 // by one step each side (the samples are checked again one by one).
-void narrow(std::int64_t start, const Step& s, std::int64_t low,
+[[gnu::always_inline]] inline void narrow(std::int64_t start, const Step& s, std::int64_t low,
                                           std::int64_t high, int& first, int& last) {
     if (s.step == 0) {
         if (start < low || start >= high) last = first;
@@ -302,6 +302,7 @@ void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Sou
              std::int64_t uy) {
     const std::uint32_t* p[4];
     int dx[4], dy[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         const std::int64_t sx = fx + ux * k, sy = fy + uy * k;
         p[k] = source.pixels + std::ptrdiff_t(sy >> 16) * stride + std::ptrdiff_t(sx >> 16);
