@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
@@ -359,10 +360,8 @@ bool allClear(__m128i a, __m128i b) {
            0xffff;
 }
 
-// The box is walked line by line: along its rows, or down its columns where a step down the
-// target crosses fewer source rows than a step across (a picture rotated by about a quarter), so
-// that the samples of a line follow the source's rows and its cache lines serve a run of them.
-// The order changes no pixel: each depends only on its own sample and the pixel beneath.
+// The box is walked line by line: along its rows, or down its columns (see drawWith below). The
+// order changes no pixel: each depends only on its own sample and the pixel beneath.
 template <bool Rows, class Lay>
 void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
               const pixman_transform_t& targetToSource, const Lay& layer) {
@@ -485,12 +484,22 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
     }
 }
 
+// Each step of a line moves through memory in the source and in the target: the walk takes the
+// order whose steps jump less far, so that a line's reads and writes share cache lines and pages.
+// A big picture turned by about a quarter is walked down the target's columns, its samples then
+// following its rows; a small one stays in the cache whichever way it is read and is walked along
+// the target's rows, which are contiguous.
 template <class Lay>
 void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
               const pixman_transform_t& targetToSource, const Lay& layer) {
-    const std::int64_t acrossRows = std::abs(std::int64_t(targetToSource.matrix[1][0]));
-    const std::int64_t downRows = std::abs(std::int64_t(targetToSource.matrix[1][1]));
-    if (downRows < acrossRows)
+    const double sourceRow = double(source.width + 2 * source.margin) * 4;
+    const double targetRow = double(targetWidth) * 4;
+    const auto jump = [&](int column, double targetBytes) {
+        const double across = std::abs(double(targetToSource.matrix[0][column]));
+        const double down = std::abs(double(targetToSource.matrix[1][column]));
+        return (across * 4 + down * sourceRow) / double(kOne) + targetBytes;
+    };
+    if (jump(1, targetRow) < jump(0, 4))
         drawWith<false>(target, targetWidth, box, source, targetToSource, layer);
     else
         drawWith<true>(target, targetWidth, box, source, targetToSource, layer);

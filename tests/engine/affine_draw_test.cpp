@@ -248,9 +248,10 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
     const auto byte = [&] { return std::uint8_t(random() % 256); };
-    // Pictures with transparent borders and holes, an odd width and an even one.
+    // Pictures with transparent borders and holes, an odd width and an even one, round ones,
+    // and one whose rows lie so far apart that a quarter turn of it is walked down the columns.
     std::vector<eng::Ref<eng::Texture>> pictures = {patterned(37, 52), patterned(64, 41), spot(32),
-                                                    spot(19)};
+                                                    spot(19), patterned(400, 21)};
     {
         std::vector<std::uint32_t> speckled(std::size_t(29) * 31);
         for (std::uint32_t& p : speckled) {
