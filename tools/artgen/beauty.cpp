@@ -591,7 +591,20 @@ Picture boutiqueBackground() {
         cairo_line_to(cr, x, 720);
         cairo_close_path(cr);
         fillOutlined(cr, pal::berry, 6);
-        cairo_arc(cr, x + dir * 92, 560, 16, 0, 2 * M_PI);
+        // A gold tie-back across the curtain, knotted at its inner edge with a tassel below.
+        cairo_move_to(cr, x, 548);
+        cairo_curve_to(cr, x + dir * 30, 556, x + dir * 60, 556, x + dir * 84, 548);
+        cairo_line_to(cr, x + dir * 84, 568);
+        cairo_curve_to(cr, x + dir * 60, 576, x + dir * 30, 576, x, 568);
+        cairo_close_path(cr);
+        fillOutlined(cr, pal::gold, 3);
+        cairo_move_to(cr, x + dir * 80, 568);
+        cairo_line_to(cr, x + dir * 96, 568);
+        cairo_line_to(cr, x + dir * 102, 612);
+        cairo_line_to(cr, x + dir * 74, 612);
+        cairo_close_path(cr);
+        fillOutlined(cr, pal::gold, 3);
+        cairo_arc(cr, x + dir * 88, 560, 11, 0, 2 * M_PI);
         fillOutlined(cr, pal::gold, 3);
     }
     roundedRectPath(cr, 0, 0, 768, 40, 0);
