@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "tools/artgen/icons.h"
 #include "tools/artgen/motifs.h"
@@ -419,14 +420,49 @@ Picture levelBackground() {
     cairo_stroke(cr);
     crown();
     fillOutlined(cr, rgb(0x8FD694), 0, 100, 620);
-    // Blossom over the crown, clear of the level buttons and of where they swing.
+    // Depth in the leaves: each clump lit on its upper left and shaded along its lower rim, softly,
+    // over the clump below it.
+    cairo_save(cr);
+    crown();
+    cairo_clip(cr);
+    for (auto& b : blobs) {
+        const double r = b[2];
+        cairo_pattern_t* shade = cairo_pattern_create_radial(b[0], b[1] - r * 0.3, r * 0.8, b[0],
+                                                             b[1] - r * 0.3, r * 1.3);
+        const Color dark = darker(rgb(0x8FD694), 0.3);
+        cairo_pattern_add_color_stop_rgba(shade, 0, dark.r, dark.g, dark.b, 0);
+        cairo_pattern_add_color_stop_rgba(shade, 1, dark.r, dark.g, dark.b, 0.4);
+        cairo_set_source(cr, shade);
+        cairo_arc(cr, b[0], b[1], r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
+        cairo_pattern_t* light = cairo_pattern_create_radial(
+            b[0] - r * 0.25, b[1] - r * 0.3, 0, b[0] - r * 0.25, b[1] - r * 0.3, r * 0.65);
+        const Color pale = lighter(rgb(0x8FD694), 0.5);
+        cairo_pattern_add_color_stop_rgba(light, 0, pale.r, pale.g, pale.b, 0.5);
+        cairo_pattern_add_color_stop_rgba(light, 1, pale.r, pale.g, pale.b, 0);
+        cairo_set_source(cr, light);
+        cairo_paint(cr);
+        cairo_pattern_destroy(light);
+    }
+    cairo_restore(cr);
+    // Blossom on the leaves, clear of the level buttons and of where they swing, and spread out
+    // rather than bunched.
     Dice dice(4);
-    for (int i = 0, tries = 0; i < 26 && tries < 400; ++tries) {
+    std::vector<Point> blossoms;
+    for (int i = 0, tries = 0; i < 18 && tries < 2000; ++tries) {
         double x = dice.uniform(120, 650), y = dice.uniform(190, 560);
         const bool onAButton =
             std::any_of(std::begin(kLevelButtonCentres), std::end(kLevelButtonCentres),
                         [&](const Point& b) { return std::hypot(x - b.x, y - b.y) < 84; });
-        if (onAButton) continue;
+        const bool crowded = std::any_of(blossoms.begin(), blossoms.end(), [&](const Point& b) {
+            return std::hypot(x - b.x, y - b.y) < 44;
+        });
+        const bool onLeaves = std::any_of(std::begin(blobs), std::end(blobs), [&](auto& b) {
+            return std::hypot(x - b[0], y - b[1]) < b[2] - 24;
+        });
+        if (onAButton || crowded || !onLeaves) continue;
+        blossoms.push_back({x, y});
         Color fruit[] = {pal::pink, pal::butter, pal::white, pal::lavender};
         flowerPath(cr, x, y, 16, 5);
         fillOutlined(cr, fruit[i % 4], 2);
