@@ -734,22 +734,22 @@ std::vector<Knot> legKnots(int side) {
     const Point ankle = kAnkles[side];
     const Point hip{379 + dir * 20, 562};
     auto x = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
-    return {{hip.x, hip.y, 22},
-            {x(470) + dir, 470, 19.5},
-            {x(362) - dir * 2, 362, 13.5},
-            {x(296) + dir, 296, 14.5},
-            {ankle.x, ankle.y + 6, 9}};
+    return {{hip.x, hip.y, 23},
+            {x(470) + dir, 470, 21},
+            {x(362) - dir * 2, 362, 15},
+            {x(296) + dir, 296, 16},
+            {ankle.x, ankle.y + 6, 10}};
 }
 
 // Arm `side` from the shoulder to the wrist, hanging a little away from her sides with a soft
 // bend at the elbow.
 std::vector<Knot> armKnots(int side) {
     const double dir = side ? 1 : -1;
-    return {{379 + dir * 40, 728, 12},
-            {379 + dir * 51, 682, 10.5},
-            {379 + dir * 60, 632, 9},
-            {379 + dir * 67, 592, 8.5},
-            {379 + dir * 72, 556, 7.5}};
+    return {{379 + dir * 40, 728, 13.5},
+            {379 + dir * 51, 682, 12.5},
+            {379 + dir * 60, 632, 11},
+            {379 + dir * 67, 592, 10},
+            {379 + dir * 72, 556, 8.5}};
 }
 
 // Skin shapes in a mirrored local space (x away from her middle, y up) lit like the face.
