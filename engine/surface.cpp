@@ -141,10 +141,12 @@ Surface::~Surface() {
     if (transformable_) pixman_image_unref(transformable_);
 }
 
+// Clears go through pixman's fill, whose vector stores clear a frame several times faster than a
+// plain loop of words: every whole redraw starts with one.
 void Surface::clear(Color4B colour) {
     touch();
     const std::uint32_t word = premultiplied(colour);
-    std::fill(pixels_.begin(), pixels_.end(), word);
+    if (!pixels_.empty()) pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, word);
     if (word == 0) drawn_ = {};
 }
 
@@ -152,9 +154,8 @@ void Surface::clear(const PixelRect& area, Color4B colour) {
     const PixelRect box = intersect(area, {0, 0, width_, height_});
     if (box.empty()) return;
     touch(box);
-    const std::uint32_t word = premultiplied(colour);
-    for (int y = box.y; y < box.y + box.height; ++y)
-        std::fill_n(pixels_.begin() + std::ptrdiff_t(y) * width_ + box.x, box.width, word);
+    pixman_fill(pixels_.data(), width_, 32, box.x, box.y, box.width, box.height,
+                premultiplied(colour));
 }
 
 std::uint32_t Surface::pixel(int x, int y) const {

@@ -35,18 +35,29 @@ int tileStart(std::span<const DrawOp> ops, std::span<const std::uint32_t> reachi
     return backdrop.picture ? kFromBackdrop : -1;
 }
 
-// The indices of the draws whose boxes meet `band`, in drawing order: a tile looks only at the
-// draws that can reach it, so one moving sprite among thousands costs the draws near it. Kept from
-// frame to frame, so that it grows only with the longest list of draws.
-std::vector<std::uint32_t>& drawsReaching(std::span<const DrawOp> ops, const PixelRect& band) {
-    static std::vector<std::uint32_t> reaching = [] {
-        std::vector<std::uint32_t> v;
-        v.reserve(FrameDamage::kExpectedDraws);
-        return v;
-    }();
+// The indices of the draws whose boxes meet `band`, in drawing order, into `reaching`: a tile
+// looks only at the draws that can reach it, so one moving sprite among thousands costs the draws
+// near it.
+void collectReaching(std::span<const DrawOp> ops, const PixelRect& band,
+                     std::vector<std::uint32_t>& reaching) {
     reaching.clear();
     for (std::size_t i = 0; i < ops.size(); ++i)
         if (!intersect(ops[i].box, band).empty()) reaching.push_back(std::uint32_t(i));
+}
+
+// A list of indices kept from frame to frame, so that it grows only with the longest list of
+// draws.
+std::vector<std::uint32_t> keptIndices() {
+    std::vector<std::uint32_t> v;
+    v.reserve(FrameDamage::kExpectedDraws);
+    return v;
+}
+
+// The draws reaching `band`, in a list of their own.
+const std::vector<std::uint32_t>& drawsReaching(std::span<const DrawOp> ops,
+                                                const PixelRect& band) {
+    static std::vector<std::uint32_t> reaching = keptIndices();
+    collectReaching(ops, band, reaching);
     return reaching;
 }
 
@@ -72,31 +83,69 @@ void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops,
         if (i >= from) ctx.replay(ops[i], area);
 }
 
+// A stretch of tiles of one band that start at the same draw.
+struct TileRun {
+    int fromX = 0, toX = 0;
+    int first = 0;
+};
+
+// The runs of the band `y`..`y + rows` of `area`, from the draws reaching it, into `runs`.
+void bandRuns(std::span<const DrawOp> ops, std::span<const std::uint32_t> reaching,
+              const PixelRect& area, int y, int rows, const CachedBackdrop& backdrop,
+              std::vector<TileRun>& runs) {
+    runs.clear();
+    const int right = area.x + area.width;
+    for (int x = area.x; x < right; x += kTileSide) {
+        const int first =
+            tileStart(ops, reaching, {x, y, std::min(kTileSide, right - x), rows}, backdrop);
+        if (!runs.empty() && runs.back().first == first)
+            runs.back().toX = x + std::min(kTileSide, right - x);
+        else
+            runs.push_back({x, x + std::min(kTileSide, right - x), first});
+    }
+}
+
 // Draws `areas` of the context's target again from `ops`, tile by tile, each band of tiles from
-// the draws that reach it; the tiles of a band that start at the same draw are drawn together.
+// the draws that reach it; the tiles of a band that start at the same draw are drawn together, and
+// so are the bands below one another whose tiles all start at the same draw (a whole redraw of
+// translucent sprites over the clear is one pass of each sprite).
 void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas,
             const CachedBackdrop& backdrop = {}, Color4B clear = kFrameClear) {
+    static std::vector<std::uint32_t> reaching = keptIndices(), groupReaching = keptIndices();
+    static std::vector<TileRun> runs = [] {
+        std::vector<TileRun> v;
+        v.reserve(std::size_t(kMaxTextureSide) / kTileSide + 1);
+        return v;
+    }();
     for (const PixelRect& area : areas) {
-        const int right = area.x + area.width, bottom = area.y + area.height;
+        const int bottom = area.y + area.height;
+        // Bands from groupTop down to y whose tiles all start at groupFirst, not drawn yet.
+        int groupTop = area.y, groupFirst = 0;
+        const auto drawGroup = [&](int groupBottom) {
+            if (groupBottom <= groupTop) return;
+            const PixelRect group{area.x, groupTop, area.width, groupBottom - groupTop};
+            collectReaching(ops, group, groupReaching);
+            redrawFrom(ctx, ops, groupReaching, group, groupFirst, backdrop, clear);
+        };
         for (int y = area.y; y < bottom; y += kTileSide) {
             const int rows = std::min(kTileSide, bottom - y);
-            const std::span<const std::uint32_t> reaching =
-                drawsReaching(ops, {area.x, y, area.width, rows});
-            int runFrom = area.x;
-            int runFirst = tileStart(ops, reaching,
-                                     {area.x, y, std::min(kTileSide, area.width), rows}, backdrop);
-            for (int x = area.x + kTileSide; x < right; x += kTileSide) {
-                const int first = tileStart(ops, reaching,
-                                            {x, y, std::min(kTileSide, right - x), rows}, backdrop);
-                if (first == runFirst) continue;
-                redrawFrom(ctx, ops, reaching, {runFrom, y, x - runFrom, rows}, runFirst, backdrop,
-                           clear);
-                runFrom = x;
-                runFirst = first;
+            collectReaching(ops, {area.x, y, area.width, rows}, reaching);
+            bandRuns(ops, reaching, area, y, rows, backdrop, runs);
+            if (runs.size() == 1) {
+                if (groupTop < y && runs.front().first != groupFirst) {
+                    drawGroup(y);
+                    groupTop = y;
+                }
+                groupFirst = runs.front().first;
+                continue;
             }
-            redrawFrom(ctx, ops, reaching, {runFrom, y, right - runFrom, rows}, runFirst, backdrop,
-                       clear);
+            drawGroup(y);
+            groupTop = y + rows;
+            for (const TileRun& run : runs)
+                redrawFrom(ctx, ops, reaching, {run.fromX, y, run.toX - run.fromX, rows},
+                           run.first, backdrop, clear);
         }
+        drawGroup(bottom);
     }
     ctx.setClip(std::nullopt);
 }
