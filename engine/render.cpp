@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/detail/affine_draw.h"
+#include "engine/detail/over_copy.h"
 #include "engine/detail/pixel_words.h"
 
 namespace eng {
@@ -307,6 +308,16 @@ bool overRotated(const Placement& placement, const Picture& picture, std::uint8_
     return true;
 }
 
+// A picture drawn one pixel to one pixel with the normal blend at full opacity goes through the
+// engine's own over loop where the machine runs it; false where pixman must draw it.
+bool overUntransformed(const Placement& placement, const Picture& picture, pixman_image_t* mask,
+                       Surface& target) {
+    if (!placement.translated || mask || !over_copy::available()) return false;
+    over_copy::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
+                    picture.pixels, picture.width, placement.offsetX, placement.offsetY);
+    return true;
+}
+
 // Alpha-only writes: the blend's alpha result replaces the target's alpha and the colour keeps its
 // straight value, so premultiplied channels scale by newAlpha / oldAlpha.
 void compositeAlphaOnly(const Placement& placement, pixman_image_t* mask, Blend blend,
@@ -451,7 +462,9 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
             compositeAlphaOnly(placement, mask, blend, target_);
             return;
         }
-        if (!tinted && blend == Blend::Normal && overRotated(placement, picture, opacity, target_))
+        if (!tinted && blend == Blend::Normal &&
+            (overUntransformed(placement, picture, mask, target_) ||
+             overRotated(placement, picture, opacity, target_)))
             return;
         if (!tinted) {
             placement.composite(operatorOf(blend), mask, target_.image());
@@ -554,7 +567,8 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase)
         compositeAlphaOnly(placement, mask, blend, target_);
-    else if (blend != Blend::Normal || !overRotated(placement, picture, opacity, target_))
+    else if (blend != Blend::Normal || !(overUntransformed(placement, picture, mask, target_) ||
+                                         overRotated(placement, picture, opacity, target_)))
         placement.composite(operatorOf(blend), mask, target_.image());
 }
 

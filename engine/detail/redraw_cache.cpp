@@ -22,13 +22,13 @@ struct CachedBackdrop {
 
 // Where a tile's redraw starts: the index of the last draw that sets every pixel of `area` (an
 // opaque backdrop, or a picture opaque all over it), kFromBackdrop when none above the backdrop
-// does, or -1 when none does at all and the area starts from the clear. `reaching` lists the draws
-// whose boxes meet the area, in drawing order.
+// does, or -1 when none does at all and the area starts from the clear. `candidates` lists, in
+// drawing order, the draws that may: at least those whose boxes hold the area.
 constexpr int kFromBackdrop = -2;
-int tileStart(std::span<const DrawOp> ops, std::span<const std::uint32_t> reaching,
+int tileStart(std::span<const DrawOp> ops, std::span<const std::uint32_t> candidates,
               const PixelRect& area, const CachedBackdrop& backdrop) {
-    for (std::size_t k = reaching.size(); k-- > 0;) {
-        const std::uint32_t i = reaching[k];
+    for (std::size_t k = candidates.size(); k-- > 0;) {
+        const std::uint32_t i = candidates[k];
         if (i < backdrop.draws) break;
         if (ops[i].coversOpaquely(area)) return int(i);
     }
@@ -83,21 +83,32 @@ void redrawFrom(RenderContext& ctx, std::span<const DrawOp> ops,
         if (i >= from) ctx.replay(ops[i], area);
 }
 
+// Those of `reaching` whose boxes hold every row of the band `y`..`y + rows`, into `spanning`:
+// only they can set all the pixels of a tile of it, and few do (backgrounds, not small sprites).
+void collectSpanning(std::span<const DrawOp> ops, std::span<const std::uint32_t> reaching, int y,
+                     int rows, std::vector<std::uint32_t>& spanning) {
+    spanning.clear();
+    for (const std::uint32_t i : reaching)
+        if (ops[i].box.y <= y && ops[i].box.y + ops[i].box.height >= y + rows)
+            spanning.push_back(i);
+}
+
 // A stretch of tiles of one band that start at the same draw.
 struct TileRun {
     int fromX = 0, toX = 0;
     int first = 0;
 };
 
-// The runs of the band `y`..`y + rows` of `area`, from the draws reaching it, into `runs`.
-void bandRuns(std::span<const DrawOp> ops, std::span<const std::uint32_t> reaching,
+// The runs of the band `y`..`y + rows` of `area`, from the draws that span its rows
+// (collectSpanning), into `runs`.
+void bandRuns(std::span<const DrawOp> ops, std::span<const std::uint32_t> spanning,
               const PixelRect& area, int y, int rows, const CachedBackdrop& backdrop,
               std::vector<TileRun>& runs) {
     runs.clear();
     const int right = area.x + area.width;
     for (int x = area.x; x < right; x += kTileSide) {
         const int first =
-            tileStart(ops, reaching, {x, y, std::min(kTileSide, right - x), rows}, backdrop);
+            tileStart(ops, spanning, {x, y, std::min(kTileSide, right - x), rows}, backdrop);
         if (!runs.empty() && runs.back().first == first)
             runs.back().toX = x + std::min(kTileSide, right - x);
         else
@@ -111,7 +122,8 @@ void bandRuns(std::span<const DrawOp> ops, std::span<const std::uint32_t> reachi
 // translucent sprites over the clear is one pass of each sprite).
 void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<PixelRect>& areas,
             const CachedBackdrop& backdrop = {}, Color4B clear = kFrameClear) {
-    static std::vector<std::uint32_t> reaching = keptIndices(), groupReaching = keptIndices();
+    static std::vector<std::uint32_t> reaching = keptIndices(), spanning = keptIndices(),
+                                      groupReaching = keptIndices();
     static std::vector<TileRun> runs = [] {
         std::vector<TileRun> v;
         v.reserve(std::size_t(kMaxTextureSide) / kTileSide + 1);
@@ -130,7 +142,8 @@ void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<P
         for (int y = area.y; y < bottom; y += kTileSide) {
             const int rows = std::min(kTileSide, bottom - y);
             collectReaching(ops, {area.x, y, area.width, rows}, reaching);
-            bandRuns(ops, reaching, area, y, rows, backdrop, runs);
+            collectSpanning(ops, reaching, y, rows, spanning);
+            bandRuns(ops, spanning, area, y, rows, backdrop, runs);
             if (runs.size() == 1) {
                 if (groupTop < y && runs.front().first != groupFirst) {
                     drawGroup(y);
@@ -142,8 +155,8 @@ void redraw(RenderContext& ctx, std::span<const DrawOp> ops, const std::vector<P
             drawGroup(y);
             groupTop = y + rows;
             for (const TileRun& run : runs)
-                redrawFrom(ctx, ops, reaching, {run.fromX, y, run.toX - run.fromX, rows},
-                           run.first, backdrop, clear);
+                redrawFrom(ctx, ops, reaching, {run.fromX, y, run.toX - run.fromX, rows}, run.first,
+                           backdrop, clear);
         }
         drawGroup(bottom);
     }
