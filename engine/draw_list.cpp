@@ -1,5 +1,7 @@
 // The draw list: what a recording context keeps of each draw, how two draws compare (a hash, then
 // every field) and where they differ, and the replay of a recorded draw into a clipped area.
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -19,10 +21,37 @@ constexpr std::uint32_t fadedPixel(std::uint32_t colour, std::uint32_t factor) {
     return out;
 }
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
+// Sums each field times a weight of its own, then mixes the sum: the products do not wait on one
+// another, so a draw's hash takes a few cycles where a chain of mixes took one per field, and
+// every draw of every frame is hashed.
+class FieldSum {
+  public:
+    void add(std::uint64_t v) { sum_ += (v + 1) * kWeights[count_++]; }
+    [[nodiscard]] std::uint64_t hash() const {
+        std::uint64_t h = sum_;
+        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+        return h ^ (h >> 31);
+    }
+
+  private:
+    // Odd and unrelated to one another, one for each field a draw has.
+    static constexpr std::array<std::uint64_t, 32> kWeights = [] {
+        std::array<std::uint64_t, 32> weights{};
+        std::uint64_t state = 0xd1b54a32d192ed03ull;
+        for (std::uint64_t& w : weights) {
+            state += 0x9e3779b97f4a7c15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            w = (z ^ (z >> 31)) | 1;
+        }
+        return weights;
+    }();
+    std::uint64_t sum_ = 0;
+    std::size_t count_ = 0;
+};
+
 // The hash follows sameDraw's float equality, under which -0 is 0.
 std::uint64_t bitsOf(float f) {
     if (f == 0) return 0;
@@ -129,28 +158,27 @@ bool DrawOp::sameDraw(const DrawOp& o) const {
 }
 
 void DrawOp::computeHash() {
-    std::uint64_t h = std::uint64_t(kind);
-    h = mix(h, reinterpret_cast<std::uintptr_t>(texture.get()));
-    h = mix(h, textureVersion);
-    h = mix(h, reinterpret_cast<std::uintptr_t>(surface));
+    FieldSum h;
+    h.add(std::uint64_t(kind));
+    h.add(reinterpret_cast<std::uintptr_t>(texture.get()));
+    h.add(textureVersion);
+    h.add(reinterpret_cast<std::uintptr_t>(surface));
     for (const int v :
          {source.x, source.y, source.width, source.height, box.x, box.y, box.width, box.height})
-        h = mix(h, std::uint32_t(v));
+        h.add(std::uint32_t(v));
     for (const float f :
          {localDest.origin.x, localDest.origin.y, localDest.size.width, localDest.size.height,
           transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty, side})
-        h = mix(h, bitsOf(f));
-    h = mix(h, std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
-                   std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
-                   std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
-    if (factors)
-        h = mix(h, std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
-    h = mix(h, std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 |
-                   std::uint64_t(colour.b) << 16 | std::uint64_t(colour.a) << 24);
+        h.add(bitsOf(f));
+    h.add(std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
+          std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
+          std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
+    if (factors) h.add(std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
+    h.add(std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 | std::uint64_t(colour.b) << 16 |
+          std::uint64_t(colour.a) << 24);
     if (clip)
-        for (const int v : {clip->x, clip->y, clip->width, clip->height})
-            h = mix(h, std::uint32_t(v));
-    hash = h;
+        for (const int v : {clip->x, clip->y, clip->width, clip->height}) h.add(std::uint32_t(v));
+    hash = h.hash();
 }
 
 }  // namespace eng
