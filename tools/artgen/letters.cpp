@@ -1,7 +1,7 @@
 // The letter levels: the diary page that is written line by line, the card with its three faces
 // and decoration layers, and the mail box.
+#include <array>
 #include <cmath>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -679,13 +679,18 @@ Picture mailBackground() {
         for (int k = 0; k < 3; ++k) ellipsePath(cr, x + (k - 1) * 40, y - (k == 1) * 18, 46, 32);
         fillFlat(cr, withAlpha(pal::white, 0.95));
     }
-    // Rolling hills on the horizon with round trees, behind the fence.
-    cairo_move_to(cr, 0, 640);
-    cairo_curve_to(cr, 150, 570, 300, 600, 420, 640);
-    cairo_curve_to(cr, 540, 590, 680, 570, 768, 620);
-    linesTo(cr, {{768, 730}, {0, 730}});
-    cairo_close_path(cr);
-    fillOutlined(cr, lighter(pal::leaf, 0.35), 3);
+    // Rolling hills on the horizon with round trees, behind the fence: each hill's crest is two
+    // curves, from the left edge to the right.
+    auto hill = [&](double leftY, std::array<Point, 6> crest, Color c) {
+        cairo_move_to(cr, 0, leftY);
+        cairo_curve_to(cr, crest[0].x, crest[0].y, crest[1].x, crest[1].y, crest[2].x, crest[2].y);
+        cairo_curve_to(cr, crest[3].x, crest[3].y, crest[4].x, crest[4].y, crest[5].x, crest[5].y);
+        linesTo(cr, {{768, 730}, {0, 730}});
+        cairo_close_path(cr);
+        fillOutlined(cr, c, 3);
+    };
+    hill(640, {{{150, 570}, {300, 600}, {420, 640}, {540, 590}, {680, 570}, {768, 620}}},
+         lighter(pal::leaf, 0.35));
     for (auto [x, y, r] : {std::tuple{120.0, 575.0, 34.0}, std::tuple{205.0, 590.0, 26.0},
                            std::tuple{360.0, 592.0, 30.0}}) {
         roundedRectPath(cr, x - 6, y, 12, r * 1.3, 4);
@@ -693,12 +698,8 @@ Picture mailBackground() {
         ellipsePath(cr, x, y - r * 0.2, r, r * 1.05);
         fillOutlined(cr, darker(pal::leaf, 0.1), 3);
     }
-    cairo_move_to(cr, 0, 700);
-    cairo_curve_to(cr, 200, 650, 380, 690, 520, 680);
-    cairo_curve_to(cr, 640, 672, 720, 660, 768, 680);
-    linesTo(cr, {{768, 730}, {0, 730}});
-    cairo_close_path(cr);
-    fillOutlined(cr, lighter(pal::leaf, 0.15), 3);
+    hill(700, {{{200, 650}, {380, 690}, {520, 680}, {640, 672}, {720, 660}, {768, 680}}},
+         lighter(pal::leaf, 0.15));
     // A picket fence with a rail, and bushes along its foot.
     roundedRectPath(cr, -10, 752, 788, 16, 6);
     fillOutlined(cr, pal::white, 3);
@@ -728,23 +729,11 @@ Picture mailBackground() {
         fillOutlined(cr, lighter(pal::grey, 0.35), 3);
     }
     // Flowers in the grass, each on a short stem, scattered rather than in rows.
-    constexpr double kFlowers[][3] = {{34, 892, 18},  {118, 948, 22}, {196, 880, 16},
-                                      {262, 972, 20}, {330, 904, 18}, {404, 950, 22},
-                                      {452, 868, 15}, {640, 900, 20}, {700, 966, 22},
-                                      {742, 872, 16}, {86, 1004, 16}, {380, 1006, 17}};
-    for (std::size_t i = 0; i < std::size(kFlowers); ++i) {
-        const auto [x, y, r] = std::tuple{kFlowers[i][0], kFlowers[i][1], kFlowers[i][2]};
-        cairo_move_to(cr, x, y + r * 0.6);
-        cairo_line_to(cr, x, y + r * 1.8);
-        setColor(cr, darker(pal::leaf, 0.3));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        flowerPath(cr, x, y, r, 5);
-        const Color petals[] = {pal::pink, pal::butter, pal::lavender, pal::white};
-        fillOutlined(cr, petals[i % 4], 2);
-        cairo_arc(cr, x, y, r * 0.3, 0, 2 * M_PI);
-        fillOutlined(cr, i % 4 == 1 ? pal::coral : pal::gold, 1.5);
-    }
+    constexpr GrassFlower kFlowers[] = {{34, 892, 18},  {118, 948, 22}, {196, 880, 16},
+                                        {262, 972, 20}, {330, 904, 18}, {404, 950, 22},
+                                        {452, 868, 15}, {640, 900, 20}, {700, 966, 22},
+                                        {742, 872, 16}, {86, 1004, 16}, {380, 1006, 17}};
+    grassFlowers(cr, kFlowers);
     return pic;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/artgen/scenery.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace artgen {
 
@@ -81,6 +82,22 @@ Picture backdrop(const Backdrop& b) {
         cairo_stroke(cr);
     }
     return pic;
+}
+
+void grassFlowers(cairo_t* cr, std::span<const GrassFlower> flowers) {
+    const Color petals[] = {pal::pink, pal::butter, pal::lavender, pal::white};
+    for (std::size_t i = 0; i < flowers.size(); ++i) {
+        const auto [x, y, r] = flowers[i];
+        cairo_move_to(cr, x, y + r * 0.6);
+        cairo_line_to(cr, x, y + r * 1.8);
+        setColor(cr, darker(pal::leaf, 0.3));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        flowerPath(cr, x, y, r, 5);
+        fillOutlined(cr, petals[i % 4], 2);
+        cairo_arc(cr, x, y, r * 0.3, 0, 2 * M_PI);
+        fillOutlined(cr, i % 4 == 1 ? pal::coral : pal::gold, 1.5);
+    }
 }
 
 }  // namespace artgen

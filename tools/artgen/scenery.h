@@ -2,6 +2,8 @@
 // pattern, an optional floor or table band, and soft bokeh; scenes add their own props on top.
 #pragma once
 
+#include <span>
+
 #include "tools/artgen/paint.h"
 
 namespace artgen {
@@ -18,5 +20,13 @@ struct Backdrop {
 };
 
 Picture backdrop(const Backdrop& b);
+
+// A flower standing in the grass: its head's middle and radius.
+struct GrassFlower {
+    double x, y, r;
+};
+
+// Flowers on short stems, their petals in turn pink, butter, lavender and white.
+void grassFlowers(cairo_t* cr, std::span<const GrassFlower> flowers);
 
 }  // namespace artgen

@@ -488,14 +488,12 @@ Picture levelBackground() {
     cairo_line_to(cr, kOwlX, kOwlY + 24);
     cairo_close_path(cr);
     fillOutlined(cr, pal::gold, 2);
-    // Flowers in the grass.
-    for (int i = 0; i < 12; ++i) {
-        double x = 30 + i * 66, y = 930 + (i % 3) * 24;
-        flowerPath(cr, x, y, 18, 5);
-        fillOutlined(cr, i % 2 ? pal::pink : pal::butter, 2);
-        cairo_arc(cr, x, y, 5, 0, 2 * M_PI);
-        fillFlat(cr, pal::coral);
-    }
+    // Flowers in the grass, scattered clear of the trunk's roots.
+    constexpr GrassFlower kFlowers[] = {{30, 936, 17},  {96, 978, 20},  {168, 930, 15},
+                                        {220, 996, 18}, {250, 950, 14}, {536, 940, 15},
+                                        {590, 990, 19}, {660, 934, 17}, {726, 972, 20},
+                                        {40, 1010, 14}, {420, 990, 16}, {340, 1004, 15}};
+    grassFlowers(cr, kFlowers);
     return pic;
 }
 
