@@ -117,6 +117,14 @@ template <>
 __m128i widened<__m128i>(__m128i v) {
     return v;
 }
+// Pixels of 16-bit channels packed to bytes (saturating), and back.
+__m128i packed(__m128i v) { return _mm_packus_epi16(v, _mm_setzero_si128()); }
+template <class V>
+V unpacked(__m128i pixels);
+template <>
+__m128i unpacked<__m128i>(__m128i pixels) {
+    return _mm_unpacklo_epi8(pixels, _mm_setzero_si128());
+}
 
 #if defined(__AVX2__)
 __m256i add16(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
@@ -149,6 +157,13 @@ template <>
 __m256i widened<__m256i>(__m128i v) {
     return _mm256_broadcastsi128_si256(v);
 }
+__m128i packed(__m256i v) {
+    return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+template <>
+__m256i unpacked<__m256i>(__m128i pixels) {
+    return _mm256_cvtepu8_epi16(pixels);
+}
 #endif
 
 // a * b / 255 per 16-bit lane, rounded as pixman rounds.
@@ -172,20 +187,25 @@ __m128i sample(__m128i top, __m128i bottom, std::int64_t fx, std::int64_t fy) {
     return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
 }
 
-// Lays one or two sampled pixels (16-bit channels) on the target pixels beneath them: each
-// channel scaled by its factor, then put over or added, saturating. The paint's two choices are
-// template arguments so that the pixel loop carries no branch on them.
+// Lays sampled pixels (16-bit channels) on the target pixels beneath them (packed, as they are
+// in memory) and gives the pixels laid, packed: each channel scaled by its factor, then put over
+// or added, saturating. Added, the scaled sample is packed and added to the target's bytes as
+// they are. The paint's two choices are template arguments so that the pixel loop carries no
+// branch on them.
 template <bool Scaled, bool Additive>
 struct Layer {
     __m128i factors;  // per channel, for both pixels
 
     template <class V>
-    [[nodiscard]] V operator()(V colour, V under) const {
-        const V channelMax = splat16<V>(0xff);
+    [[nodiscard]] __m128i operator()(V colour, __m128i under) const {
         if constexpr (Scaled) colour = multiply(colour, widened<V>(factors));
-        V kept = under;
-        if constexpr (!Additive) kept = multiply(under, bitXor(alphaOf(colour), channelMax));
-        return min16(add16(colour, kept), channelMax);
+        if constexpr (Additive) {
+            return _mm_adds_epu8(packed(colour), under);
+        } else {
+            // colour + kept is at most twice full: packing saturates it to full.
+            const V kept = multiply(unpacked<V>(under), bitXor(alphaOf(colour), splat16<V>(0xff)));
+            return packed(add16(colour, kept));
+        }
     }
 };
 
@@ -249,7 +269,8 @@ struct FactorLayer {
     }
 
     template <class V>
-    [[nodiscard]] V operator()(V colour, V under) const {
+    [[nodiscard]] __m128i operator()(V colour, __m128i underPixels) const {
+        const V under = unpacked<V>(underPixels);
         colour = multiply(colour, widened<V>(factors));
         const V sa = alphaOf(colour), da = alphaOf(under);
         const V fs = factorOf(source, colour, sa, under, da);
@@ -262,30 +283,27 @@ struct FactorLayer {
         blended = min16(blended, splat16<V>(0xff));
         blended = min16(blended, alphaOf(blended));
         const V clear = eq16(orWithinPixels(colour), splat16<V>(0));
-        return bitOr(bitAnd(clear, under), bitAndNot(clear, blended));
+        return packed(bitOr(bitAnd(clear, under), bitAndNot(clear, blended)));
     }
 };
 
 template <class Lay>
 void layOne(const Lay& layer, std::uint32_t* at, __m128i sum) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*at)), zero);
-    const __m128i result = layer(_mm_packs_epi32(sum, zero), under);
-    *at = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, zero)));
+    const __m128i result =
+        layer(_mm_packs_epi32(sum, _mm_setzero_si128()), _mm_cvtsi32_si128(int(*at)));
+    *at = std::uint32_t(_mm_cvtsi128_si32(result));
 }
 
 // `at` and the pixel `next` on from it: the one to its right, or else the one below.
 template <bool Adjacent, class Lay>
 void layTwo(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, __m128i first,
             __m128i second) {
-    const __m128i zero = _mm_setzero_si128();
     __m128i pair;
     if constexpr (Adjacent)
         pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
     else
         pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(at[0])), _mm_cvtsi32_si128(int(at[next])));
-    const __m128i result = _mm_packus_epi16(
-        layer(_mm_packs_epi32(first, second), _mm_unpacklo_epi8(pair, zero)), zero);
+    const __m128i result = layer(_mm_packs_epi32(first, second), pair);
     if constexpr (Adjacent) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at), result);
     } else {
@@ -340,10 +358,7 @@ void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Sou
         under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     else
         under = _mm_set_epi32(int(at[3 * next]), int(at[2 * next]), int(at[next]), int(at[0]));
-    const __m256i result = _mm256_permute4x64_epi64(
-        _mm256_packus_epi16(layer(colour, _mm256_cvtepu8_epi16(under)), zero),
-        _MM_SHUFFLE(3, 1, 2, 0));
-    const __m128i four = _mm256_castsi256_si128(result);
+    const __m128i four = layer(colour, under);
     if constexpr (Adjacent) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
     } else {
