@@ -298,23 +298,25 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
 }
 
 // A rotated picture drawn whole with the normal blend goes through the affine loop instead of
-// pixman's general path; false where pixman must draw it.
+// pixman's general path; false where pixman must draw it. `pixels` are the target's, whose change
+// in the box the caller has recorded.
 bool overRotated(const Placement& placement, const Picture& picture, std::uint8_t opacity,
-                 Surface& target) {
+                 std::uint32_t* pixels, int targetWidth) {
     if (!affine::kAvailable || !placement.rotated || !placement.wholeSource) return false;
-    affine::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
+    affine::over(pixels, targetWidth, placement.box,
                  {picture.pixels, picture.width, picture.height, picture.opaque, 0, {}},
                  placement.targetToSource, opacity);
     return true;
 }
 
 // A picture drawn one pixel to one pixel with the normal blend at full opacity goes through the
-// engine's own over loop where the machine runs it; false where pixman must draw it.
+// engine's own over loop where the machine runs it; false where pixman must draw it; `pixels` as
+// for overRotated.
 bool overUntransformed(const Placement& placement, const Picture& picture, pixman_image_t* mask,
-                       Surface& target) {
+                       std::uint32_t* pixels, int targetWidth) {
     if (!placement.translated || mask || !over_copy::available()) return false;
-    over_copy::over(target.pixelsChangedIn(placement.box), target.width(), placement.box,
-                    picture.pixels, picture.width, placement.offsetX, placement.offsetY);
+    over_copy::over(pixels, targetWidth, placement.box, picture.pixels, picture.width,
+                    placement.offsetX, placement.offsetY);
     return true;
 }
 
@@ -453,7 +455,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         }
         settleClear();
     }
-    target_.touch(placement.box);
+    std::uint32_t* const pixels = target_.pixelsChangedIn(placement.box);
 
     pixman_image_t* mask = opacityMask(opacity);
     const bool tinted = !(tint == Color3B{}) && blend != Blend::Erase;
@@ -463,8 +465,8 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
             return;
         }
         if (!tinted && blend == Blend::Normal &&
-            (overUntransformed(placement, picture, mask, target_) ||
-             overRotated(placement, picture, opacity, target_)))
+            (overUntransformed(placement, picture, mask, pixels, target_.width()) ||
+             overRotated(placement, picture, opacity, pixels, target_.width())))
             return;
         if (!tinted) {
             placement.composite(operatorOf(blend), mask, target_.image());
@@ -563,12 +565,13 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
         return;
     placement.box = intersect(placement.box, writable());
     if (placement.box.empty()) return;
-    target_.touch(placement.box);
+    std::uint32_t* const pixels = target_.pixelsChangedIn(placement.box);
     pixman_image_t* mask = opacityMask(opacity);
     if (alphaOnly_ && blend != Blend::Erase)
         compositeAlphaOnly(placement, mask, blend, target_);
-    else if (blend != Blend::Normal || !(overUntransformed(placement, picture, mask, target_) ||
-                                         overRotated(placement, picture, opacity, target_)))
+    else if (blend != Blend::Normal ||
+             !(overUntransformed(placement, picture, mask, pixels, target_.width()) ||
+               overRotated(placement, picture, opacity, pixels, target_.width())))
         placement.composite(operatorOf(blend), mask, target_.image());
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/canvas.h"
 #include "engine/director.h"
@@ -487,6 +489,26 @@ TEST_F(Render, APictureWithAClearMiddleDrawsAsItWouldWhole) {
             for (int x = 0; x < 120; ++x) different += a.pixel(x, y) != b.pixel(x, y);
         EXPECT_EQ(different, 0) << "opacity " << int(way.opacity) << ", blend " << int(way.blend)
                                 << (way.alphaOnly ? ", alpha only" : "");
+    }
+}
+
+// A surface keeps its latest changes, so that a frame showing it draws again only where it changed:
+// each stamp is one change, and a dozen stamps since a version, untransformed or turned, still say
+// where they fell.
+TEST_F(Render, StampsIntoASurfaceSayWhereTheyChangedIt) {
+    const Ref<eng::Texture> stamp = solidTexture(6, 6, 0x80402010);
+    for (const float degrees : {0.0f, 30.0f}) {
+        eng::Surface target(100, 40);
+        const std::uint64_t before = target.version();
+        eng::RenderContext ctx(target, {1, 0, 0, -1, 0, 40});
+        const float c = std::cos(degrees * 3.14159265f / 180);
+        const float s = std::sin(degrees * 3.14159265f / 180);
+        for (int i = 0; i < 12; ++i)
+            ctx.drawTexture(*stamp, {0, 0, 6, 6}, {{-3, -3}, {6, 6}},
+                            {c, -s, s, c, float(13 + i * 6), 13}, 255, Blend::Normal, false, {});
+        const std::optional<eng::PixelRect> changed = target.changedSince(before);
+        ASSERT_TRUE(changed.has_value()) << degrees << " degrees";
+        if (degrees == 0) EXPECT_EQ(*changed, (eng::PixelRect{10, 24, 72, 6}));
     }
 }
 
