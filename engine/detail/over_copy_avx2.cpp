@@ -1,15 +1,22 @@
 // The over loop built for AVX2: this file alone is compiled for it, and it runs only on a
-// processor that has it (over_copy.cpp asks).
+// processor that has it (over_copy.cpp asks). It calls only functions of its own, with internal
+// linkage, so that no inline function shared with the other files is built here for AVX2 and
+// linked in their place.
 #if defined(__AVX2__)
 
 #include <immintrin.h>
 
 #include "engine/detail/over_copy.h"
-#include "engine/detail/pixel_words.h"
 
 namespace eng::over_copy {
 
 namespace {
+
+// x * y / 255 rounded, as the compositor multiplies 8-bit channels.
+std::uint32_t multiplyChannel(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
 
 // source + target x (255 - source alpha) / 255, channel by channel, saturated: the compositor's
 // normal blend of a premultiplied pixel.
