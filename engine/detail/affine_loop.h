@@ -313,21 +313,28 @@ void layTwo(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, __m128i fi
 }
 
 #if defined(__AVX2__)
+// The four samples of a step as 32-bit lanes, their positions' offsets from the first: a
+// fraction needs only the low 16 bits of a position, which lanes that wrap keep exactly.
+struct FourSteps {
+    __m128i x, y;
+    FourSteps(std::int64_t ux, std::int64_t uy)
+        : x(_mm_setr_epi32(0, int(std::uint32_t(ux)), int(std::uint32_t(2 * ux)),
+                           int(std::uint32_t(3 * ux)))),
+          y(_mm_setr_epi32(0, int(std::uint32_t(uy)), int(std::uint32_t(2 * uy)),
+                           int(std::uint32_t(3 * uy)))) {}
+};
+
 // Four pixels a step, each 128-bit half of the vectors holding two of them as the SSE2 step does
 // (the first and second pixel in the low half, the third and fourth in the high one).
 template <bool Adjacent, class Lay>
 void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Source& source,
              std::ptrdiff_t stride, std::int64_t fx, std::int64_t fy, std::int64_t ux,
-             std::int64_t uy) {
+             std::int64_t uy, const FourSteps& steps) {
     const std::uint32_t* p[4];
-    int dx[4], dy[4];
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        const std::int64_t sx = fx + ux * k, sy = fy + uy * k;
-        p[k] = source.pixels + std::ptrdiff_t(sy >> 16) * stride + std::ptrdiff_t(sx >> 16);
-        dx[k] = int((sx >> 9) & 0x7f);
-        dy[k] = int((sy >> 9) & 0x7f);
-    }
+    for (int k = 0; k < 4; ++k)
+        p[k] = source.pixels + std::ptrdiff_t((fy + uy * k) >> 16) * stride +
+               std::ptrdiff_t((fx + ux * k) >> 16);
     const auto pairAt = [](const std::uint32_t* q) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
     };
@@ -339,20 +346,37 @@ void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Sou
     const __m256i any =
         _mm256_or_si256(_mm256_or_si256(topsA, topsB), _mm256_or_si256(bottomsA, bottomsB));
     if (_mm256_testz_si256(any, any)) return;
+    // The 7-bit fractions of the four samples, and the horizontal weights (128 - dx, dx) as a
+    // pair of 16-bit lanes, each pixel's in its own 32-bit lane.
+    const __m128i fraction = _mm_set1_epi32(0x7f);
+    const __m128i dx = _mm_and_si128(
+        _mm_srli_epi32(_mm_add_epi32(_mm_set1_epi32(int(std::uint32_t(fx))), steps.x), 9),
+        fraction);
+    const __m128i dy = _mm_and_si128(
+        _mm_srli_epi32(_mm_add_epi32(_mm_set1_epi32(int(std::uint32_t(fy))), steps.y), 9),
+        fraction);
+    const __m256i dxWeights = _mm256_broadcastsi128_si256(
+        _mm_or_si128(_mm_slli_epi32(dx, 16), _mm_sub_epi32(_mm_set1_epi32(128), dx)));
+    const __m256i dys = _mm256_broadcastsi128_si256(dy);
+    // Each half spreads its pixel's lane over itself: pixels 0 and 2 for A, 1 and 3 for B.
+    const __m256i wordOf02 = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 8, 9,
+                                              8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9);
+    const __m256i wordOf13 = _mm256_add_epi8(wordOf02, _mm256_set1_epi8(4));
+    const __m256i pairOf02 = _mm256_setr_epi8(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 8, 9,
+                                              10, 11, 8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11);
+    const __m256i pairOf13 = _mm256_add_epi8(pairOf02, _mm256_set1_epi8(4));
     const __m256i zero = _mm256_setzero_si256();
-    const auto sample4 = [&](__m256i tops, __m256i bottoms, int low, int high) {
+    const auto sample4 = [&](__m256i tops, __m256i bottoms, __m256i word, __m256i pair) {
         const __m256i t = _mm256_unpacklo_epi8(tops, zero), b = _mm256_unpacklo_epi8(bottoms, zero);
-        const __m256i dyLanes =
-            _mm256_set_m128i(_mm_set1_epi16(short(dy[high])), _mm_set1_epi16(short(dy[low])));
         const __m256i columns = _mm256_add_epi16(
-            _mm256_slli_epi16(t, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), dyLanes));
+            _mm256_slli_epi16(t, 7),
+            _mm256_mullo_epi16(_mm256_sub_epi16(b, t), _mm256_shuffle_epi8(dys, word)));
         const __m256i pairs = _mm256_unpacklo_epi16(columns, _mm256_srli_si256(columns, 8));
-        const __m256i weights = _mm256_set_m128i(_mm_set1_epi32(dx[high] << 16 | (128 - dx[high])),
-                                                 _mm_set1_epi32(dx[low] << 16 | (128 - dx[low])));
-        return _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 14);
+        return _mm256_srli_epi32(_mm256_madd_epi16(pairs, _mm256_shuffle_epi8(dxWeights, pair)),
+                                 14);
     };
-    const __m256i colour =
-        _mm256_packs_epi32(sample4(topsA, bottomsA, 0, 2), sample4(topsB, bottomsB, 1, 3));
+    const __m256i colour = _mm256_packs_epi32(sample4(topsA, bottomsA, wordOf02, pairOf02),
+                                              sample4(topsB, bottomsB, wordOf13, pairOf13));
     __m128i under;
     if constexpr (Adjacent)
         under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -405,6 +429,9 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
     const bool framed = source.margin > 0;
     const std::optional<Diagonals>& diagonals = source.diagonals;
     const Step stepSum(ux + uy), stepDifference(ux - uy);
+#if defined(__AVX2__)
+    const FourSteps fourSteps(ux, uy);
+#endif
     // Samples whose four pixels all lie outside the visible part: x1 of a sample reading columns
     // x1 and x1 + 1 must fall in [o.x - 1, o.x + o.width - 1], and so for y1.
     const std::int64_t lowX = (o.x - 1) * kOne, highX = (o.x + o.width) * kOne;
@@ -476,7 +503,7 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
 #if defined(__AVX2__)
         for (; i + 3 < inLast; i += 4, fx += 4 * ux, fy += 4 * uy)
             layFour<Rows>(layer, pixels + i * pixelStride, pixelStride, source, stride, fx, fy, ux,
-                          uy);
+                          uy, fourSteps);
 #endif
         for (; i + 1 < inLast; i += 2, fx += 2 * ux, fy += 2 * uy) {
             const std::uint32_t* p = pixelsAt(fx, fy);
