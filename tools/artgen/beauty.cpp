@@ -591,7 +591,9 @@ Picture boutiqueBackground() {
         cairo_line_to(cr, x, 720);
         cairo_close_path(cr);
         fillOutlined(cr, pal::berry, 6);
-        // A gold tie-back across the curtain, knotted at its inner edge with a tassel below.
+        // A gold tie-back across the right curtain, knotted at its inner edge with a tassel below
+        // (the left curtain is hidden behind the column of category buttons).
+        if (side == 0) continue;
         cairo_move_to(cr, x, 548);
         cairo_curve_to(cr, x + dir * 30, 556, x + dir * 60, 556, x + dir * 84, 548);
         cairo_line_to(cr, x + dir * 84, 568);
