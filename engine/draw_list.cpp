@@ -1,8 +1,8 @@
 // The draw list: what a recording context keeps of each draw, how two draws compare (a hash, then
 // every field) and where they differ, and the replay of a recorded draw into a clipped area.
 #include <array>
+#include <bit>
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -26,7 +26,10 @@ constexpr std::uint32_t fadedPixel(std::uint32_t colour, std::uint32_t factor) {
 // every draw of every frame is hashed.
 class FieldSum {
   public:
-    void add(std::uint64_t v) { sum_ += (v + 1) * kWeights[count_++]; }
+    template <class... Values>
+    void add(Values... values) {
+        ((sum_ += (std::uint64_t(values) + 1) * kWeights[count_++]), ...);
+    }
     [[nodiscard]] std::uint64_t hash() const {
         std::uint64_t h = sum_;
         h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -52,13 +55,9 @@ class FieldSum {
     std::size_t count_ = 0;
 };
 
-// The hash follows sameDraw's float equality, under which -0 is 0.
-std::uint64_t bitsOf(float f) {
-    if (f == 0) return 0;
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+// The hash follows sameDraw's float equality, under which -0 is 0: adding +0 makes -0 into +0 and
+// leaves every other value as it is.
+std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f + 0.0f); }
 
 }  // namespace
 
@@ -159,25 +158,24 @@ bool DrawOp::sameDraw(const DrawOp& o) const {
 
 void DrawOp::computeHash() {
     FieldSum h;
-    h.add(std::uint64_t(kind));
-    h.add(reinterpret_cast<std::uintptr_t>(texture.get()));
-    h.add(textureVersion);
-    h.add(reinterpret_cast<std::uintptr_t>(surface));
-    for (const int v :
-         {source.x, source.y, source.width, source.height, box.x, box.y, box.width, box.height})
-        h.add(std::uint32_t(v));
-    for (const float f :
-         {localDest.origin.x, localDest.origin.y, localDest.size.width, localDest.size.height,
-          transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty, side})
-        h.add(bitsOf(f));
+    h.add(std::uint64_t(kind), reinterpret_cast<std::uintptr_t>(texture.get()), textureVersion,
+          reinterpret_cast<std::uintptr_t>(surface));
+    h.add(std::uint32_t(source.x), std::uint32_t(source.y), std::uint32_t(source.width),
+          std::uint32_t(source.height), std::uint32_t(box.x), std::uint32_t(box.y),
+          std::uint32_t(box.width), std::uint32_t(box.height));
+    h.add(bitsOf(localDest.origin.x), bitsOf(localDest.origin.y), bitsOf(localDest.size.width),
+          bitsOf(localDest.size.height), bitsOf(transform.a), bitsOf(transform.b),
+          bitsOf(transform.c), bitsOf(transform.d), bitsOf(transform.tx), bitsOf(transform.ty),
+          bitsOf(side));
     h.add(std::uint64_t(opacity) | std::uint64_t(blend) << 8 | std::uint64_t(flipX) << 16 |
           std::uint64_t(alphaOnly) << 17 | std::uint64_t(tint.r) << 24 |
           std::uint64_t(tint.g) << 32 | std::uint64_t(tint.b) << 40);
-    if (factors) h.add(std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
     h.add(std::uint64_t(colour.r) | std::uint64_t(colour.g) << 8 | std::uint64_t(colour.b) << 16 |
           std::uint64_t(colour.a) << 24);
+    if (factors) h.add(std::uint64_t(factors->source) << 8 | std::uint64_t(factors->destination));
     if (clip)
-        for (const int v : {clip->x, clip->y, clip->width, clip->height}) h.add(std::uint32_t(v));
+        h.add(std::uint32_t(clip->x), std::uint32_t(clip->y), std::uint32_t(clip->width),
+              std::uint32_t(clip->height));
     hash = h.hash();
 }
 
