@@ -137,7 +137,7 @@ std::optional<std::uint32_t> DrawOp::solidColourOver(const PixelRect& whole) con
         return std::nullopt;
     if (kind == Kind::Fill) return premultiplied(colour);
     if (kind != Kind::Texture || !untransformed || !texture->isOpaqueUniform()) return std::nullopt;
-    return fadedPixel(texture->pixels()[0], opacity);
+    return fadedPixel(texture->storedPixels()[0], opacity);
 }
 
 bool DrawOp::sameDraw(const DrawOp& o) const {

@@ -147,14 +147,34 @@ std::uint32_t blendPixel(BlendFactors factors, std::uint32_t source, std::uint32
     return out;
 }
 
+// The images and pixels are those kept (`stored`, in the picture's pixels); width, height and
+// opaque measure the whole picture, whose pixels outside `stored` are transparent.
 struct Picture {
     pixman_image_t* image;          // drawn untransformed
     pixman_image_t* transformable;  // carries the transform of other draws
     const std::uint32_t* pixels;
     int width, height;
     PixelRect opaque;
+    PixelRect stored;
     const Texture* texture = nullptr;  // keeps the image of a part drawn transformed
 };
+
+Picture pictureOf(const Texture& texture) {
+    return {texture.storedImage(),  texture.storedTransformableImage(),
+            texture.storedPixels(), texture.width(),
+            texture.height(),       texture.opaqueBounds(),
+            texture.stored(),       &texture};
+}
+
+Picture pictureOf(const Surface& surface) {
+    return {surface.image(),
+            surface.transformableImage(),
+            surface.data(),
+            surface.width(),
+            surface.height(),
+            surface.drawnBounds(),
+            {0, 0, surface.width(), surface.height()}};
+}
 
 bool near(float v, float target) { return std::fabs(v - target) < 1e-3f; }
 
@@ -168,6 +188,7 @@ struct Placement {
     bool translated = false;           // untransformed: source pixel = target pixel - offset
     bool rotated = false;              // neither translated nor axis-aligned: rotated or sheared
     int offsetX = 0, offsetY = 0;
+    int storedX = 0, storedY = 0;  // the picture pixel at the source image's (0, 0), untransformed
     pixman_transform_t targetToSource{};  // set on the source for transformed draws
 
     Placement() = default;
@@ -177,8 +198,8 @@ struct Placement {
     // Composites into `dest`, whose pixel (0, 0) is target pixel (originX, originY).
     void composite(pixman_op_t op, pixman_image_t* mask, pixman_image_t* dest, int originX = 0,
                    int originY = 0) const {
-        const int srcX = translated ? box.x - offsetX : box.x;
-        const int srcY = translated ? box.y - offsetY : box.y;
+        const int srcX = translated ? box.x - offsetX - storedX : box.x;
+        const int srcY = translated ? box.y - offsetY - storedY : box.y;
         pixman_image_composite32(op, source, mask, dest, srcX, srcY, 0, 0, box.x - originX,
                                  box.y - originY, box.width, box.height);
     }
@@ -238,6 +259,8 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
         placement.box = intersect({visible.x + placement.offsetX, visible.y + placement.offsetY,
                                    visible.width, visible.height},
                                   targetRect);
+        placement.storedX = picture.stored.x;
+        placement.storedY = picture.stored.y;
         if (!boxOnly) placement.source = picture.image;
         return !placement.box.empty();
     }
@@ -273,18 +296,24 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
     assert(wholePicture || picture.texture);
     Affine targetToPicture = toTarget.inverse();
     placement.wholeSource = wholePicture;
+    // The source image's (0, 0) as a pixel of the picture, or of the part.
+    int shiftX = picture.stored.x, shiftY = picture.stored.y;
     if (wholePicture) {
         placement.source = picture.transformable;
     } else {
         placement.source = picture.texture->partImage(source);
         targetToPicture = Affine::translation(-float(source.x), -float(source.y)) * targetToPicture;
+        const PixelRect kept = intersect(source, picture.stored);
+        shiftX = kept.x - source.x;
+        shiftY = kept.y - source.y;
     }
     const pixman_f_transform inverse{{{targetToPicture.a, targetToPicture.c, targetToPicture.tx},
                                       {targetToPicture.b, targetToPicture.d, targetToPicture.ty},
                                       {0, 0, 1}}};
     // A picture placed so far out that pixman's 16.16 fixed point cannot hold the mapping would
     // only be sampled past its edge; it is not drawn.
-    if (!pixman_transform_from_pixman_f_transform(&placement.targetToSource, &inverse))
+    if (!pixman_transform_from_pixman_f_transform(&placement.targetToSource, &inverse) ||
+        !affine::shiftSource(placement.targetToSource, shiftX, shiftY))
         return false;
     pixman_image_set_transform(placement.source, &placement.targetToSource);
     // A mirror at unit scale on whole pixels needs no filtering.
@@ -303,9 +332,12 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
 bool overRotated(const Placement& placement, const Picture& picture, std::uint8_t opacity,
                  std::uint32_t* pixels, int targetWidth) {
     if (!affine::kAvailable || !placement.rotated || !placement.wholeSource) return false;
+    const PixelRect& kept = picture.stored;
+    const PixelRect opaque{picture.opaque.x - kept.x, picture.opaque.y - kept.y,
+                           picture.opaque.width, picture.opaque.height};
     affine::over(pixels, targetWidth, placement.box,
-                 {picture.pixels, picture.width, picture.height, picture.opaque, 0, {}},
-                 placement.targetToSource, opacity);
+                 {picture.pixels, kept.width, kept.height, opaque, 0, {}}, placement.targetToSource,
+                 opacity);
     return true;
 }
 
@@ -315,8 +347,8 @@ bool overRotated(const Placement& placement, const Picture& picture, std::uint8_
 bool overUntransformed(const Placement& placement, const Picture& picture, pixman_image_t* mask,
                        std::uint32_t* pixels, int targetWidth) {
     if (!placement.translated || mask || !over_copy::available()) return false;
-    over_copy::over(pixels, targetWidth, placement.box, picture.pixels, picture.width,
-                    placement.offsetX, placement.offsetY);
+    over_copy::over(pixels, targetWidth, placement.box, picture.pixels, picture.stored.width,
+                    placement.offsetX + placement.storedX, placement.offsetY + placement.storedY);
     return true;
 }
 
@@ -417,9 +449,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
                                 const Rect& localDest, const Affine& nodeToWorld,
                                 std::uint8_t opacity, Blend blend, bool flipX, Color3B tint) {
     if (opacity == 0 || !target_.image()) return;
-    const Picture picture{
-        texture.image(),  texture.transformableImage(), texture.pixels(), texture.width(),
-        texture.height(), texture.opaqueBounds(),       &texture};
+    const Picture picture = pictureOf(texture);
     Placement placement;
     if (recording_) {
         if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, flipX,
@@ -508,9 +538,7 @@ void RenderContext::drawTexture(const Texture& texture, const PixelRect& source,
         return;
     }
     if (!target_.image()) return;
-    const Picture picture{texture.image(),  texture.transformableImage(),
-                          texture.pixels(), texture.width(),
-                          texture.height(), texture.opaqueBounds()};
+    const Picture picture = pictureOf(texture);
     Placement placement;
     if (recording_) {
         if (!place(placement, picture, source, localDest, pointsToPixels_ * nodeToWorld, false,
@@ -542,9 +570,7 @@ void RenderContext::drawSurface(const Surface& surface, const Rect& localDest,
                                 bool flipX) {
     if (opacity == 0 || !target_.image() || !surface.image() || &surface == &target_) return;
     if (!recording_) settleClear();
-    const Picture picture{surface.image(),  surface.transformableImage(),
-                          surface.data(),   surface.width(),
-                          surface.height(), surface.drawnBounds()};
+    const Picture picture = pictureOf(surface);
     const PixelRect whole{0, 0, surface.width(), surface.height()};
     Placement placement;
     if (recording_) {

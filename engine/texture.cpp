@@ -180,12 +180,55 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
     Ref<Texture> texture(new Texture());
     texture->width_ = width;
     texture->height_ = height;
+    texture->stored_ = {0, 0, width, height};
     texture->name_ = std::move(name);
     texture->pixels_ = std::move(pixels);
-    texture->transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
-                                                       texture->pixels_.data(), width * 4);
+    texture->makeImages();
     texture->measure();
     return texture;
+}
+
+void Texture::makeImages() {
+    if (transformable_) pixman_image_unref(transformable_);
+    transformable_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, stored_.width, stored_.height,
+                                              pixels_.data(), stored_.width * 4);
+    // measure() makes the untransformed image, whose format follows the pixels.
+    if (image_) pixman_image_unref(image_);
+    image_ = nullptr;
+    if (partImage_) pixman_image_unref(partImage_);
+    partImage_ = nullptr;
+}
+
+void Texture::dropTransparentBorder() {
+    // A picture with nothing to show keeps one transparent pixel, so its images stay valid.
+    const PixelRect keep =
+        opaque_.empty()
+            ? PixelRect{0, 0, 1, 1}
+            : intersect({opaque_.x - 1, opaque_.y - 1, opaque_.width + 2, opaque_.height + 2},
+                        {0, 0, width_, height_});
+    if (keep == stored_) return;
+    std::vector<std::uint32_t> kept(std::size_t(keep.width) * std::size_t(keep.height));
+    for (int y = 0; y < keep.height; ++y) {
+        const std::uint32_t* from =
+            pixels_.data() + std::size_t(keep.y - stored_.y + y) * std::size_t(stored_.width) +
+            std::size_t(keep.x - stored_.x);
+        std::copy(from, from + keep.width, kept.begin() + std::ptrdiff_t(y) * keep.width);
+    }
+    pixels_ = std::move(kept);
+    stored_ = keep;
+    makeImages();
+    measure();
+}
+
+std::vector<std::uint32_t> Texture::wholePixels() const {
+    std::vector<std::uint32_t> whole(std::size_t(width_) * std::size_t(height_), 0);
+    for (int y = 0; y < stored_.height; ++y) {
+        const std::uint32_t* from = pixels_.data() + std::size_t(y) * std::size_t(stored_.width);
+        std::copy(from, from + stored_.width,
+                  whole.begin() + std::ptrdiff_t(std::size_t(stored_.y + y) * std::size_t(width_) +
+                                                 std::size_t(stored_.x)));
+    }
+    return whole;
 }
 
 namespace {
@@ -216,42 +259,49 @@ PixelRect measureClearMiddle(int width, int height, const std::uint32_t* pixels)
 
 void Texture::measure() {
     version_ = ++lastTextureVersion;
-    opaque_ = measureOpaqueBounds(width_, height_, pixels_.data());
-    opaqueRuns_.assign(std::size_t(height_), {0, 0});
-    bool opaque = true;
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = pixels_.data() + std::size_t(y) * std::size_t(width_);
-        std::pair<int, int>& longest = opaqueRuns_[std::size_t(y)];
-        for (int x = 0; x < width_;) {
+    const int w = stored_.width, h = stored_.height;
+    const PixelRect opaque = measureOpaqueBounds(w, h, pixels_.data());
+    opaque_ = opaque.empty() ? PixelRect{}
+                             : PixelRect{opaque.x + stored_.x, opaque.y + stored_.y, opaque.width,
+                                         opaque.height};
+    opaqueRuns_.assign(std::size_t(h), {0, 0});
+    bool opaqueEverywhere = stored_ == PixelRect{0, 0, width_, height_};
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = pixels_.data() + std::size_t(y) * std::size_t(w);
+        std::pair<int, int> longest{0, 0};
+        for (int x = 0; x < w;) {
             if (alphaOf(row[x]) != 255) {
                 ++x;
                 continue;
             }
             const int from = x;
-            while (x < width_ && alphaOf(row[x]) == 255) ++x;
+            while (x < w && alphaOf(row[x]) == 255) ++x;
             if (x - from > longest.second - longest.first) longest = {from, x};
         }
-        opaque = opaque && longest == std::pair{0, width_};
+        opaqueEverywhere = opaqueEverywhere && longest == std::pair{0, w};
+        opaqueRuns_[std::size_t(y)] = {longest.first + stored_.x, longest.second + stored_.x};
     }
-    clearMiddle_ = opaque ? PixelRect{} : measureClearMiddle(width_, height_, pixels_.data());
-    opaqueUniform_ = opaque && !pixels_.empty() &&
+    const PixelRect middle =
+        opaqueEverywhere ? PixelRect{} : measureClearMiddle(w, h, pixels_.data());
+    clearMiddle_ = middle.empty() ? PixelRect{}
+                                  : PixelRect{middle.x + stored_.x, middle.y + stored_.y,
+                                              middle.width, middle.height};
+    opaqueUniform_ = opaqueEverywhere && !pixels_.empty() &&
                      std::all_of(pixels_.begin(), pixels_.end(),
                                  [first = pixels_.front()](std::uint32_t p) { return p == first; });
-    if (image_ && opaque == opaqueEverywhere_) return;
-    opaqueEverywhere_ = opaque;
+    if (image_ && opaqueEverywhere == opaqueEverywhere_) return;
+    opaqueEverywhere_ = opaqueEverywhere;
     if (image_) pixman_image_unref(image_);
     // Untransformed, an opaque picture needs no blending: without an alpha channel pixman draws it
     // as a copy. Transformed draws keep the alpha, so that samples past the edge stay transparent.
-    image_ = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width_, height_,
-                                      pixels_.data(), width_ * 4);
+    image_ = pixman_image_create_bits(opaqueEverywhere ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, w, h,
+                                      pixels_.data(), w * 4);
 }
 
 bool Texture::opaqueOver(const PixelRect& area) const {
-    if (area.empty() || area.x < 0 || area.y < 0 || area.x + area.width > width_ ||
-        area.y + area.height > height_)
-        return false;
+    if (area.empty() || intersect(area, stored_) != area) return false;
     for (int y = area.y; y < area.y + area.height; ++y) {
-        const auto [from, to] = opaqueRuns_[std::size_t(y)];
+        const auto [from, to] = opaqueRuns_[std::size_t(y - stored_.y)];
         if (from > area.x || to < area.x + area.width) return false;
     }
     return true;
@@ -259,6 +309,11 @@ bool Texture::opaqueOver(const PixelRect& area) const {
 
 bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) {
     if (width != width_ || height != height_) return false;
+    if (stored_ != PixelRect{0, 0, width_, height_}) {
+        stored_ = {0, 0, width_, height_};
+        pixels_.assign(std::size_t(width_) * std::size_t(height_), 0);
+        makeImages();
+    }
     std::copy(premultiplied, premultiplied + pixels_.size(), pixels_.begin());
     measure();
     derived_.reset();
@@ -266,16 +321,11 @@ bool Texture::refill(int width, int height, const std::uint32_t* premultiplied) 
 }
 
 bool Texture::exchangePixels(std::vector<std::uint32_t>& pixels) {
-    if (pixels.size() != pixels_.size()) return false;
+    if (pixels.size() != pixels_.size() || stored_ != PixelRect{0, 0, width_, height_})
+        return false;
     pixels_.swap(pixels);
     // The images point into the pixels: they are made again over the new ones.
-    pixman_image_unref(transformable_);
-    transformable_ =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
-    if (image_) pixman_image_unref(image_);
-    image_ = nullptr;
-    if (partImage_) pixman_image_unref(partImage_);
-    partImage_ = nullptr;
+    makeImages();
     measure();
     derived_.reset();
     return true;
@@ -288,14 +338,16 @@ Texture::~Texture() {
 }
 
 pixman_image_t* Texture::partImage(const PixelRect& part) const {
-    if (partImage_ && part == part_) return partImage_;
+    const PixelRect kept = intersect(part, stored_);
+    if (partImage_ && kept == part_) return partImage_;
     if (partImage_) pixman_image_unref(partImage_);
-    part_ = part;
+    part_ = kept;
     partImage_ = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, part.width, part.height,
-        const_cast<std::uint32_t*>(pixels_.data() + std::size_t(part.y) * std::size_t(width_) +
-                                   std::size_t(part.x)),
-        width_ * 4);
+        PIXMAN_a8r8g8b8, kept.width, kept.height,
+        const_cast<std::uint32_t*>(pixels_.data() +
+                                   std::size_t(kept.y - stored_.y) * std::size_t(stored_.width) +
+                                   std::size_t(kept.x - stored_.x)),
+        stored_.width * 4);
     return partImage_;
 }
 
@@ -345,8 +397,10 @@ Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view 
         return nullptr;
     }
     premultiplyRgbaInPlace(pixels);
-    return Texture::fromPremultiplied(int(reader.width), int(reader.height), std::move(pixels),
-                                      label);
+    Ref<Texture> texture =
+        Texture::fromPremultiplied(int(reader.width), int(reader.height), std::move(pixels), label);
+    if (texture) texture->dropTransparentBorder();
+    return texture;
 }
 
 bool writePng(const std::filesystem::path& path, int width, int height,
@@ -406,10 +460,6 @@ int wantedDensity = 1;
 std::size_t budgetSet = 0;  // 0: the density's default
 std::uint64_t loads = 0;
 
-std::size_t pixelBytes(const Texture& texture) {
-    return std::size_t(texture.width()) * std::size_t(texture.height()) * 4;
-}
-
 // Every picture something holds counts as shown now; then the ones only the cache holds go,
 // shown longest ago first, until the cache fits its budget.
 void keepWithinBudget() {
@@ -417,7 +467,7 @@ void keepWithinBudget() {
     ++loads;
     std::size_t total = 0;
     for (auto& [name, cached] : loaded) {
-        total += pixelBytes(*cached.texture);
+        total += cached.texture->storedBytes();
         if (cached.texture->referenceCount() > 1) cached.lastShown = loads;
     }
     const std::size_t budget = byteBudget();
@@ -430,7 +480,7 @@ void keepWithinBudget() {
     });
     for (const auto& it : idle) {
         if (total <= budget) break;
-        total -= pixelBytes(*it->second.texture);
+        total -= it->second.texture->storedBytes();
         loaded.erase(it);
     }
 }
@@ -512,14 +562,14 @@ std::size_t count() { return cache().size(); }
 
 std::size_t bytesInUse() {
     std::size_t bytes = 0;
-    for (const auto& [name, cached] : cache()) bytes += pixelBytes(*cached.texture);
+    for (const auto& [name, cached] : cache()) bytes += cached.texture->storedBytes();
     return bytes;
 }
 
 std::size_t bytesHeldElsewhere() {
     std::size_t bytes = 0;
     for (const auto& [name, cached] : cache())
-        if (cached.texture->referenceCount() > 1) bytes += pixelBytes(*cached.texture);
+        if (cached.texture->referenceCount() > 1) bytes += cached.texture->storedBytes();
     return bytes;
 }
 

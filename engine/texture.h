@@ -1,8 +1,10 @@
 // Decoded pictures. A Texture holds premultiplied ARGB32 pixels in a pixman image, its size in
 // pixels and in points (a picture of the 2x pack has two pixels a point), and the rectangle that
 // holds its non-transparent pixels, measured once at load so drawing can skip the transparent
-// border. The cache (eng::textures) shares textures by file name; purgeUnused() drops those only it
-// holds.
+// border. A decoded picture keeps only the pixels of that rectangle and a transparent pixel around
+// it (stored()): many pictures are a small shape in a frame-sized canvas. Everything else (its
+// size, bounds, pixel(), hit tests) still measures the whole picture. The cache (eng::textures)
+// shares textures by file name; purgeUnused() drops those only it holds.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +49,12 @@ class Texture : public RefCounted {
 
     // Copies new pixels of the same size into a texture that its owner alone draws (a snapshot's
     // preview, a label's text), reusing its memory; the pictures derived from the old pixels are
-    // dropped. False, and nothing changes, when the size differs.
+    // dropped, and the whole picture is kept from then on. False, and nothing changes, when the
+    // size differs.
     bool refill(int width, int height, const std::uint32_t* premultiplied);
     // The same without the copy: takes `pixels` (premultiplied, as many as its own) in place of its
-    // own, which it hands back in `pixels`. False, and nothing changes, when the count differs.
+    // own, which it hands back in `pixels`. False, and nothing changes, when the count differs or
+    // the texture keeps only a part of its picture.
     bool exchangePixels(std::vector<std::uint32_t>& pixels);
     // Changes whenever the pixels change (a refill); no two textures share one, so a frame can tell
     // a drawn picture that looks as it did.
@@ -84,18 +88,31 @@ class Texture : public RefCounted {
     // A rectangle of fully transparent pixels around the middle (measured at load; empty unless it
     // holds a quarter of the picture): a border drawn pixel for pixel costs only its band.
     [[nodiscard]] const PixelRect& clearMiddle() const { return clearMiddle_; }
-    [[nodiscard]] pixman_image_t* image() const { return image_; }
+    // The pixels kept, in the picture's pixels: every pixel outside it is transparent. The whole
+    // picture unless it was decoded with a transparent border.
+    [[nodiscard]] const PixelRect& stored() const { return stored_; }
+    // What the kept pixels take in memory.
+    [[nodiscard]] std::size_t storedBytes() const { return pixels_.size() * 4; }
+    // The kept pixels (stride stored().width), their (0, 0) the picture's pixel at stored()'s
+    // corner; the images below are over them.
+    [[nodiscard]] const std::uint32_t* storedPixels() const { return pixels_.data(); }
+    [[nodiscard]] pixman_image_t* storedImage() const { return image_; }
     // A second image over the same pixels that keeps the transform and filter of scaled or rotated
     // draws, so the untransformed image never has to be reset between draws.
-    [[nodiscard]] pixman_image_t* transformableImage() const { return transformable_; }
-    // A transformable image over just the pixels `part` (a rotated bar's shown part), so that
-    // samples past its edges stay inside it; kept until another part is asked for.
+    [[nodiscard]] pixman_image_t* storedTransformableImage() const { return transformable_; }
+    // A transformable image over the kept pixels of `part` (picture pixels: a rotated bar's shown
+    // part), that is of intersect(part, stored()), so that samples past its edges stay inside it;
+    // kept until another part is asked for.
     [[nodiscard]] pixman_image_t* partImage(const PixelRect& part) const;
-    [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.data(); }
-    // Premultiplied ARGB of one pixel, (0, 0) the top-left.
+    // Premultiplied ARGB of one pixel of the picture, (0, 0) the top-left.
     [[nodiscard]] std::uint32_t pixel(int x, int y) const {
-        return pixels_[std::size_t(y) * width_ + x];
+        x -= stored_.x;
+        y -= stored_.y;
+        if (x < 0 || y < 0 || x >= stored_.width || y >= stored_.height) return 0;
+        return pixels_[std::size_t(y) * std::size_t(stored_.width) + std::size_t(x)];
     }
+    // Every pixel of the picture, transparent ones too (stride width()).
+    [[nodiscard]] std::vector<std::uint32_t> wholePixels() const;
 
     // Pictures that drawing code derives from this one (pre-scaled, rotated) and keeps with it;
     // they are freed with the texture.
@@ -109,16 +126,23 @@ class Texture : public RefCounted {
 
   private:
     friend struct PackPictures;
+    friend Ref<Texture> decodePng(const std::vector<std::uint8_t>& bytes, std::string_view name);
     Texture() = default;
+    // Keeps only the pixels of the opaque bounds and one pixel around them (clipped to the
+    // picture), so that filtered samples just past the bounds still read transparent pixels.
+    void dropTransparentBorder();
+    // The images over the pixels as they are now stored.
+    void makeImages();
     // Version, opaque bounds and whether every pixel is opaque, from the pixels as they are now.
     void measure();
     int width_ = 0, height_ = 0;
+    PixelRect stored_;
     float pixelsPerPoint_ = 1;
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
     std::vector<std::pair<int, int>>
-        opaqueRuns_;  // per row, its longest fully opaque run [from, to)
+        opaqueRuns_;  // per stored row, its longest fully opaque run [from, to), picture pixels
     bool opaqueEverywhere_ = false;
     bool opaqueUniform_ = false;
     PixelRect clearMiddle_;
@@ -154,20 +178,22 @@ void setPixelsPerPoint(int pixelsPerPoint);
 bool preload(std::string_view picture);
 // Drops every texture nothing but the cache holds.
 void purgeUnused();
-// The cache keeps its pixel bytes within a budget: after each load, the pictures nothing but the
-// cache holds go, those shown longest ago first, until it fits. Pictures something shows are never
-// dropped, so while they alone pass the budget the cache stays above it. 0 gives back the default
-// of the density, which setPixelsPerPoint follows until a budget is set: room for the largest
-// level's own pictures (about 62 MiB at 1x) with the loading screen's, so that no level decodes a
-// picture again in the middle of a gesture; a 2x picture has four times the pixels.
-inline constexpr std::size_t kDefaultBudget1x = std::size_t(64) << 20;
+// The cache keeps the bytes its pictures store within a budget: after each load, the pictures
+// nothing but the cache holds go, those shown longest ago first, until it fits. Pictures something
+// shows are never dropped, so while they alone pass the budget the cache stays above it. 0 gives
+// back the default of the density, which setPixelsPerPoint follows until a budget is set: room for
+// the largest level's own pictures (about 18 MiB stored at 1x) with the loading screen's, so that
+// no level decodes a picture again in the middle of a gesture; a 2x picture has four times the
+// pixels.
+inline constexpr std::size_t kDefaultBudget1x = std::size_t(24) << 20;
 inline constexpr std::size_t kDefaultBudget2x = 4 * kDefaultBudget1x;
 void setByteBudget(std::size_t bytes);
 [[nodiscard]] std::size_t byteBudget();
 void clear();
 [[nodiscard]] bool contains(std::string_view picture);
 [[nodiscard]] std::size_t count();
-// The pixel bytes of every cached texture (4 bytes a pixel), whether or not anything else holds it.
+// The bytes the cached textures keep of their pixels (4 bytes a stored pixel), whether or not
+// anything else holds them.
 [[nodiscard]] std::size_t bytesInUse();
 // The part of bytesInUse() of the textures something besides the cache holds.
 [[nodiscard]] std::size_t bytesHeldElsewhere();

@@ -139,6 +139,7 @@ void PixmanStamp(benchmark::State& state) {
     eng::Surface& canvas = stage.view->canvas()->surface();
     const eng::Ref<eng::Texture> brush = eng::textures::get("Main_Brush_1.png");
     const float side = float(brush->width()) * 2 * ppp;  // the eraser's scale is sx + sy
+    const std::vector<std::uint32_t> brushPixels = brush->wholePixels();
     for (auto _ : state) {
         const eng::Vec2 p = stage.nextPoint() + eng::Vec2{0, 130};
         const eng::Affine place{side / float(brush->width()),
@@ -148,7 +149,7 @@ void PixmanStamp(benchmark::State& state) {
                                 p.x * ppp - side / 2,
                                 float(canvas.height()) - p.y * ppp - side / 2};
         vn::bench::BaselineDraw d =
-            vn::bench::prepareDraw(brush->pixels(), brush->width(), brush->height(),
+            vn::bench::prepareDraw(brushPixels.data(), brush->width(), brush->height(),
                                    {0, 0, brush->width(), brush->height()}, place);
         vn::bench::composite(d, PIXMAN_OP_OUT_REVERSE, canvas.image());
         vn::bench::release(d);
@@ -206,12 +207,14 @@ void PixmanBake(benchmark::State& state) {
     Stage stage(1);
     eng::Surface& canvas = stage.view->canvas()->surface();
     const eng::Affine toPixels{1, 0, 0, -1, 0, float(canvas.height())};
+    std::vector<std::vector<std::uint32_t>> pictures;
     std::vector<vn::bench::BaselineDraw> draws;
     for (const eng::Sprite* sprite : stage.bakedSprites()) {
         if (!sprite || !sprite->texture()) continue;
         const eng::Texture& t = *sprite->texture();
+        pictures.push_back(t.wholePixels());
         draws.push_back(vn::bench::prepareDraw(
-            t.pixels(), t.width(), t.height(), t.opaqueBounds(),
+            pictures.back().data(), t.width(), t.height(), t.opaqueBounds(),
             vn::bench::pictureToTarget(t.width(), t.height(), sprite->contentSize(),
                                        sprite->flipX(), sprite->nodeToWorld(), toPixels)));
     }

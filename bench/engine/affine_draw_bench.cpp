@@ -44,7 +44,11 @@ void RotatedPicture(benchmark::State& state) {
         state.SkipWithError("no LevelButton_3.png in the asset pack");
         return;
     }
-    if (state.range(2) == 2) picture = doubled(*picture);
+    // pixman is given the whole picture, transparent border and all.
+    picture = state.range(2) == 2
+                  ? doubled(*picture)
+                  : eng::Texture::fromPremultiplied(picture->width(), picture->height(),
+                                                    picture->wholePixels());
     const eng::Size size = picture->size();
     const int width = int(768 * ppp), height = int(1024 * ppp);
     eng::Surface frame(width, height);
@@ -70,7 +74,7 @@ void RotatedPicture(benchmark::State& state) {
             {{inverse.a, inverse.c, inverse.tx}, {inverse.b, inverse.d, inverse.ty}, {0, 0, 1}}};
         pixman_transform_t fixed;
         pixman_transform_from_pixman_f_transform(&fixed, &f);
-        pixman_image_t* source = picture->transformableImage();
+        pixman_image_t* source = picture->storedTransformableImage();
         pixman_image_set_transform(source, &fixed);
         pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);

@@ -89,6 +89,7 @@ void PixmanParticleQuads(benchmark::State& state) {
         field.system->draw(ctx, field.system->nodeToParent());
     }
     const eng::Texture& texture = *field.system->texture();
+    const std::vector<std::uint32_t> picture = texture.wholePixels();
     struct Quad {
         pixman_image_t* image;
         pixman_image_t* tint;
@@ -106,7 +107,7 @@ void PixmanParticleQuads(benchmark::State& state) {
         pixman_transform_from_pixman_f_transform(&fixed, &f);
         pixman_image_t* image = pixman_image_create_bits(
             PIXMAN_a8r8g8b8, texture.width(), texture.height(),
-            const_cast<std::uint32_t*>(texture.pixels()), texture.width() * 4);
+            const_cast<std::uint32_t*>(picture.data()), texture.width() * 4);
         pixman_image_set_transform(image, &fixed);
         pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         const auto wide = [&](std::uint8_t c) { return std::uint16_t(c * op.opacity / 255 * 257); };

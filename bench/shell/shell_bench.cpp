@@ -119,8 +119,9 @@ void BM_LoadingFrameBaseline_PixmanDirect(benchmark::State& state) {
             const eng::Texture& t = *textures[i];
             const int x = int(placed[i].x - t.width() / 2.0f);
             const int y = int(1024 - placed[i].y - t.height() / 2.0f);
-            pixman_image_composite32(PIXMAN_OP_OVER, t.image(), nullptr, frame.image(), 0, 0, 0, 0,
-                                     x, y, t.width(), t.height());
+            const eng::PixelRect& kept = t.stored();
+            pixman_image_composite32(PIXMAN_OP_OVER, t.storedImage(), nullptr, frame.image(), 0, 0,
+                                     0, 0, x + kept.x, y + kept.y, kept.width, kept.height);
         }
         benchmark::DoNotOptimize(frame.data());
     }

@@ -119,8 +119,9 @@ class FrameBaseline {
                 const eng::Texture& t = *sprite->texture();
                 const eng::PixelRect part =
                     opaqueOnly ? t.opaqueBounds() : eng::PixelRect{0, 0, t.width(), t.height()};
+                pictures_.push_back(t.wholePixels());
                 draws_.push_back(
-                    prepareDraw(t.pixels(), t.width(), t.height(), part,
+                    prepareDraw(pictures_.back().data(), t.width(), t.height(), part,
                                 pictureToTarget(t.width(), t.height(), sprite->contentSize(),
                                                 sprite->flipX(), world, toPixels),
                                 sprite->opacity()));
@@ -152,6 +153,7 @@ class FrameBaseline {
     int width_, height_;
     std::vector<std::uint32_t> pixels_;
     pixman_image_t* target_;
+    std::vector<std::vector<std::uint32_t>> pictures_;  // each sprite's picture, whole
     std::vector<BaselineDraw> draws_;
 };
 

@@ -72,6 +72,19 @@ void drawSse2(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
 void drawAvx2(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
               const pixman_transform_t& targetToSource, const Paint& paint);
 
+// Moves a target-to-picture mapping to an image whose pixel (0, 0) is the picture's pixel
+// (x, y). Whole pixels in fixed point, so every sample keeps its place between pixels and its
+// filter weights; false where the mapping would leave the fixed-point range.
+inline bool shiftSource(pixman_transform_t& targetToSource, int x, int y) {
+    const std::int64_t tx = std::int64_t(targetToSource.matrix[0][2]) - pixman_int_to_fixed(x);
+    const std::int64_t ty = std::int64_t(targetToSource.matrix[1][2]) - pixman_int_to_fixed(y);
+    constexpr std::int64_t low = INT32_MIN, high = INT32_MAX;
+    if (tx < low || tx > high || ty < low || ty > high) return false;
+    targetToSource.matrix[0][2] = pixman_fixed_t(tx);
+    targetToSource.matrix[1][2] = pixman_fixed_t(ty);
+    return true;
+}
+
 // The normal blend at an opacity.
 inline void over(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
                  const pixman_transform_t& targetToSource, std::uint8_t opacity) {

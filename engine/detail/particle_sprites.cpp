@@ -156,10 +156,12 @@ void makeWhole(const Texture& texture, ParticlePictures& pictures) {
 // The picture, or its level-`wanted` mipmap; the finest level there is serves where the budget left
 // that one unmade. The mipmaps are all made the first time one is wanted: a burst shrinks as it
 // fades, and its later frames read mipmaps that are there instead of making one each. Sets `level`
-// to the level given.
-affine::Source sourceFor(const Texture& texture, int wanted, int& level) {
+// to the level given, and `kept` when the source is the texture's kept pixels, whose (0, 0) is the
+// picture's pixel at stored()'s corner (every copy's (0, 0) is the picture's).
+affine::Source sourceFor(const Texture& texture, int wanted, int& level, bool& kept) {
     ParticlePictures& pictures = picturesOf(texture);
     level = 0;
+    kept = false;
     if (wanted > 0) {
         if (pictures.halvings.empty()) makeMipmaps(texture, pictures);
         level = std::min(wanted, int(pictures.halvings.size()));
@@ -167,7 +169,15 @@ affine::Source sourceFor(const Texture& texture, int wanted, int& level) {
     }
     if (!pictures.wholeTried) makeWhole(texture, pictures);
     if (pictures.whole) return pictures.whole->source();
-    return {texture.pixels(), texture.width(), texture.height(), texture.opaqueBounds(), 0, {}};
+    kept = true;
+    const PixelRect& stored = texture.stored();
+    const PixelRect& opaque = texture.opaqueBounds();
+    return {texture.storedPixels(),
+            stored.width,
+            stored.height,
+            {opaque.x - stored.x, opaque.y - stored.y, opaque.width, opaque.height},
+            0,
+            {}};
 }
 
 }  // namespace
@@ -214,14 +224,17 @@ bool draw(RenderContext& ctx, const Texture& texture, float side, const Affine& 
     const float shrink = 1 / std::min(across, down);
     const int wanted = shrink >= 2 ? int(std::floor(std::log2(shrink))) : 0;
     int level = 0;
-    const affine::Source source = sourceFor(texture, wanted, level);
+    bool kept = false;
+    const affine::Source source = sourceFor(texture, wanted, level, kept);
     const float toLevel = 1 / std::ldexp(1.0f, level);
     const Affine targetToSource = Affine{toLevel, 0, 0, toLevel, 0, 0} * pictureToPixels.inverse();
     const pixman_f_transform inverse{{{targetToSource.a, targetToSource.c, targetToSource.tx},
                                       {targetToSource.b, targetToSource.d, targetToSource.ty},
                                       {0, 0, 1}}};
     pixman_transform_t fixed;
-    if (!pixman_transform_from_pixman_f_transform(&fixed, &inverse)) return true;
+    if (!pixman_transform_from_pixman_f_transform(&fixed, &inverse) ||
+        (kept && !affine::shiftSource(fixed, texture.stored().x, texture.stored().y)))
+        return true;
 
     // Memory order of a premultiplied ARGB32 pixel: blue, green, red, alpha.
     const auto scaled = [opacity](std::uint8_t c) {

@@ -123,7 +123,7 @@ TEST(AffineDraw, GivesPixmansBilinearPixels) {
         pixman_transform_t fixed;
         pixman_transform_from_pixman_f_transform(&fixed, &f);
         pixman_image_t* source = pixman_image_create_bits(
-            PIXMAN_a8r8g8b8, 90, 70, const_cast<std::uint32_t*>(picture->pixels()), 90 * 4);
+            PIXMAN_a8r8g8b8, 90, 70, const_cast<std::uint32_t*>(picture->storedPixels()), 90 * 4);
         pixman_image_set_transform(source, &fixed);
         pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         const pixman_color_t alpha{0, 0, 0, std::uint16_t(c.opacity * 257)};
@@ -264,8 +264,12 @@ TEST(AffineDraw, GivesTheBilinearSumExactlyForAnyPaint) {
     constexpr int kWidth = 160, kHeight = 120;
     for (int round = 0; round < 400; ++round) {
         const eng::Texture& picture = *pictures[std::size_t(round) % pictures.size()];
-        const eng::affine::Source source{
-            picture.pixels(), picture.width(), picture.height(), picture.opaqueBounds(), 0, {}};
+        const eng::affine::Source source{picture.storedPixels(),
+                                         picture.width(),
+                                         picture.height(),
+                                         picture.opaqueBounds(),
+                                         0,
+                                         {}};
         const Framed inMargin = framed(picture, 1 + round % 2);
         // Any turn (quarter turns among them), a scale from a strong shrink to an enlargement,
         // a centre anywhere on the target or off its edges.

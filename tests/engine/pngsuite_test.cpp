@@ -138,8 +138,7 @@ TEST_F(PngSuite, InterlacedFilesEqualTheirProgressiveTwins) {
         ASSERT_TRUE(a && b) << name;
         ASSERT_EQ(a->width(), b->width());
         ASSERT_EQ(a->height(), b->height());
-        EXPECT_TRUE(std::equal(a->pixels(), a->pixels() + a->width() * a->height(), b->pixels()))
-            << name;
+        EXPECT_EQ(a->wholePixels(), b->wholePixels()) << name;
         ++pairs;
     }
     EXPECT_GE(pairs, 30);

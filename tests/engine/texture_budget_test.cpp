@@ -18,9 +18,7 @@ class TextureBudgetTest : public vn::test::EngineTest {
     }
 };
 
-std::size_t bytesOf(const eng::Ref<eng::Texture>& t) {
-    return std::size_t(t->width()) * std::size_t(t->height()) * 4;
-}
+std::size_t bytesOf(const eng::Ref<eng::Texture>& t) { return t->storedBytes(); }
 
 TEST_F(TextureBudgetTest, PicturesOnlyTheCacheHoldsGoLeastRecentlyShownFirst) {
     eng::textures::clear();

@@ -418,7 +418,7 @@ TEST_F(SnapshotEdgeTest, ThePreviewWaitsForItsSaveAndShowsThePictureInMemory) {
     const eng::Vec2 mark{384, 700};
     {
         const auto old = solidTexture(768, 1024, kHeldBackColour);
-        ASSERT_TRUE(eng::writePng(LevelScene::snapshotPath(1), 768, 1024, old->pixels()));
+        ASSERT_TRUE(eng::writePng(LevelScene::snapshotPath(1), 768, 1024, old->storedPixels()));
     }
     TestLevel* l = startTest(PaternSelection::description());
     advance(1.6f);  // the camera has popped in
