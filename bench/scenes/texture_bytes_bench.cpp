@@ -5,10 +5,13 @@
 // of which the pictures something besides the cache holds (held_MiB: what no budget can drop), and
 // the bytes that scene alone needs when built on an empty cache (own_MiB), so the growth from scene
 // to scene reads down the list. The time is that of the walk; its baseline is the same walk's last
-// scene built on an empty cache (own).
+// scene built on an empty cache (own). Then the worst frame of a level's arrival with its pictures
+// cached and with them all decoded again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -99,6 +102,55 @@ void TextureBytes(benchmark::State& state, std::size_t last, int pixelsPerPoint)
     vn::setHost(nullptr);
 }
 
+// A level's arrival after the player has been elsewhere: the level, the loading screen, the level
+// screen and the loading screen again, then the level once more (not timed), whose creation and
+// frames over its first second are (timed). Under the default budget the level finds its pictures
+// still cached; under a budget of one byte every picture nothing shows is dropped at each load, so
+// the level decodes all of them again. The time is the worst frame of the arrival (its creation
+// counts in its first frame, as it is made in a frame of the game).
+void LevelArrival(benchmark::State& state, std::string_view level, int pixelsPerPoint,
+                  bool tightBudget) {
+    static vn::bench::SilentAudio audio;
+    static vn::bench::SilentHost host;
+    eng::setLogSink([](std::string_view, std::string_view) {});
+    vn::bench::searchAssetPack();
+    (void)eng::files::setWritableFolder(std::filesystem::temp_directory_path() /
+                                        "vn-bench-level-arrival");
+    eng::setAudio(&audio);
+    vn::setHost(&host);
+    vn::registerGameScenes();
+
+    using Clock = std::chrono::steady_clock;
+    double first = 0;
+    for (auto _ : state) {
+        freshGame(pixelsPerPoint);
+        eng::textures::setByteBudget(tightBudget ? 1 : 0);
+        for (const std::string_view scene :
+             {level, std::string_view("LoadingScreen"), std::string_view("LevelScreen"),
+              std::string_view("LoadingScreen")})
+            showNext(scene);
+        Clock::time_point start = Clock::now();
+        eng::director().replaceScene(vn::createSceneNamed(level));
+        double worst = 0;
+        for (float t = 0; t < kSettleSeconds; t += kFrame) {
+            eng::director().tick(kFrame);
+            const Clock::time_point end = Clock::now();
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            if (t == 0) first = seconds;
+            worst = std::max(worst, seconds);
+            start = end;
+        }
+        state.SetIterationTime(worst);
+    }
+    state.counters["first_frame_ms"] = first * 1e3;
+    eng::textures::setByteBudget(0);
+    eng::director().finishPendingSaves();
+    eng::director().reset({});
+    eng::textures::setPixelsPerPoint(1);
+    eng::setAudio(nullptr);
+    vn::setHost(nullptr);
+}
+
 [[maybe_unused]] const bool registered = [] {
     for (const int ppp : {1, 2}) {
         for (std::size_t i = 0; i < kChain.size(); ++i) {
@@ -108,6 +160,20 @@ void TextureBytes(benchmark::State& state, std::size_t last, int pixelsPerPoint)
             benchmark::RegisterBenchmark(name.c_str(), TextureBytes, i, ppp)
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const int ppp : {1, 2}) {
+        for (const std::string_view level :
+             {"Level1Kneeting", "MakeupView", "Level3Hair", "DressupView", "CardDecoration"}) {
+            for (const bool tight : {false, true}) {
+                const std::string name = "LevelArrival/ppp:" + std::to_string(ppp) + "/" +
+                                         std::string(level) +
+                                         (tight ? "/budget:one_byte" : "/budget:default");
+                benchmark::RegisterBenchmark(name.c_str(), LevelArrival, level, ppp, tight)
+                    ->Iterations(5)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     return true;
