@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <span>
+#include <string_view>
 
 #include "app/scene_registry.h"
 #include "engine/director.h"
@@ -30,13 +32,33 @@ constexpr eng::Vec2 kSkip{685, 870};
 constexpr eng::Vec2 kMapHome{700, 865}, kMapMoreGames{55, 865};
 // At each step in a level, the chance of taking the next-level button once it is on screen.
 constexpr double kTakeNextLevel = 0.2;
+// Levels whose next-level button comes in only after steps that random touches seldom make
+// within one visit: the card's comes with its last tool, on the tools' second page. Now and then
+// the monkey goes that way, as a child who has found it once goes straight to it; each tap comes
+// a second after the one before, when what it moved has settled.
+struct DeepWayOn {
+    std::string_view scene;
+    std::span<const eng::Vec2> taps;
+};
+// The next-page arrow, tool 7, the next-level button it brings in.
+constexpr eng::Vec2 kCardToTheMail[] = {{722, 65}, {566, 71}, {710, 770}};
+constexpr DeepWayOn kDeepWaysOn[] = {{"CardDecoration", kCardToTheMail}};
+// At each step in such a level while its next-level button is not on screen.
+constexpr double kTakeDeepWayOn = 0.1;
 // In a level, the share of touches aimed at something touched least so far.
 constexpr double kCuriosity = 0.5;
+// At each step while a snapshot's preview is up, the chance of tapping its close button: until
+// then no other control of the level reacts, so a child soon closes it.
+constexpr double kCloseThePreview = 0.5;
+constexpr const char* kPreviewClose = "cancle.png";
 
 // Something the scene shows that a child could touch: a visible picture of a sensible size.
 struct Target {
     eng::Rect box;  // design points, as the script it plays
     std::string picture;
+    // What a child tells apart: a picture and its mirror image (the page arrows under the card's
+    // tools, one pointing each way) are two things.
+    std::string thing;
 };
 
 // `scale` is the script player's: a box on the scene divided by it is in design points.
@@ -50,7 +72,7 @@ void collectTargets(const eng::Node& node, eng::Vec2 scale, std::vector<Target>&
     if (!picture.empty() && box.size.width >= 4 && box.size.height >= 4 &&
         box.size.width * box.size.height < kLargestTarget * kDesign.width * kDesign.height &&
         centre.x >= 0 && centre.x <= kDesign.width && centre.y >= 0 && centre.y <= kDesign.height)
-        out.push_back({box, picture});
+        out.push_back({box, picture, node.flipX() ? picture + " mirrored" : picture});
     for (const eng::Node* child : node.childrenInDrawOrder()) collectTargets(*child, scale, out);
 }
 
@@ -163,13 +185,29 @@ class Monkey {
         if (--actionsLeft_ < 0) return play("key back");
         const std::vector<Target> shown = targets();
         if (shown.empty()) return randomTap();
+        const auto showing = [&shown](const char* picture) {
+            return std::find_if(shown.begin(), shown.end(),
+                                [picture](const Target& t) { return t.picture == picture; });
+        };
+        if (const auto close = showing(kPreviewClose);
+            close != shown.end() && chance() < kCloseThePreview)
+            return play("tap " + point(inside(close->box)));
         // Once the next-level button has come in it is taken now and then: some levels are
         // reached only through the one before.
-        const auto next = std::find_if(shown.begin(), shown.end(), [](const Target& t) {
-            return t.picture == "nextlevelButton.png";
-        });
-        if (next != shown.end() && chance() < kTakeNextLevel) {
-            play("tap " + point(inside(next->box)));
+        const auto next = showing("nextlevelButton.png");
+        if (next != shown.end()) {
+            if (chance() < kTakeNextLevel) {
+                play("tap " + point(inside(next->box)));
+                return play("wait 1");
+            }
+        } else if (const auto way =
+                       std::find_if(std::begin(kDeepWaysOn), std::end(kDeepWaysOn),
+                                    [this](const DeepWayOn& w) { return w.scene == current_; });
+                   way != std::end(kDeepWaysOn) && chance() < kTakeDeepWayOn) {
+            for (const eng::Vec2 tap : way->taps) {
+                play("wait 1");
+                play("tap " + point(tap));
+            }
             return play("wait 1");
         }
         const Target& t = chance() < kCuriosity ? leastTouched(shown) : any(shown);
@@ -205,7 +243,7 @@ class Monkey {
     // One of `shown` at random, counted as touched.
     const Target& any(const std::vector<Target>& shown) {
         const Target& chosen = shown[std::size_t(between(0, int(shown.size()) - 1))];
-        ++touches_[chosen.picture];
+        ++touches_[chosen.thing];
         return chosen;
     }
 
@@ -215,12 +253,12 @@ class Monkey {
         std::vector<std::size_t> least;
         int fewest = std::numeric_limits<int>::max();
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            const int touches = touches_[shown[i].picture];
+            const int touches = touches_[shown[i].thing];
             if (touches < fewest) least.clear(), fewest = touches;
             if (touches == fewest) least.push_back(i);
         }
         const Target& chosen = shown[least[std::size_t(between(0, int(least.size()) - 1))]];
-        ++touches_[chosen.picture];
+        ++touches_[chosen.thing];
         return chosen;
     }
 
@@ -276,7 +314,7 @@ class Monkey {
     int actionsLeft_ = 0;
     bool keyDropped_ = false;
     eng::Vec2 keyAt_;
-    std::map<std::string, int> touches_;  // by picture
+    std::map<std::string, int> touches_;  // by Target::thing
 };
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The monkey player: plays the running game as a restless child would, for some seconds of virtual
 // time, from one seed. It taps what the scene shows (buttons, panels, items), drags from it (tools,
-// the mail), taps at random, presses the back key, takes snapshots, and knows the ways on: the
-// diary's key dragged onto its lock (and a dropped key picked up again), the writing page's skip,
-// the level map's buttons, the back key out of a level. Every input goes through the script
-// player and is written down as a script, so a run replays with --headless --script and the same
-// --seed. It watches as it plays: each scene's node count a second after each arrival, and the
-// size of the texture cache.
+// the mail), taps at random, presses the back key, takes snapshots (and soon closes their
+// previews), and knows the ways on: the diary's key dragged onto its lock (and a dropped key
+// picked up again), the writing page's skip, the level map's buttons, a level's next-level button
+// and the steps that bring in the card's, the back key out of a level. Every input goes through
+// the script player and is written down as a script, so a run replays with --headless --script and
+// the same --seed. It watches as it plays: each scene's node count a second after each arrival,
+// and the size of the texture cache.
 #pragma once
 
 #include <cstddef>

@@ -59,6 +59,27 @@ TEST(Monkey, MinutesOfRandomPlayReachTheLevelsAndNothingGrows) {
     }
 }
 
+// Ten minutes of play from the seed that first missed the mail box, at both shapes of the window:
+// every scene is reached, the mail box too, which lies behind the card's last tool on its second
+// page and the next-level button that tool brings in.
+TEST(Monkey, TenMinutesOfPlayReachEveryScene) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "ten minutes of play take minutes under AddressSanitizer; the default build "
+                    "plays the same script";
+#endif
+    const std::string seconds = std::to_string(int(desktop::kSecondsToReachEveryScene));
+    for (const auto& [width, height] : {std::pair{"768", "1024"}, std::pair{"1024", "768"}}) {
+        SCOPED_TRACE(std::string("--visible ") + width + " " + height);
+        const auto folder = freshRunFolder();
+        const ScriptRun run =
+            runExecutable({"--headless", "--monkey", seconds, "--seed", "33", "--visible", width,
+                           height, "--writable", (folder / "w").string()},
+                          {}, folder);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("did not reach"), std::string::npos) << run.errors;
+    }
+}
+
 // A seed plays one script whichever compiler built the runner: the monkey draws its numbers in
 // an order of its own, not in the order a compiler evaluates a call's arguments. These are the
 // first drags of seed 11 (the menu's key, then a level's pieces dragged to random places).
