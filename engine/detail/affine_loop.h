@@ -256,9 +256,35 @@ FactorTerms termsOf(BlendFactor factor, bool isSource) {
 // Any factor pair, chosen once per draw: source x sourceFactor + target x targetFactor per
 // channel, rounded and capped at full, the colours then capped at the alpha. Where the scaled
 // sample is fully transparent the target stays as it was.
+#if defined(__AVX2__)
+// A factor's term as two byte shuffles, one of the sample and one of the target, or-ed: each
+// picks its channels (the colour), its alpha for every channel, or nothing.
+struct ShuffledTerms {
+    __m256i ofSample, ofTarget;
+};
+
+ShuffledTerms shufflesOf(const FactorTerms& t) {
+    const __m256i channels = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                              0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i nothing = _mm256_set1_epi8(char(0x80));
+    const auto pick = [&](__m128i colourMask, __m128i alphaMask) {
+        const __m256i c = _mm256_broadcastsi128_si256(colourMask);
+        const __m256i a = _mm256_broadcastsi128_si256(alphaMask);
+        return bitOr(bitOr(bitAnd(c, channels), bitAnd(a, alphas)),
+                     bitAndNot(bitOr(c, a), nothing));
+    };
+    return {pick(t.source, t.sourceAlpha), pick(t.target, t.targetAlpha)};
+}
+#endif
+
 struct FactorLayer {
     __m128i factors;
     FactorTerms source, target;
+#if defined(__AVX2__)
+    ShuffledTerms sourceShuffles = shufflesOf(source), targetShuffles = shufflesOf(target);
+#endif
 
     template <class V>
     [[nodiscard]] static V factorOf(const FactorTerms& t, V s, V sa, V d, V da) {
@@ -268,13 +294,28 @@ struct FactorLayer {
         return bitXor(terms, widened<V>(t.flip));
     }
 
+    // Both factors for the sample `s` over the target `d`.
+    template <class V>
+    [[nodiscard]] std::pair<V, V> factorsOf(V s, V d) const {
+#if defined(__AVX2__)
+        if constexpr (sizeof(V) == sizeof(__m256i)) {
+            const auto one = [&](const ShuffledTerms& shuffles, const FactorTerms& t) {
+                return bitXor(bitOr(_mm256_shuffle_epi8(s, shuffles.ofSample),
+                                    _mm256_shuffle_epi8(d, shuffles.ofTarget)),
+                              widened<V>(t.flip));
+            };
+            return {one(sourceShuffles, source), one(targetShuffles, target)};
+        }
+#endif
+        const V sa = alphaOf(s), da = alphaOf(d);
+        return {factorOf(source, s, sa, d, da), factorOf(target, s, sa, d, da)};
+    }
+
     template <class V>
     [[nodiscard]] __m128i operator()(V colour, __m128i underPixels) const {
         const V under = unpacked<V>(underPixels);
         colour = multiply(colour, widened<V>(factors));
-        const V sa = alphaOf(colour), da = alphaOf(under);
-        const V fs = factorOf(source, colour, sa, under, da);
-        const V fd = factorOf(target, colour, sa, under, da);
+        const auto [fs, fd] = factorsOf(colour, under);
         // Each product fits 16 bits; their sum saturates, which only touches sums past full.
         const V sum =
             addSaturated16(addSaturated16(low16(colour, fs), low16(under, fd)), splat16<V>(127));
