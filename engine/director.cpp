@@ -170,7 +170,7 @@ void Director::reset(const DirectorOptions& options) {
     frames_ = 0;
     animating_ = true;
     d.redraw.reset(frameWidth(), frameHeight());
-    textures::setPixelsPerPoint(pictureDensity());
+    textures::setPictureScale(pictureScale());
 }
 
 void Director::setPixelsPerPoint(float pixelsPerPoint) {
@@ -178,8 +178,9 @@ void Director::setPixelsPerPoint(float pixelsPerPoint) {
     if (!(pixelsPerPoint > 0) || pixelsPerPoint == options_.pixelsPerPoint) return;
     options_.pixelsPerPoint = pixelsPerPoint;
     d.redraw.resize(frameWidth(), frameHeight());
-    if (pictureDensity() == textures::pixelsPerPoint()) return;
-    textures::setPixelsPerPoint(pictureDensity());
+    const float before = textures::pictureScale();
+    textures::setPictureScale(pictureScale());
+    if (textures::pictureScale() == before) return;
     std::vector<Ref<Node>> shown;
     for (Scene* scene : {d.running.get(), d.fadingOut.get(), d.requested.get()})
         if (scene) collectTree(*scene, shown);
@@ -188,11 +189,19 @@ void Director::setPixelsPerPoint(float pixelsPerPoint) {
 
 int Director::pictureDensity() const {
     if (options_.pictureDensity > 0) return options_.pictureDensity >= 2 ? 2 : 1;
+    return pictureScale() > 1 ? 2 : 1;
+}
+
+float Director::pictureScale() const {
+    if (options_.pictureDensity > 0) return float(pictureDensity());
     const Size design = designSize();
     const float scale = std::min(options_.visibleSize.width / design.width,
                                  options_.visibleSize.height / design.height) *
                         options_.pixelsPerPoint;
-    return scale >= 1.5f ? 2 : 1;
+    // A frame within a thousandth of a whole scale draws the pack's pictures as they are.
+    if (scale < 1.001f) return 1;
+    if (scale > 1.999f && scale < 2.001f) return 2;
+    return scale;
 }
 
 int Director::frameWidth() const {

@@ -31,7 +31,8 @@ struct DirectorOptions {
     // whole (the reference that damage tracking is measured and tested against).
     bool damageTracking = true;
     // The pack pictures are drawn from: 1 or 2 pixels a point, or 0 to match the frame's pixel
-    // scale (the visible size times pixelsPerPoint against the design size; 2 from 1.5 up).
+    // scale (the visible size times pixelsPerPoint against the design size), pictures resampled
+    // to it when it lies between the packs' densities or past the 2x pack's.
     int pictureDensity = 1;
 };
 
@@ -57,8 +58,13 @@ class Director {
     [[nodiscard]] int frameWidth() const;   // pixels
     [[nodiscard]] int frameHeight() const;  // pixels
     [[nodiscard]] float dpi() const { return options_.dpi; }
-    // The pack density the options ask for, with 0 resolved from the frame's pixel scale.
+    // The pack density the options ask for, with 0 resolved from the frame's pixel scale: the
+    // nearest pack at or above it (the 2x pack past 2).
     [[nodiscard]] int pictureDensity() const;
+    // The pixels a point pictures are drawn at: the pack's density when the options name one,
+    // else the frame's pixel scale (above 1; pictures between the packs' densities are resampled
+    // to it once, see textures::setPictureScale).
+    [[nodiscard]] float pictureScale() const;
 
     void runWithScene(Ref<Scene> scene);
     // fadeSeconds 0: at once (at step 4 of the frame); otherwise behind a fade through black.

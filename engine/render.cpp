@@ -157,13 +157,16 @@ struct Picture {
     PixelRect opaque;
     PixelRect stored;
     const Texture* texture = nullptr;  // keeps the image of a part drawn transformed
+    // Resampled to the frame's scale: within half a pixel of its size it is drawn as a copy.
+    bool copiedNearItsSize = false;
 };
 
 Picture pictureOf(const Texture& texture) {
     return {texture.storedImage(),  texture.storedTransformableImage(),
             texture.storedPixels(), texture.width(),
             texture.height(),       texture.opaqueBounds(),
-            texture.stored(),       &texture};
+            texture.stored(),       &texture,
+            texture.isResampled()};
 }
 
 Picture pictureOf(const Surface& surface) {
@@ -251,11 +254,28 @@ bool place(Placement& placement, const Picture& picture, const PixelRect& reques
         return false;  // scaled or moved past the range of float
     const PixelRect targetRect{0, 0, targetWidth, targetHeight};
 
-    if (near(toTarget.a, 1) && near(toTarget.d, 1) && near(toTarget.b, 0) && near(toTarget.c, 0) &&
-        nearInteger(toTarget.tx) && nearInteger(toTarget.ty)) {
+    const bool pixelForPixel = near(toTarget.a, 1) && near(toTarget.d, 1) && near(toTarget.b, 0) &&
+                               near(toTarget.c, 0) && nearInteger(toTarget.tx) &&
+                               nearInteger(toTarget.ty);
+    // A picture resampled to the frame's scale lands within half a pixel of its own size (its
+    // sides were rounded to whole pixels) wherever its node stands: it is copied, centred on
+    // where it belongs, so that it looks the same wherever it is drawn.
+    const auto withinHalfAPixel = [](float scale, int pixels) {
+        return scale > 0 && std::fabs(scale - 1) * float(pixels) <= 0.5f;
+    };
+    const bool nearItsSize = picture.copiedNearItsSize && near(toTarget.b, 0) &&
+                             near(toTarget.c, 0) && withinHalfAPixel(toTarget.a, source.width) &&
+                             withinHalfAPixel(toTarget.d, source.height);
+    if (pixelForPixel || nearItsSize) {
+        // Where the source's middle lands, less where it is in the picture (the translation
+        // itself when the scale is one).
+        const float middleX = pixelForPixel ? 0 : float(source.x) + float(source.width) / 2;
+        const float middleY = pixelForPixel ? 0 : float(source.y) + float(source.height) / 2;
         placement.translated = true;
-        placement.offsetX = pixelCoordinate(std::round(toTarget.tx));
-        placement.offsetY = pixelCoordinate(std::round(toTarget.ty));
+        placement.offsetX =
+            pixelCoordinate(std::round(toTarget.a * middleX + toTarget.tx - middleX));
+        placement.offsetY =
+            pixelCoordinate(std::round(toTarget.d * middleY + toTarget.ty - middleY));
         placement.box = intersect({visible.x + placement.offsetX, visible.y + placement.offsetY,
                                    visible.width, visible.height},
                                   targetRect);

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -181,6 +183,7 @@ Ref<Texture> Texture::fromPremultiplied(int width, int height, std::vector<std::
     texture->width_ = width;
     texture->height_ = height;
     texture->stored_ = {0, 0, width, height};
+    texture->points_ = {float(width), float(height)};
     texture->name_ = std::move(name);
     texture->pixels_ = std::move(pixels);
     texture->makeImages();
@@ -229,6 +232,65 @@ std::vector<std::uint32_t> Texture::wholePixels() const {
                                                  std::size_t(stored_.x)));
     }
     return whole;
+}
+
+Ref<Texture> Texture::resampledTo(float pixelsPerPoint) const {
+    const float factor = pixelsPerPoint / pixelsPerPoint_;
+    const int width = std::clamp(int(std::lround(float(width_) * factor)), 1, kMaxTextureSide);
+    const int height = std::clamp(int(std::lround(float(height_) * factor)), 1, kMaxTextureSide);
+    // Each side is stretched on its own to whole pixels, so the edges of the two pictures meet.
+    const double stepX = double(width_) / width, stepY = double(height_) / height;
+    // Only the new pixels the kept ones reach are made: those over the kept part and two more on
+    // each side, past the filters' reach; the others are transparent.
+    const auto low = [](int kept, double step) { return std::max(0, int(kept / step) - 2); };
+    const auto high = [](int kept, double step, int side) {
+        return std::min(side, int(std::ceil(kept / step)) + 2);
+    };
+    const int x0 = low(stored_.x, stepX), y0 = low(stored_.y, stepY);
+    const PixelRect made{x0, y0, high(stored_.x + stored_.width, stepX, width) - x0,
+                         high(stored_.y + stored_.height, stepY, height) - y0};
+    std::vector<std::uint32_t> pixels(std::size_t(made.width) * std::size_t(made.height));
+    pixman_image_t* from =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, stored_.width, stored_.height,
+                                 const_cast<std::uint32_t*>(pixels_.data()), stored_.width * 4);
+    pixman_image_t* to = pixman_image_create_bits(PIXMAN_a8r8g8b8, made.width, made.height,
+                                                  pixels.data(), made.width * 4);
+    // A new pixel's place in the picture, then in the kept part.
+    const pixman_f_transform toKept{{{stepX, 0, stepX * made.x - stored_.x},
+                                     {0, stepY, stepY * made.y - stored_.y},
+                                     {0, 0, 1}}};
+    pixman_transform_t transform;
+    (void)pixman_transform_from_pixman_f_transform(&transform, &toKept);
+    pixman_image_set_transform(from, &transform);
+    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+    if (stepX > 1 || stepY > 1) {
+        int count = 0;
+        pixman_fixed_t* kernel = pixman_filter_create_separable_convolution(
+            &count, pixman_double_to_fixed(std::max(stepX, 1.0)),
+            pixman_double_to_fixed(std::max(stepY, 1.0)), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
+            PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+        pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, kernel, count);
+        std::free(kernel);
+    } else {
+        pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, made.width,
+                             made.height);
+    pixman_image_unref(to);
+    pixman_image_unref(from);
+    Ref<Texture> texture(new Texture());
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->stored_ = made;
+    texture->name_ = name_;
+    texture->pixels_ = std::move(pixels);
+    texture->pixelsPerPoint_ = pixelsPerPoint;
+    texture->points_ = points_;
+    texture->resampled_ = true;
+    texture->makeImages();
+    texture->measure();
+    texture->dropTransparentBorder();
+    return texture;
 }
 
 namespace {
@@ -457,6 +519,7 @@ std::map<std::string, Cached, std::less<>>& cache() {
 }
 
 int wantedDensity = 1;
+float wantedScale = 1;      // the pack's density, or the scale its pictures are resampled to
 std::size_t budgetSet = 0;  // 0: the density's default
 std::uint64_t loads = 0;
 
@@ -485,6 +548,14 @@ void keepWithinBudget() {
     }
 }
 
+// At a pack's own density its pictures (and the 1x stand-ins of missing 2x ones) are drawn as
+// they are; at any other scale each is resampled once to it.
+Ref<Texture> atWantedScale(Ref<Texture> texture) {
+    if (!texture || wantedScale == float(wantedDensity) || texture->pixelsPerPoint() == wantedScale)
+        return texture;
+    return texture->resampledTo(wantedScale);
+}
+
 Ref<Texture> load(std::string_view picture) {
     if (wantedDensity == 2) {
         const std::string dense = "2x/" + std::string(picture);
@@ -492,7 +563,7 @@ Ref<Texture> load(std::string_view picture) {
             if (auto bytes = files::readAsset(dense)) {
                 if (Ref<Texture> texture = decodePng(*bytes, picture)) {
                     texture->setPixelsPerPoint(2);
-                    return texture;
+                    return atWantedScale(std::move(texture));
                 }
             }
         } else {
@@ -506,19 +577,25 @@ Ref<Texture> load(std::string_view picture) {
         logOnce("texture", picture, "missing picture " + std::string(picture));
         return nullptr;
     }
-    return decodePng(*bytes, picture);
+    return atWantedScale(decodePng(*bytes, picture));
 }
 
 }  // namespace
 
-void setPixelsPerPoint(int pixelsPerPoint) {
-    const int density = pixelsPerPoint >= 2 ? 2 : 1;
-    if (density == wantedDensity) return;
+void setPixelsPerPoint(int pixelsPerPoint) { setPictureScale(pixelsPerPoint >= 2 ? 2.0f : 1.0f); }
+
+int pixelsPerPoint() { return wantedDensity; }
+
+void setPictureScale(float pixelsPerPoint) {
+    const float scale = pixelsPerPoint > 1 ? pixelsPerPoint : 1.0f;
+    const int density = scale > 1 ? 2 : 1;
+    if (density == wantedDensity && scale == wantedScale) return;
     wantedDensity = density;
+    wantedScale = scale;
     cache().clear();
 }
 
-int pixelsPerPoint() { return wantedDensity; }
+float pictureScale() { return wantedScale; }
 
 Ref<Texture> get(std::string_view picture) {
     auto& loaded = cache();

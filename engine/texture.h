@@ -63,14 +63,20 @@ class Texture : public RefCounted {
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     // Points: what sprites, boxes and hit tests measure, whatever the pack.
-    [[nodiscard]] Size size() const {
-        return {float(width_) / pixelsPerPoint_, float(height_) / pixelsPerPoint_};
-    }
+    [[nodiscard]] Size size() const { return points_; }
     [[nodiscard]] float pixelsPerPoint() const { return pixelsPerPoint_; }
     // For the one who made the pixels: how many of them make one point (1 unless said).
     void setPixelsPerPoint(float pixelsPerPoint) {
         pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+        points_ = {float(width_) / pixelsPerPoint_, float(height_) / pixelsPerPoint_};
     }
+    // The picture at `pixelsPerPoint`, resampled once: averaged over each new pixel's area when it
+    // shrinks, bilinear when it grows. Its size in points and its name stay; its sides are the
+    // nearest whole pixels, so a side may be up to half a pixel off the exact scale.
+    [[nodiscard]] Ref<Texture> resampledTo(float pixelsPerPoint) const;
+    // Made by resampledTo: drawn unturned within half a pixel of its own size, it is copied pixel
+    // for pixel onto the nearest whole pixels, as a picture of a whole-number scale is.
+    [[nodiscard]] bool isResampled() const { return resampled_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     // Loaded by the texture cache from the asset pack under name(): when the pack's density
     // changes, whoever shows it takes it again from the cache.
@@ -138,6 +144,8 @@ class Texture : public RefCounted {
     int width_ = 0, height_ = 0;
     PixelRect stored_;
     float pixelsPerPoint_ = 1;
+    Size points_;
+    bool resampled_ = false;
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     PixelRect opaque_;
@@ -172,6 +180,13 @@ namespace textures {
 // one is missing). Changing it empties the cache.
 void setPixelsPerPoint(int pixelsPerPoint);
 [[nodiscard]] int pixelsPerPoint();
+// Pictures are drawn at this many pixels a point: between the packs' densities, or past the 2x
+// pack's, each picture is taken from the nearest pack above (the 2x pack past 2) and resampled
+// once to it (Texture::resampledTo), so that it is drawn pixel for pixel as a pack's picture is
+// at its own density. At 1 and 2 the pack's pictures are drawn as they are, and so they are
+// below 1 (drawn scaled). Changing it empties the cache.
+void setPictureScale(float pixelsPerPoint);
+[[nodiscard]] float pictureScale();
 // The cached texture of an asset picture, loading it on first use; null (logged once) on failure.
 [[nodiscard]] Ref<Texture> get(std::string_view picture);
 // Loads into the cache ahead of use; false when the picture cannot be loaded.

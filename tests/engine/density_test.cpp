@@ -3,6 +3,7 @@
 // the 2x pack stands in from the 1x pack with one log line; a frame that changes its pixel scale
 // while running takes its pictures again from the pack that suits it.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +59,17 @@ class DensityTest : public EngineTest {
         frame();
         return held;
     }
+    // The same on a director that takes the pack and the scale pictures are drawn at from the
+    // frame's pixel scale; not yet drawn.
+    eng::Sprite* placeAtTheFramesScale(const std::string& picture) {
+        eng::DirectorOptions options;
+        options.pictureDensity = 0;
+        eng::director().reset(options);
+        eng::Layer* layer = runPlainLayer("Density");
+        eng::Sprite* sprite = layer->addChild(eng::Sprite::create(picture));
+        sprite->setPosition(300, 200);
+        return sprite;
+    }
     std::filesystem::path pack;
 };
 
@@ -101,12 +113,8 @@ TEST_F(DensityTest, AMissingTwoXPictureStandsInFromTheOneXPackWithOneLogLine) {
 // in points, its box and its place on the frame unchanged; a picture made in the game stays as it
 // is.
 TEST_F(DensityTest, APixelScaleChangeTakesThePicturesAgainFromTheMatchingPack) {
-    eng::DirectorOptions options;
-    options.pictureDensity = 0;
-    eng::director().reset(options);
-    eng::Layer* layer = runPlainLayer("Density");
-    eng::Sprite* sprite = layer->addChild(eng::Sprite::create("halves.png"));
-    sprite->setPosition(300, 200);
+    eng::Sprite* sprite = placeAtTheFramesScale("halves.png");
+    eng::Layer* layer = eng::director().runningScene()->layer();
     eng::Button* button = layer->addChild(eng::Button::create("halves.png"));
     button->setPosition(500, 600);
     eng::ParticleSystem* sparks = layer->addChild(eng::ParticleSystem::create("Earrings.plist"));
@@ -138,23 +146,62 @@ TEST_F(DensityTest, APixelScaleChangeTakesThePicturesAgainFromTheMatchingPack) {
     }
 }
 
+// A frame of 1.40625 pixels a point (a 1080-pixel-wide phone): the picture comes from the 2x pack,
+// resampled once to 84 x 56 pixels and kept so in the cache, which counts its bytes; it measures
+// what it does in points, and it is copied pixel for pixel into the frame (a row of the frame holds
+// a row of the picture unchanged), wherever its node stands.
+TEST_F(DensityTest, AtAScaleBetweenThePacksAPictureIsResampledOnceAndCopied) {
+    eng::Sprite* sprite = placeAtTheFramesScale("halves.png");
+    frame();
+    eng::director().setPixelsPerPoint(1.40625f);
+    for (const eng::Vec2 at : {eng::Vec2{300, 200}, eng::Vec2{301.3f, 203.7f}}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+        sprite->setPosition(at);
+        frame();
+        const eng::Texture* shown = sprite->texture();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width(), 84);
+        EXPECT_EQ(shown->height(), 56);
+        EXPECT_TRUE(shown->isResampled());
+        EXPECT_EQ(eng::textures::get("halves.png").get(), shown);
+        EXPECT_EQ(eng::textures::bytesInUse(), std::size_t(84 * 56 * 4));
+        EXPECT_EQ(sprite->contentSize(), (eng::Size{60, 40}));
+        EXPECT_TRUE(near(framePixel(at + eng::Vec2{-29, 0}), {0x20, 0x40, 0xe0, 255}, 2));
+        EXPECT_TRUE(near(framePixel(at + eng::Vec2{28, 0}), {0xe0, 0x20, 0x40, 255}, 2));
+
+        const eng::Surface& f = eng::director().frame();
+        const long y = std::lround(float(f.height()) - at.y * 1.40625f);
+        const std::uint32_t* row = f.data() + std::size_t(y) * std::size_t(f.width());
+        const std::uint32_t* pictureRow = shown->pixels() + std::size_t(28) * 84;
+        EXPECT_NE(std::search(row, row + f.width(), pictureRow, pictureRow + 84), row + f.width());
+    }
+}
+
+// The pack is the nearest at or above the frame's pixel scale (the 2x pack past 2), and the
+// pictures are drawn at that scale; below one pixel a point the 1x pack is drawn as it is.
 TEST_F(EngineTest, TheFramesPixelScaleChoosesThePackWhenAskedTo) {
     struct Case {
         eng::Size visible;
         float pixelsPerPoint;
         int density;
+        float pictureScale;
     };
     for (const Case& c :
-         {Case{{768, 1024}, 1, 1}, Case{{768, 1024}, 2, 2}, Case{{1536, 2048}, 1, 2},
-          Case{{768, 1024}, 1.4f, 1}, Case{{1080, 1920}, 1, 1}, Case{{1536, 2048}, 0.7f, 1}}) {
+         {Case{{768, 1024}, 1, 1, 1}, Case{{768, 1024}, 2, 2, 2}, Case{{1536, 2048}, 1, 2, 2},
+          Case{{768, 1024}, 1.4f, 2, 1.4f}, Case{{1080, 1920}, 1, 2, 1.40625f},
+          Case{{1536, 2048}, 0.7f, 2, 1.4f}, Case{{768, 1024}, 2048.0f / 768, 2, 2048.0f / 768},
+          Case{{720, 1280}, 1, 1, 1}, Case{{768, 1024}, 0.5f, 1, 1}}) {
         eng::DirectorOptions options;
         options.visibleSize = c.visible;
         options.pixelsPerPoint = c.pixelsPerPoint;
         options.pictureDensity = 0;
         eng::director().reset(options);
-        EXPECT_EQ(eng::director().pictureDensity(), c.density)
-            << c.visible.width << " x " << c.visible.height << " at " << c.pixelsPerPoint;
+        SCOPED_TRACE(testing::Message()
+                     << c.visible.width << " x " << c.visible.height << " at " << c.pixelsPerPoint);
+        EXPECT_EQ(eng::director().pictureDensity(), c.density);
         EXPECT_EQ(eng::textures::pixelsPerPoint(), c.density);
+        EXPECT_FLOAT_EQ(eng::director().pictureScale(), c.pictureScale);
+        EXPECT_FLOAT_EQ(eng::textures::pictureScale(), c.pictureScale);
     }
     eng::director().reset();
 }
