@@ -1,6 +1,5 @@
 #include "scenes/beauty/makeup_view.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/game_state.h"
@@ -365,10 +364,9 @@ void MakeupView::setSidePanel() {
         useTools[std::size_t(k)] = useTool;
         hideForSnapshot(useTool);
     }
-    const eng::Size visible = eng::director().visibleSize();
-    const float ppp = eng::director().options().pixelsPerPoint;
-    auto canvas = eng::Canvas::create(int(std::floor(visible.width) * ppp),
-                                      int(std::floor(visible.height) * ppp));
+    // The frame's own pixels: a canvas a pixel short of them would sit half a pixel off and be
+    // resampled over the whole frame at every stroke.
+    auto canvas = eng::Canvas::create(eng::director().frameWidth(), eng::director().frameHeight());
     canvas->setPosition(at(kDesignCentre));
     faceCanvas = addChild(std::move(canvas), kCanvasZ);
     eraserBrush = addChild(eng::Sprite::create("Main_Brush_1.png"), kEraserZ);

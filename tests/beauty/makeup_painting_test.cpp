@@ -252,6 +252,25 @@ TEST_F(MakeupPaintingTest, MascaraItemZeroRemovesTheLashesOnceItIsPainted) {
     EXPECT_EQ(MASKARANO, 0);
 }
 
+// On a phone's frame (1080 x 1920 pixels, the design 1.40625 pixels a point and stretched to the
+// frame's height) the face canvas is the frame's own pixels, so a stroke redraws the frame only
+// around the tool and its tip, not the whole frame through a resampled canvas.
+TEST_F(MakeupTest, OnAPhonesFrameAStrokeRedrawsOnlyAroundTheTool) {
+    setVisibleSize({768, 1920 / 1.40625f}, 1.40625f);
+    start();
+    choose(1, 2);
+    const eng::Vec2 from = centreOf(toolButton(1));
+    down(from.x, from.y);
+    for (float x = 300; x <= 460; x += 8) {
+        move(x, 640);
+        long damaged = 0;
+        for (const eng::PixelRect& r : eng::director().frameDamage())
+            damaged += long(r.width) * r.height;
+        EXPECT_LT(damaged, 1080L * 1920 / 8) << "at x " << x;
+    }
+    up(460, 640);
+}
+
 struct LipsToolCase {
     int item;
     const char* picture;
