@@ -201,10 +201,37 @@ struct Placement {
     // Composites into `dest`, whose pixel (0, 0) is target pixel (originX, originY).
     void composite(pixman_op_t op, pixman_image_t* mask, pixman_image_t* dest, int originX = 0,
                    int originY = 0) const {
+        if (!translated && !rotated &&
+            !(op == PIXMAN_OP_OVER || op == PIXMAN_OP_SRC || (op == PIXMAN_OP_ADD && !mask))) {
+            compositeScaledThroughTile(op, mask, dest, originX, originY);
+            return;
+        }
         const int srcX = translated ? box.x - offsetX - storedX : box.x;
         const int srcY = translated ? box.y - offsetY - storedY : box.y;
         pixman_image_composite32(op, source, mask, dest, srcX, srcY, 0, 0, box.x - originX,
                                  box.y - originY, box.width, box.height);
+    }
+
+  private:
+    // pixman lays a scaled picture over, copies it or adds it through fast paths; any other
+    // operator (erasing, a tint's parts) takes its general path, whose reader of scaled pictures
+    // asks the heap for a buffer at every call. So the scaled pixels are copied tile by tile into
+    // one kept tile and composited from there unscaled, which gives the same pixels.
+    void compositeScaledThroughTile(pixman_op_t op, pixman_image_t* mask, pixman_image_t* dest,
+                                    int originX, int originY) const {
+        constexpr int kTileWidth = 512, kTileHeight = 64;
+        static std::vector<std::uint32_t> pixels(std::size_t(kTileWidth) * kTileHeight);
+        static pixman_image_t* const tile = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, kTileWidth, kTileHeight, pixels.data(), kTileWidth * 4);
+        for (int y = box.y; y < box.y + box.height; y += kTileHeight)
+            for (int x = box.x; x < box.x + box.width; x += kTileWidth) {
+                const int width = std::min(kTileWidth, box.x + box.width - x);
+                const int height = std::min(kTileHeight, box.y + box.height - y);
+                pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, tile, x, y, 0, 0, 0, 0,
+                                         width, height);
+                pixman_image_composite32(op, tile, mask, dest, 0, 0, 0, 0, x - originX, y - originY,
+                                         width, height);
+            }
     }
 };
 

@@ -172,7 +172,8 @@ TEST_F(DensityTest, AtAScaleBetweenThePacksAPictureIsResampledOnceAndCopied) {
         const eng::Surface& f = eng::director().frame();
         const long y = std::lround(float(f.height()) - at.y * 1.40625f);
         const std::uint32_t* row = f.data() + std::size_t(y) * std::size_t(f.width());
-        const std::uint32_t* pictureRow = shown->pixels() + std::size_t(28) * 84;
+        const std::vector<std::uint32_t> picture = shown->wholePixels();
+        const std::uint32_t* pictureRow = picture.data() + std::size_t(28) * 84;
         EXPECT_NE(std::search(row, row + f.width(), pictureRow, pictureRow + 84), row + f.width());
     }
 }
