@@ -5,7 +5,7 @@
 
 #include "engine/texture.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 Letterbox fitFrame(eng::Size window, eng::Size frame, float pixelsPerPoint) {
     Letterbox box{{}, frame, pixelsPerPoint};
@@ -43,4 +43,4 @@ eng::Vec2 Letterbox::toPointsClamped(eng::Vec2 window) const {
     return {pixelX / pixelsPerPoint, (frame.height - pixelY) / pixelsPerPoint};
 }
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

@@ -8,7 +8,7 @@
 
 #include "engine/math.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 struct Letterbox {
     eng::Rect picture;  // in window units, y down from the window's top-left corner
@@ -29,4 +29,4 @@ struct Letterbox {
 // could not be made).
 [[nodiscard]] int densityForWindow(eng::Size windowPixels, eng::Size visible);
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

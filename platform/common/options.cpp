@@ -8,7 +8,7 @@
 #include "engine/number_text.h"
 #include "engine/texture.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 namespace {
 
 // The frame is one pixel a point, and no surface is larger than kMaxTextureSide a side.
@@ -135,4 +135,4 @@ std::filesystem::path defaultWritableFolder(const char* xdgDataHome, const char*
     return std::filesystem::temp_directory_path(ec) / "velvet-notebook";
 }
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

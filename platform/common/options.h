@@ -13,7 +13,7 @@
 
 #include "engine/math.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 // 1 is every run that could not go on; 2 is input that could not be read (an option, the script,
 // or a trace file that cannot be written).
@@ -52,4 +52,4 @@ struct ParsedOptions {
 [[nodiscard]] std::filesystem::path defaultWritableFolder(const char* xdgDataHome,
                                                           const char* home);
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

@@ -12,7 +12,7 @@
 #include "engine/random.h"
 #include "scenes/register.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 std::optional<std::string> whyAssetsAreMissing(const std::filesystem::path& folder) {
     std::error_code ec;
@@ -73,4 +73,4 @@ GameSession::~GameSession() {
 
 bool GameSession::launch() { return vn::nativeInit().applicationDidFinishLaunching(); }
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

@@ -14,7 +14,7 @@
 #include "platform/common/options.h"
 #include "platform/common/trace.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 struct SessionSetup {
     const RunOptions& options;
@@ -46,4 +46,4 @@ class GameSession {
     [[nodiscard]] bool launch();
 };
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

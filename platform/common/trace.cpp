@@ -8,7 +8,7 @@
 #include "engine/dump.h"
 #include "engine/number_text.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 namespace {
 
 std::string jsonString(std::string_view text) { return "\"" + eng::jsonEscape(text) + "\""; }
@@ -104,4 +104,4 @@ bool openRunTrace(Trace& trace, const std::filesystem::path& path, std::ostream&
     return false;
 }
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

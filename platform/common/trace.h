@@ -14,7 +14,7 @@
 
 #include "engine/audio.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 class Trace {
   public:
@@ -49,4 +49,4 @@ class Trace {
 // False, after one line on `err` saying which file and why, when it cannot be written.
 [[nodiscard]] bool openRunTrace(Trace& trace, const std::filesystem::path& path, std::ostream& err);
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

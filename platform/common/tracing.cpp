@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vn::desktop {
+namespace vn::platform {
 
 namespace {
 
@@ -68,4 +68,4 @@ void TracingHost::openURL(std::string_view text) {
     backend_.openURL(text);
 }
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

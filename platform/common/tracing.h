@@ -8,7 +8,7 @@
 #include "engine/audio.h"
 #include "platform/common/trace.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 
 class TracingAudio : public eng::Audio {
   public:
@@ -41,4 +41,4 @@ class TracingHost : public vn::Host {
     Trace& trace_;
 };
 
-}  // namespace vn::desktop
+}  // namespace vn::platform

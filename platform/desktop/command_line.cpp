@@ -10,18 +10,19 @@
 namespace vn::desktop {
 
 int runCommandLine(int argc, char** argv, const char* defaultAssets,
-                   const std::function<int(const RunOptions&)>& window) {
-    RunOptions defaults;
+                   const std::function<int(const platform::RunOptions&)>& window) {
+    platform::RunOptions defaults;
     defaults.assets = defaultAssets;
-    defaults.writable = defaultWritableFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    defaults.writable =
+        platform::defaultWritableFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    ParsedOptions parsed = parseOptions(args, defaults);
+    platform::ParsedOptions parsed = platform::parseOptions(args, defaults);
     if (parsed.error) {
-        std::cerr << "velvet-notebook: " << *parsed.error << '\n' << usage();
-        return kExitUnreadable;
+        std::cerr << "velvet-notebook: " << *parsed.error << '\n' << platform::usage();
+        return platform::kExitUnreadable;
     }
     if (parsed.options.help) {
-        std::cout << usage();
+        std::cout << platform::usage();
         return 0;
     }
     if (parsed.options.headless) {
@@ -32,7 +33,7 @@ int runCommandLine(int argc, char** argv, const char* defaultAssets,
     if (!window) {
         std::cerr << "velvet-notebook: this build has no window; play a script with --headless "
                      "--script FILE\n";
-        return kExitUnreadable;
+        return platform::kExitUnreadable;
     }
     return window(parsed.options);
 }

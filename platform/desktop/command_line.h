@@ -11,6 +11,6 @@ namespace vn::desktop {
 // Plays what the arguments ask for and returns the exit status. `window` plays the game in a
 // window; a build without one passes none, and a run asking for the window is then refused.
 [[nodiscard]] int runCommandLine(int argc, char** argv, const char* defaultAssets,
-                                 const std::function<int(const RunOptions&)>& window);
+                                 const std::function<int(const platform::RunOptions&)>& window);
 
 }  // namespace vn::desktop

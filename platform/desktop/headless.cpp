@@ -38,7 +38,8 @@ class Player {
     ScriptOutcome play(const Script& script) {
         for (const ScriptCommand& c : script.commands) {
             if (auto failure = run(c)) {
-                return {kExitExpectFailed, name_ + ":" + std::to_string(c.line) + ": " + *failure};
+                return {platform::kExitExpectFailed,
+                        name_ + ":" + std::to_string(c.line) + ": " + *failure};
             }
         }
         eng::director().finishPendingSaves();
@@ -166,28 +167,28 @@ namespace {
 
 // Sets a headless session up, launches the game and hands the run to `play`; its outcome's
 // message goes to `err`.
-int playInSession(const RunOptions& options, std::ostream& err,
+int playInSession(const platform::RunOptions& options, std::ostream& err,
                   const std::function<ScriptOutcome()>& play) {
-    if (const auto problem = whyRunCannotStart(options)) {
+    if (const auto problem = platform::whyRunCannotStart(options)) {
         err << "velvet-notebook: " << *problem << '\n';
-        return kExitUnreadable;
+        return platform::kExitUnreadable;
     }
-    Trace trace;
-    if (!openRunTrace(trace, options.trace, err)) return kExitUnreadable;
+    platform::Trace trace;
+    if (!platform::openRunTrace(trace, options.trace, err)) return platform::kExitUnreadable;
     eng::RecordingAudio recordingAudio;
     vn::RecordingHost recordingHost;
-    TracingAudio audio(recordingAudio, trace);
-    TracingHost host(recordingHost, trace);
+    platform::TracingAudio audio(recordingAudio, trace);
+    platform::TracingHost host(recordingHost, trace);
     ScriptOutcome outcome;
     {
-        GameSession session({.options = options,
-                             .audio = audio,
-                             .host = host,
-                             .trace = trace,
-                             .repeatableSaves = true});
+        platform::GameSession session({.options = options,
+                                       .audio = audio,
+                                       .host = host,
+                                       .trace = trace,
+                                       .repeatableSaves = true});
         if (!session.launch()) {
             err << "velvet-notebook: the game did not launch\n";
-            return kExitNotLaunched;
+            return platform::kExitNotLaunched;
         }
         outcome = play();
     }
@@ -206,7 +207,7 @@ std::size_t picturesIn(const std::filesystem::path& folder) {
 
 // The monkey's run: what it played goes to monkey-script.txt in the writable folder, what it saw
 // to `err`; a finding fails the run.
-ScriptOutcome playMonkeyRun(const RunOptions& options, std::ostream& err) {
+ScriptOutcome playMonkeyRun(const platform::RunOptions& options, std::ostream& err) {
     const std::uint32_t seed = options.seed.value_or(1);
     const std::filesystem::path script = options.writable / "monkey-script.txt";
     // The frames it captures go beside the script, under the same name.
@@ -225,12 +226,12 @@ ScriptOutcome playMonkeyRun(const RunOptions& options, std::ostream& err) {
     std::string message;
     for (const std::string& f : findings)
         message += (message.empty() ? "monkey: " : "\nmonkey: ") + f;
-    return {kExitExpectFailed, message};
+    return {platform::kExitExpectFailed, message};
 }
 
 }  // namespace
 
-int runHeadless(const RunOptions& options, std::ostream& err) {
+int runHeadless(const platform::RunOptions& options, std::ostream& err) {
     if (options.monkey)
         return playInSession(options, err, [&] { return playMonkeyRun(options, err); });
     const std::string name = options.script.string();
@@ -238,7 +239,7 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
     if (script.error) {
         if (script.error->line > 0) err << name << ':' << script.error->line << ": ";
         err << script.error->message << '\n';
-        return kExitUnreadable;
+        return platform::kExitUnreadable;
     }
     // Captures and dumps named without a folder land in the writable folder, not wherever the
     // runner was started (a checkout, say).

@@ -21,7 +21,7 @@ inline constexpr float kScriptFrame = 1.0f / 60.0f;
 [[nodiscard]] eng::Vec2 scriptScale();
 
 struct ScriptOutcome {
-    int exitCode = kExitDone;
+    int exitCode = platform::kExitDone;
     std::string message;  // empty when the script ran to its end
 };
 
@@ -33,6 +33,6 @@ struct ScriptOutcome {
 
 // The whole headless run: reads the script, sets the session up, launches, plays; messages go to
 // `err`.
-[[nodiscard]] int runHeadless(const RunOptions& options, std::ostream& err);
+[[nodiscard]] int runHeadless(const platform::RunOptions& options, std::ostream& err);
 
 }  // namespace vn::desktop

@@ -8,13 +8,14 @@
 
 int main(int argc, char** argv) {
     using namespace vn::desktop;
-    return runCommandLine(argc, argv, VN_DEFAULT_ASSET_DIR, [](const RunOptions& options) {
-        int result = 0;
-        {
-            WindowRunner window(options, std::cerr);
-            result = window.run();
-        }
-        SDL_Quit();
-        return result;
-    });
+    return runCommandLine(argc, argv, VN_DEFAULT_ASSET_DIR,
+                          [](const vn::platform::RunOptions& options) {
+                              int result = 0;
+                              {
+                                  WindowRunner window(options, std::cerr);
+                                  result = window.run();
+                              }
+                              SDL_Quit();
+                              return result;
+                          });
 }

@@ -278,9 +278,9 @@ class Monkey {
     void play(const std::string& line) {
         run_.script += line + '\n';
         const Script script = parseScript(line);
-        const ScriptOutcome outcome =
-            script.error ? ScriptOutcome{kExitUnreadable, line} : playScript(script, "monkey");
-        if (outcome.exitCode != kExitDone) run_.outcome = outcome;
+        const ScriptOutcome outcome = script.error ? ScriptOutcome{platform::kExitUnreadable, line}
+                                                   : playScript(script, "monkey");
+        if (outcome.exitCode != platform::kExitDone) run_.outcome = outcome;
     }
 
     [[nodiscard]] std::vector<Target> targets() const {

@@ -38,7 +38,7 @@ bool showsNothing(std::string_view driver) {
 
 }  // namespace
 
-WindowRunner::WindowRunner(const RunOptions& options, std::ostream& err)
+WindowRunner::WindowRunner(const platform::RunOptions& options, std::ostream& err)
     : options_(options), err_(err), desktopHost_([this] { running_ = false; }) {}
 
 WindowRunner::~WindowRunner() {
@@ -52,14 +52,14 @@ int WindowRunner::fail(const char* what, std::string_view why) {
     err_ << "velvet-notebook: " << what << " (" << (why.empty() ? SDL_GetError() : why) << ")";
     if (!window_) err_ << "; without a display, run a script with --headless --script FILE";
     err_ << '\n';
-    return kExitNoWindow;
+    return platform::kExitNoWindow;
 }
 
 int WindowRunner::open() {
     // Said before anything opens, so that the message is not lost behind a window.
-    if (const auto problem = whyRunCannotStart(options_)) {
+    if (const auto problem = platform::whyRunCannotStart(options_)) {
         err_ << "velvet-notebook: cannot start the game: " << *problem << '\n';
-        return kExitUnreadable;
+        return platform::kExitUnreadable;
     }
     // A driver chosen on purpose (SDL_VIDEODRIVER=dummy, as the tests do) is used as it is;
     // otherwise the game needs a display, and without one SDL would open an invisible window.
@@ -75,7 +75,7 @@ int WindowRunner::open() {
     if (!asked && showsNothing(driver))
         return fail("cannot open a window",
                     "no display; SDL could only offer its " + driver + " driver");
-    if (!openRunTrace(trace_, options_.trace, err_)) return kExitUnreadable;
+    if (!platform::openRunTrace(trace_, options_.trace, err_)) return platform::kExitUnreadable;
 
     const eng::Size size =
         initialWindowSize(options_.visible * float(std::max(1, options_.density)));
@@ -91,17 +91,17 @@ int WindowRunner::open() {
 
     // Unless forced, the frame has as many pixels a point as the window shows, so that a HiDPI
     // window gets a sharp frame drawn from the 2x pack.
-    RunOptions session = options_;
+    platform::RunOptions session = options_;
     if (session.density == 0) {
-        session.density = densityForWindow(WindowPixels::size(window_), session.visible);
+        session.density = platform::densityForWindow(WindowPixels::size(window_), session.visible);
     }
-    session_ = std::make_unique<GameSession>(
-        SessionSetup{.options = session, .audio = audio_, .host = host_, .trace = trace_});
+    session_ = std::make_unique<platform::GameSession>(platform::SessionSetup{
+        .options = session, .audio = audio_, .host = host_, .trace = trace_});
     // Opened once the session's log is in place, so that a missing sound device is traced too.
     (void)mixer_.open();
     if (!session_->launch()) {
         err_ << "velvet-notebook: the game did not launch\n";
-        return kExitNotLaunched;
+        return platform::kExitNotLaunched;
     }
     return 0;
 }
@@ -161,7 +161,7 @@ void WindowRunner::frame(float dt) {
     presentOwed_ = false;
 }
 
-Letterbox WindowRunner::letterbox(bool inPixels) const {
+platform::Letterbox WindowRunner::letterbox(bool inPixels) const {
     eng::Size window;
     if (inPixels) {
         window = WindowPixels::size(window_);
@@ -171,8 +171,8 @@ Letterbox WindowRunner::letterbox(bool inPixels) const {
         window = {float(w), float(h)};
     }
     const eng::Director& d = eng::director();
-    return fitFrame(window, {float(d.frameWidth()), float(d.frameHeight())},
-                    d.options().pixelsPerPoint);
+    return platform::fitFrame(window, {float(d.frameWidth()), float(d.frameHeight())},
+                              d.options().pixelsPerPoint);
 }
 
 void WindowRunner::drawFrame() {
@@ -222,7 +222,7 @@ void WindowRunner::handle(const SDL_Event& e) {
 void WindowRunner::followWindowDensity() {
     if (options_.density != 0) return;
     eng::director().setPixelsPerPoint(
-        float(densityForWindow(WindowPixels::size(window_), options_.visible)));
+        float(platform::densityForWindow(WindowPixels::size(window_), options_.visible)));
 }
 
 void WindowRunner::windowEvent(const SDL_WindowEvent& e) {

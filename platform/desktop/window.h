@@ -26,7 +26,7 @@ namespace vn::desktop {
 class WindowRunner {
   public:
     // Messages (no display, no renderer) go to `err`, which must outlive the runner.
-    explicit WindowRunner(const RunOptions& options, std::ostream& err);
+    explicit WindowRunner(const platform::RunOptions& options, std::ostream& err);
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
@@ -48,7 +48,7 @@ class WindowRunner {
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
     // The frame's place in the window, in window coordinates (those of mouse events) or pixels.
-    [[nodiscard]] Letterbox letterbox(bool inPixels) const;
+    [[nodiscard]] platform::Letterbox letterbox(bool inPixels) const;
 
   private:
     void loop();
@@ -59,7 +59,7 @@ class WindowRunner {
     // One line on err_: what failed and why (SDL's last error unless `why` says).
     int fail(const char* what, std::string_view why = {});
 
-    const RunOptions& options_;
+    const platform::RunOptions& options_;
     std::ostream& err_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
@@ -68,12 +68,12 @@ class WindowRunner {
     bool presentOwed_ = true;
     std::uint64_t presented_ = 0;
 
-    Trace trace_;
+    platform::Trace trace_;
     MixerAudio mixer_;
-    TracingAudio audio_{mixer_, trace_};
+    platform::TracingAudio audio_{mixer_, trace_};
     vn::DesktopHost desktopHost_;
-    TracingHost host_{desktopHost_, trace_};
-    std::unique_ptr<GameSession> session_;
+    platform::TracingHost host_{desktopHost_, trace_};
+    std::unique_ptr<platform::GameSession> session_;
 
     bool running_ = true;
     bool pressed_ = false;

@@ -46,7 +46,8 @@ eng::Size WindowPixels::size(SDL_Window* window) {
     return {float(surface->w), float(surface->h)};
 }
 
-bool WindowPixels::prepare(SDL_Surface* target, const eng::Surface& frame, const Letterbox& box) {
+bool WindowPixels::prepare(SDL_Surface* target, const eng::Surface& frame,
+                           const platform::Letterbox& box) {
     if (target != target_ || target->pixels != targetPixels_ || target->w != targetWidth_ ||
         target->h != targetHeight_) {
         if (window_) pixman_image_unref(window_);
@@ -101,8 +102,9 @@ bool WindowPixels::prepare(SDL_Surface* target, const eng::Surface& frame, const
     return true;
 }
 
-bool WindowPixels::show(SDL_Window* window, const eng::Surface& frame, const Letterbox& box,
-                        std::span<const eng::PixelRect> damage, bool whole) {
+bool WindowPixels::show(SDL_Window* window, const eng::Surface& frame,
+                        const platform::Letterbox& box, std::span<const eng::PixelRect> damage,
+                        bool whole) {
     if (!window || frame.width() <= 0 || frame.height() <= 0) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return false;

@@ -28,12 +28,12 @@ class WindowPixels {
     // Draws `frame` into the window at `box` (window pixels) and sends what changed to the
     // display: everything when `whole`, else the window pixels under `damage` (frame pixels).
     // False when the window has no surface it can draw into.
-    bool show(SDL_Window* window, const eng::Surface& frame, const Letterbox& box,
+    bool show(SDL_Window* window, const eng::Surface& frame, const platform::Letterbox& box,
               std::span<const eng::PixelRect> damage, bool whole);
 
   private:
     // Images over the window's pixels and the frame's, remade when either moves or resizes.
-    bool prepare(SDL_Surface* target, const eng::Surface& frame, const Letterbox& box);
+    bool prepare(SDL_Surface* target, const eng::Surface& frame, const platform::Letterbox& box);
     void release();
 
     SDL_Surface* target_ = nullptr;

@@ -42,9 +42,9 @@ struct Library {
     explicit Library(JavaVM* vm) : host(vm), audio(vm) {}
     vn::JniHost host;
     JavaAudio audio;
-    desktop::Trace trace;  // writes nothing; the session wants one
-    desktop::RunOptions options;
-    std::unique_ptr<desktop::GameSession> session;
+    platform::Trace trace;  // writes nothing; the session wants one
+    platform::RunOptions options;
+    std::unique_ptr<platform::GameSession> session;
     // The thread that holds the library: the one that started the game, or while no game runs,
     // the one inside a call now (none between calls). Taken and given back atomically, so every
     // other member is touched by one thread at a time.
@@ -148,7 +148,7 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
         }
     // Refused before the running game is touched.
     std::error_code ec;
-    if (const auto problem = desktop::whyAssetsAreMissing(assetFolder)) {
+    if (const auto problem = platform::whyAssetsAreMissing(assetFolder)) {
         throwJava(env, "java/lang/IllegalArgumentException", *problem);
         return;
     }
@@ -173,7 +173,7 @@ void start(JNIEnv* env, jclass, jint width, jint height, jstring assets, jstring
     lib.options.writable = writableFolder;
     lib.options.seed = std::uint32_t(seed);
     lib.options.visible = {float(width), float(height)};
-    lib.session = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
+    lib.session = std::make_unique<platform::GameSession>(platform::SessionSetup{
         .options = lib.options, .audio = lib.audio, .host = lib.host, .trace = lib.trace});
     if (!lib.session->launch()) {
         lib.session.reset();

@@ -48,8 +48,6 @@ EM_JS(void, vn_js_keep_saved, (), { vnPage.storage.keep(); });
 namespace vn::web {
 namespace {
 
-namespace desktop = vn::desktop;
-
 constexpr float kLongestFrame = 0.25f;
 constexpr const char* kPackFolder = "/pack";
 constexpr const char* kSavedFolder = "/saved";
@@ -85,11 +83,11 @@ std::int32_t readCounter() {
 
 class Page {
   public:
-    Page() : traceOut_(&lines_), trace_(traceOut_, desktop::directorClock) {}
+    Page() : traceOut_(&lines_), trace_(traceOut_, platform::directorClock) {}
 
     void chooseDensity() {
         const eng::Size pixels = windowSize() * float(emscripten_get_device_pixel_ratio());
-        options_.density = desktop::densityForWindow(pixels, options_.visible);
+        options_.density = platform::densityForWindow(pixels, options_.visible);
     }
     [[nodiscard]] int density() const { return options_.density; }
 
@@ -97,7 +95,7 @@ class Page {
         if (session_) return;
         options_.assets = kPackFolder;
         options_.writable = kSavedFolder;
-        session_ = std::make_unique<desktop::GameSession>(desktop::SessionSetup{
+        session_ = std::make_unique<platform::GameSession>(platform::SessionSetup{
             .options = options_, .audio = audio_, .host = host_, .trace = trace_});
         eng::files::setPackArrivalQuery([] { return vn_js_pack_arrived() != 0; });
         ::SNAP = readCounter();
@@ -121,7 +119,7 @@ class Page {
     void pointer(int phase, int pointerId, eng::Vec2 at) {
         if (!running_) return;
         eng::Director& d = eng::director();
-        const desktop::Letterbox box = letterbox();
+        const platform::Letterbox box = letterbox();
         auto known = touches_.find(pointerId);
         if (phase == 0) {
             if (known != touches_.end()) return;
@@ -196,10 +194,10 @@ class Page {
         return running_;
     }
 
-    [[nodiscard]] desktop::Letterbox letterbox() const {
+    [[nodiscard]] platform::Letterbox letterbox() const {
         const eng::Director& d = eng::director();
-        return desktop::fitFrame(windowSize(), {float(d.frameWidth()), float(d.frameHeight())},
-                                 d.options().pixelsPerPoint);
+        return platform::fitFrame(windowSize(), {float(d.frameWidth()), float(d.frameHeight())},
+                                  d.options().pixelsPerPoint);
     }
 
     void placeCanvas() {
@@ -238,15 +236,15 @@ class Page {
                   r.height);
     }
 
-    desktop::RunOptions options_;
+    platform::RunOptions options_;
     PageLines lines_;
     std::ostream traceOut_;
-    desktop::Trace trace_;
+    platform::Trace trace_;
     WebAudio webAudio_;
-    desktop::TracingAudio audio_{webAudio_, trace_};
+    platform::TracingAudio audio_{webAudio_, trace_};
     WebHost webHost_{"moreshow", std::string(vn::build::kStoreLink), [this] { stop(); }};
-    desktop::TracingHost host_{webHost_, trace_};
-    std::unique_ptr<desktop::GameSession> session_;
+    platform::TracingHost host_{webHost_, trace_};
+    std::unique_ptr<platform::GameSession> session_;
 
     bool running_ = false;
     bool background_ = false;

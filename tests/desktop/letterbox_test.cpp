@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace vn::desktop {
+namespace vn::platform {
 namespace {
 
 struct Fit {
@@ -76,4 +76,4 @@ TEST(Letterbox, AWindowWithNoAreaHoldsNoPoints) {
 }
 
 }  // namespace
-}  // namespace vn::desktop
+}  // namespace vn::platform

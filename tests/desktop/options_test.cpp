@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace vn::desktop {
+namespace vn::platform {
 namespace {
 
 RunOptions defaults() {
@@ -95,4 +95,4 @@ TEST(Options, TheWritableFolderIsUnderTheUsersDataFolder) {
 }
 
 }  // namespace
-}  // namespace vn::desktop
+}  // namespace vn::platform

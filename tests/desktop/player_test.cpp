@@ -42,13 +42,13 @@ TEST_F(Player, WaitRunsWholeFramesOfASixtiethCoveringTheTime) {
     for (const Case& c : {Case{"wait 1", 60}, Case{"wait 0.1", 6}, Case{"wait 0.01", 1},
                           Case{"wait 0", 0}, Case{"wait 0.5\nwait 0.5", 60}}) {
         const std::uint64_t before = eng::director().frames();
-        EXPECT_EQ(play(c.script).exitCode, kExitDone);
+        EXPECT_EQ(play(c.script).exitCode, platform::kExitDone);
         EXPECT_EQ(eng::director().frames() - before, c.frames) << c.script;
     }
 }
 
 TEST_F(Player, TapIsBeganAndEndedAtThePointOneFrameApart) {
-    EXPECT_EQ(play("tap 100 200").exitCode, kExitDone);
+    EXPECT_EQ(play("tap 100 200").exitCode, platform::kExitDone);
     ASSERT_EQ(probe->seen.size(), 2u);
     EXPECT_EQ(probe->seen[0].phase, 'b');
     EXPECT_EQ(probe->seen[1].phase, 'e');
@@ -59,7 +59,8 @@ TEST_F(Player, TapIsBeganAndEndedAtThePointOneFrameApart) {
 }
 
 TEST_F(Player, DownMoveUpAreOneTouchAndEachTakesAFrame) {
-    EXPECT_EQ(play("down 10 10\nmove 20 30\nmove 40 50\nup 60 70\ntap 1 1").exitCode, kExitDone);
+    EXPECT_EQ(play("down 10 10\nmove 20 30\nmove 40 50\nup 60 70\ntap 1 1").exitCode,
+              platform::kExitDone);
     ASSERT_EQ(probe->seen.size(), 6u);
     EXPECT_EQ(probe->phases(), "bmmebe");
     EXPECT_EQ(probe->seen[3].at, (eng::Vec2{60, 70}));
@@ -69,7 +70,7 @@ TEST_F(Player, DownMoveUpAreOneTouchAndEachTakesAFrame) {
 }
 
 TEST_F(Player, DragMovesInEvenStepsOverItsSeconds) {
-    EXPECT_EQ(play("drag 0 0 100 200 1 4").exitCode, kExitDone);
+    EXPECT_EQ(play("drag 0 0 100 200 1 4").exitCode, platform::kExitDone);
     ASSERT_EQ(probe->seen.size(), 6u);
     EXPECT_EQ(probe->seen.front().phase, 'b');
     EXPECT_EQ(probe->seen.back().phase, 'e');
@@ -84,7 +85,7 @@ TEST_F(Player, DragMovesInEvenStepsOverItsSeconds) {
 }
 
 TEST_F(Player, DragHasTenMovesUnlessToldAndEachAFrameAtLeast) {
-    EXPECT_EQ(play("drag 0 0 10 0 0").exitCode, kExitDone);
+    EXPECT_EQ(play("drag 0 0 10 0 0").exitCode, platform::kExitDone);
     ASSERT_EQ(probe->seen.size(), 12u);
     EXPECT_EQ(probe->seen[10].at, (eng::Vec2{10, 0}));
     EXPECT_EQ(framesSinceStart(), 1u + 10u + 1u);
@@ -107,7 +108,7 @@ TEST_F(Player, PointsAreDesignPointsTimesTheScaleFactors) {
         EXPECT_EQ(play("tap 100 200\ndown 100 200\nmove 100 200\nup 100 200\n"
                        "drag 0 0 100 200 0.1 2")
                       .exitCode,
-                  kExitDone);
+                  platform::kExitDone);
         ASSERT_EQ(probe->seen.size(), 9u) << c.visible.width;
         EXPECT_EQ(probe->phases(), "bebmebmme");
         for (int i : {0, 1, 2, 3, 4, 7, 8})
@@ -118,17 +119,17 @@ TEST_F(Player, PointsAreDesignPointsTimesTheScaleFactors) {
 }
 
 TEST_F(Player, KeysAreReleasedByCode) {
-    EXPECT_EQ(play("key back\nkey 82").exitCode, kExitDone);
+    EXPECT_EQ(play("key back\nkey 82").exitCode, platform::kExitDone);
     ASSERT_EQ(probe->seen.size(), 2u);
     EXPECT_EQ(probe->seen[0].detail, eng::kKeyBack);
     EXPECT_EQ(probe->seen[1].detail, 82);
 }
 
 TEST_F(Player, ExpectSceneFailsWithTheLineAndBothNames) {
-    EXPECT_EQ(play("expect-scene Probe").exitCode, kExitDone);
+    EXPECT_EQ(play("expect-scene Probe").exitCode, platform::kExitDone);
     const ScriptOutcome outcome =
         play("wait 1\nexpect-scene Probe\n\nexpect-scene HelloWorld\ntap 1 1");
-    EXPECT_EQ(outcome.exitCode, kExitExpectFailed);
+    EXPECT_EQ(outcome.exitCode, platform::kExitExpectFailed);
     EXPECT_EQ(outcome.message,
               "probe.txt:4: expect-scene HelloWorld failed: the running scene is Probe");
     EXPECT_TRUE(probe->seen.empty()) << "nothing after the failing line is played";
@@ -138,17 +139,17 @@ TEST_F(Player, CaptureAndDumpWriteFilesAndFailWhenTheyCannot) {
     const auto png = writable / "frame.png";
     const auto json = writable / "tree.json";
     EXPECT_EQ(play("wait 0.1\ncapture " + png.string() + "\ndump " + json.string()).exitCode,
-              kExitDone);
+              platform::kExitDone);
     EXPECT_GT(std::filesystem::file_size(png), 0u);
     const std::string tree = vn::test::readText(json);
     EXPECT_EQ(tree.rfind(R"({"scene":"Probe","root":{)", 0), 0u) << tree;
 
     const ScriptOutcome capture = play("wait 1\ncapture /nonexistent-folder/frame.png");
-    EXPECT_EQ(capture.exitCode, kExitExpectFailed);
+    EXPECT_EQ(capture.exitCode, platform::kExitExpectFailed);
     EXPECT_EQ(capture.message,
               "probe.txt:2: cannot write the capture /nonexistent-folder/frame.png");
     const ScriptOutcome dump = play("dump /nonexistent-folder/tree.json");
-    EXPECT_EQ(dump.exitCode, kExitExpectFailed);
+    EXPECT_EQ(dump.exitCode, platform::kExitExpectFailed);
     EXPECT_EQ(dump.message, "probe.txt:1: cannot write the dump /nonexistent-folder/tree.json");
 }
 

@@ -12,7 +12,7 @@
 #include "platform/common/tracing.h"
 #include "tests/desktop/script_run.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 namespace {
 
 class Session : public ::testing::Test {
@@ -99,4 +99,4 @@ TEST_F(Session, LeavingTakesItsBackendsAndLogOut) {
 }
 
 }  // namespace
-}  // namespace vn::desktop
+}  // namespace vn::platform

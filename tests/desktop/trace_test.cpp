@@ -6,7 +6,7 @@
 
 #include "platform/common/tracing.h"
 
-namespace vn::desktop {
+namespace vn::platform {
 namespace {
 
 std::vector<std::string> lines(const std::string& text) {
@@ -95,4 +95,4 @@ TEST(Trace, AFileThatCannotBeOpenedIsRefused) {
 }
 
 }  // namespace
-}  // namespace vn::desktop
+}  // namespace vn::platform

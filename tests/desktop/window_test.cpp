@@ -74,7 +74,7 @@ class Window : public ::testing::Test {
     }
     std::string trace() const { return vn::test::readText(options.trace); }
 
-    RunOptions options;
+    platform::RunOptions options;
     std::ostringstream errors;
     std::unique_ptr<WindowRunner> runner;
     Probe* probe = nullptr;
@@ -152,7 +152,7 @@ TEST_F(Window, MinimisingSendsTheGameToTheBackgroundUntilRestored) {
 TEST_F(Window, TheFrameIsShownWholeBetweenBlackBars) {
     runner->frame(kFrame);
     runner->drawFrame();
-    const Letterbox box = runner->letterbox(true);
+    const platform::Letterbox box = runner->letterbox(true);
     SDL_Surface* shown = SDL_GetWindowSurface(runner->window());
     ASSERT_NE(shown, nullptr) << SDL_GetError();
     ASSERT_EQ(box.picture, (eng::Rect{{308, 0}, {384, 512}})) << shown->w << " x " << shown->h;
