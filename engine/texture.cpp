@@ -618,7 +618,7 @@ void setByteBudget(std::size_t bytes) {
 
 std::size_t byteBudget() {
     if (budgetSet > 0) return budgetSet;
-    return wantedDensity == 2 ? kDefaultBudget2x : kDefaultBudget1x;
+    return std::size_t(double(kDefaultBudget1x) * double(wantedScale) * double(wantedScale));
 }
 
 void purgeUnused() {

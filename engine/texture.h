@@ -196,10 +196,10 @@ void purgeUnused();
 // The cache keeps the bytes its pictures store within a budget: after each load, the pictures
 // nothing but the cache holds go, those shown longest ago first, until it fits. Pictures something
 // shows are never dropped, so while they alone pass the budget the cache stays above it. 0 gives
-// back the default of the density, which setPixelsPerPoint follows until a budget is set: room for
-// the largest level's own pictures (about 18 MiB stored at 1x) with the loading screen's, so that
-// no level decodes a picture again in the middle of a gesture; a 2x picture has four times the
-// pixels.
+// back the default of the density, which setPixelsPerPoint and setPictureScale follow until a
+// budget is set: room for the largest level's own pictures (about 18 MiB stored at 1x) with the
+// loading screen's, so that no level decodes a picture again in the middle of a gesture; a picture
+// drawn at s pixels a point has s squared times the pixels (four times at 2x).
 inline constexpr std::size_t kDefaultBudget1x = std::size_t(24) << 20;
 inline constexpr std::size_t kDefaultBudget2x = 4 * kDefaultBudget1x;
 void setByteBudget(std::size_t bytes);

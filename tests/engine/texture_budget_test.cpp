@@ -55,12 +55,22 @@ TEST_F(TextureBudgetTest, PicturesOnlyTheCacheHoldsGoLeastRecentlyShownFirst) {
     EXPECT_TRUE(eng::textures::contains("camera.png"));
 }
 
+// The default holds the same pictures at every scale they are drawn at: a picture resampled to
+// 2.667 pixels a point has 1.78 times the bytes of its 2x one, and a tablet's level whose pictures
+// passed the 2x default would drop and decode them again as the child chose them.
 TEST_F(TextureBudgetTest, TheDefaultFollowsTheDensity) {
     eng::textures::setByteBudget(0);
     eng::textures::setPixelsPerPoint(1);
     EXPECT_EQ(eng::textures::byteBudget(), eng::textures::kDefaultBudget1x);
     eng::textures::setPixelsPerPoint(2);
     EXPECT_EQ(eng::textures::byteBudget(), eng::textures::kDefaultBudget2x);
+    for (const float scale : {1.40625f, 2048.0f / 768}) {
+        eng::textures::setPictureScale(scale);
+        EXPECT_NEAR(double(eng::textures::byteBudget()),
+                    double(eng::textures::kDefaultBudget1x) * scale * scale,
+                    double(eng::textures::kDefaultBudget1x) * 0.01)
+            << scale;
+    }
     eng::textures::setByteBudget(5u << 20);
     EXPECT_EQ(eng::textures::byteBudget(), 5u << 20);
     eng::textures::setPixelsPerPoint(1);
