@@ -1,8 +1,8 @@
 // The draw list: what a recording context keeps of each draw, how two draws compare (a hash, then
 // every field) and where they differ, and the replay of a recorded draw into a clipped area.
 #include <array>
-#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -56,8 +56,14 @@ class FieldSum {
 };
 
 // The hash follows sameDraw's float equality, under which -0 is 0: adding +0 makes -0 into +0 and
-// leaves every other value as it is.
-std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f + 0.0f); }
+// leaves every other value as it is. A copy, not std::bit_cast, which the browser build's library
+// lacks.
+std::uint32_t bitsOf(float f) {
+    const float positiveZero = f + 0.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &positiveZero, sizeof bits);
+    return bits;
+}
 
 }  // namespace
 
