@@ -366,7 +366,9 @@ struct FourSteps {
 };
 
 // Four pixels a step, each 128-bit half of the vectors holding two of them as the SSE2 step does
-// (the first and second pixel in the low half, the third and fourth in the high one).
+// (the first and second pixel in the low half, the third and fourth in the high one). Clear
+// samples are laid like any other, which leaves their pixels as they were: with the lines
+// narrowed to the picture's visible part, looking for them cost more than it saved.
 template <bool Adjacent, class Lay>
 void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Source& source,
              std::ptrdiff_t stride, std::int64_t fx, std::int64_t fy, std::int64_t ux,
@@ -384,9 +386,6 @@ void layFour(const Lay& layer, std::uint32_t* at, std::ptrdiff_t next, const Sou
     const __m256i topsB = _mm256_set_m128i(pairAt(p[3]), pairAt(p[1]));
     const __m256i bottomsA = _mm256_set_m128i(pairAt(p[2] + stride), pairAt(p[0] + stride));
     const __m256i bottomsB = _mm256_set_m128i(pairAt(p[3] + stride), pairAt(p[1] + stride));
-    const __m256i any =
-        _mm256_or_si256(_mm256_or_si256(topsA, topsB), _mm256_or_si256(bottomsA, bottomsB));
-    if (_mm256_testz_si256(any, any)) return;
     // The 7-bit fractions of the four samples, and the horizontal weights (128 - dx, dx) as a
     // pair of 16-bit lanes, each pixel's in its own 32-bit lane.
     const __m128i fraction = _mm_set1_epi32(0x7f);
