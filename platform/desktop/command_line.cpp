@@ -5,12 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/freed_memory.h"
 #include "platform/desktop/headless.h"
 
 namespace vn::desktop {
 
 int runCommandLine(int argc, char** argv, const char* defaultAssets,
                    const std::function<int(const platform::RunOptions&)>& window) {
+    returnFreedBlocksToTheSystem();
     platform::RunOptions defaults;
     defaults.assets = defaultAssets;
     defaults.writable =
