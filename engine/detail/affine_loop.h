@@ -533,8 +533,8 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
         };
         for (int i = first; i < inFirst; ++i) edgeSample(i);
         // Two pixels a step: their loads are independent, and the blend works on both at
-        // once. A pixel whose four samples are clear comes out as it was, so a pair is skipped
-        // only when both are.
+        // once. A pixel whose four samples are clear comes out as it was; as in the four-pixel
+        // step, such samples are laid like the others.
         std::int64_t fx = startX + ux * inFirst, fy = startY + uy * inFirst;
         const auto pixelsAt = [&](std::int64_t sx, std::int64_t sy) {
             return source.pixels + std::ptrdiff_t(sy >> 16) * stride + std::ptrdiff_t(sx >> 16);
@@ -552,7 +552,6 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
             const __m128i qt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
             const __m128i qb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + stride));
-            if (allClear(_mm_or_si128(pt, qt), _mm_or_si128(pb, qb))) continue;
             layTwo<Rows>(layer, pixels + i * pixelStride, pixelStride, sample(pt, pb, fx, fy),
                          sample(qt, qb, fx + ux, fy + uy));
         }
