@@ -253,9 +253,6 @@ FactorTerms termsOf(BlendFactor factor, bool isSource) {
     return t;
 }
 
-// Any factor pair, chosen once per draw: source x sourceFactor + target x targetFactor per
-// channel, rounded and capped at full, the colours then capped at the alpha. Where the scaled
-// sample is fully transparent the target stays as it was.
 #if defined(__AVX2__)
 // A factor's term as two byte shuffles, one of the sample and one of the target, or-ed: each
 // picks its channels (the colour), its alpha for every channel, or nothing.
@@ -279,6 +276,9 @@ ShuffledTerms shufflesOf(const FactorTerms& t) {
 }
 #endif
 
+// Any factor pair, chosen once per draw: source x sourceFactor + target x targetFactor per
+// channel, rounded and capped at full, the colours then capped at the alpha. Where the scaled
+// sample is fully transparent the target stays as it was.
 struct FactorLayer {
     __m128i factors;
     FactorTerms source, target;
@@ -472,8 +472,8 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
 #if defined(__AVX2__)
     const FourSteps fourSteps(ux, uy);
 #endif
-    // Samples whose four pixels all lie outside the visible part: x1 of a sample reading columns
-    // x1 and x1 + 1 must fall in [o.x - 1, o.x + o.width - 1], and so for y1.
+    // A sample reading columns x1 and x1 + 1 reaches the visible part only where x1 lies in
+    // [o.x - 1, o.x + o.width - 1], and so for its rows and y1.
     const std::int64_t lowX = (o.x - 1) * kOne, highX = (o.x + o.width) * kOne;
     const std::int64_t lowY = (o.y - 1) * kOne, highY = (o.y + o.height) * kOne;
     for (int line = 0; line < lines; ++line) {
