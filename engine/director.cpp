@@ -55,6 +55,14 @@ void collectTree(Node& node, std::vector<Ref<Node>>& out) {
     for (const Ref<Node>& child : node.children()) collectTree(*child, out);
 }
 
+// The same order, keeping only the nodes `wanted` says: the timer and action passes hold just the
+// few nodes that have some, not a counted reference to every node of a large scene each frame.
+template <class Wanted>
+void collectTreeWhere(Node& node, std::vector<Ref<Node>>& out, const Wanted& wanted) {
+    if (wanted(node)) out.emplace_back(&node);
+    for (const Ref<Node>& child : node.children()) collectTreeWhere(*child, out, wanted);
+}
+
 // Drawing order: children below zero, the node, then the others.
 void collectDrawOrder(Node& node, std::vector<Ref<Node>>& out) {
     const std::vector<Node*>& order = node.childrenInDrawOrder();
@@ -372,7 +380,7 @@ void Director::fireTimers(float dt) {
     if (!d.running || d.hasRequest) return;
     d.nodes.clear();
     d.firings.clear();
-    collectTree(*d.running, d.nodes);
+    collectTreeWhere(*d.running, d.nodes, [](const Node& n) { return !n.timers_.empty(); });
     for (const Ref<Node>& node : d.nodes) {
         for (Node::Timer& timer : node->timers_) {
             if (timer.armedFrame == frames_)
@@ -417,7 +425,7 @@ void Director::stepActions(float dt) {
     for (int round = 0; round < kMaxActionRounds && d.running && !d.hasRequest; ++round) {
         d.nodes.clear();
         d.steps.clear();
-        collectTree(*d.running, d.nodes);
+        collectTreeWhere(*d.running, d.nodes, [](const Node& n) { return !n.actions_.empty(); });
         for (const Ref<Node>& node : d.nodes)
             for (const ActionRef& action : node->actions_)
                 if (round == 0 || action->awaitingFirstStep()) d.steps.push_back({node, action});
