@@ -665,6 +665,21 @@ constexpr double kClothLine = 1.5;
 // She stands on the stage with her weight on both feet, the right a little behind the left.
 constexpr Point kAnkles[2] = {{350, 206}, {410, 213}};
 
+// A young girl's build, not a doll's: her torso and every garment over it are drawn this much
+// wider about her middle (x 379) than their paths below say.
+constexpr double kBuild = 1.15;
+
+// Lays the path `draw` makes in the widened space; what is stroked after keeps a round pen.
+template <typename Fn>
+void widened(cairo_t* cr, Fn draw) {
+    cairo_save(cr);
+    cairo_translate(cr, 379, 0);
+    cairo_scale(cr, kBuild, 1);
+    cairo_translate(cr, -379, 0);
+    draw();
+    cairo_restore(cr);
+}
+
 // A point of a limb's middle line and the limb's half width there.
 struct Knot {
     double x, y, half;
@@ -732,48 +747,51 @@ void shadedTube(cairo_t* cr, const std::vector<Knot>& knots) {
 std::vector<Knot> legKnots(int side) {
     const double dir = side ? 1 : -1;
     const Point ankle = kAnkles[side];
-    const Point hip{379 + dir * 20, 562};
+    const Point hip{379 + dir * 24, 562};
     auto x = [&](double y) { return hip.x + (ankle.x - hip.x) * (hip.y - y) / (hip.y - ankle.y); };
-    return {{hip.x, hip.y, 23},
-            {x(470) + dir, 470, 21},
-            {x(362) - dir * 2, 362, 15},
-            {x(296) + dir, 296, 16},
-            {ankle.x, ankle.y + 6, 10}};
+    return {{hip.x, hip.y, 27},
+            {x(470) + dir, 470, 25},
+            {x(362) - dir, 362, 18.5},
+            {x(296) + dir, 296, 19},
+            {ankle.x, ankle.y + 6, 12}};
 }
 
 // Arm `side` from the shoulder to the wrist, hanging a little away from her sides with a soft
-// bend at the elbow.
+// bend at the elbow: round and soft, a child's, to a plump wrist.
 std::vector<Knot> armKnots(int side) {
     const double dir = side ? 1 : -1;
-    return {{379 + dir * 40, 728, 13.5},
-            {379 + dir * 51, 682, 12.5},
-            {379 + dir * 60, 632, 11},
-            {379 + dir * 67, 592, 10},
-            {379 + dir * 72, 556, 8.5}};
+    return {{379 + dir * 46, 724, 15.5},
+            {379 + dir * 58, 680, 15},
+            {379 + dir * 67, 632, 13.5},
+            {379 + dir * 74, 592, 12.5},
+            {379 + dir * 78, 558, 10.5}};
 }
 
 // Skin shapes in a mirrored local space (x away from her middle, y up) lit like the face.
-void litSkin(cairo_t* cr, double cx, double cy, double r) {
+void litSkin(cairo_t* cr, double cx, double cy, double r, double line = kBodyLine) {
     fillLitSkin(cr, cairo_pattern_create_radial(cx, cy + r * 0.2, 0.15 * r, cx, cy, r * 1.05),
-                kBodyLine);
+                line);
 }
 
-// A hand hanging from the wrist at the origin, palm toward her thigh, thumb forward.
-void hand(cairo_t* cr) {
+// A hand hanging from the wrist at the origin, palm toward her thigh, thumb forward, drawn
+// `size` times its path with her skin's outline.
+void hand(cairo_t* cr, double size) {
+    cairo_scale(cr, size, size);
+    const double line = kBodyLine / size;
     cairo_move_to(cr, -7, 2);
     cairo_line_to(cr, -8.5, -11);
     cairo_curve_to(cr, -9, -21, -6, -28, 0, -28.5);
     cairo_curve_to(cr, 6, -28.5, 9.5, -21, 9, -11);
     cairo_line_to(cr, 7, 2);
     cairo_close_path(cr);
-    litSkin(cr, 0, -13, 16);
+    litSkin(cr, 0, -13, 16, line);
     cairo_move_to(cr, -7, -6);
     cairo_curve_to(cr, -13, -8, -14.5, -16, -11, -19.5);
     cairo_curve_to(cr, -8.5, -21, -6, -17, -5.5, -13);
     cairo_close_path(cr);
-    litSkin(cr, -10, -13, 8);
+    litSkin(cr, -10, -13, 8, line);
     setColor(cr, kSkinLine);
-    cairo_set_line_width(cr, kBodyLine * 0.8);
+    cairo_set_line_width(cr, line * 0.8);
     for (double fx : {-2.8, 2.8}) {
         cairo_move_to(cr, fx, -28);
         cairo_line_to(cr, fx, -21);
@@ -831,14 +849,14 @@ void skirtPath(cairo_t* cr, double hemY, double flare) {
     cairo_close_path(cr);
 }
 
-void dressPath(cairo_t* cr) {
+void dressPath(cairo_t* cr, double hemY) {
     cairo_move_to(cr, 352, 750);
     cairo_curve_to(cr, 366, 734, 392, 734, 406, 750);
     cairo_line_to(cr, 426, 743);
     cairo_line_to(cr, 418, 600);
-    cairo_curve_to(cr, 440, 540, 466, 480, 474, 420);
-    cairo_curve_to(cr, 420, 404, 340, 404, 284, 420);
-    cairo_curve_to(cr, 292, 480, 318, 540, 340, 600);
+    cairo_curve_to(cr, 440, 540, 466, 470, 474, hemY);
+    cairo_curve_to(cr, 420, hemY - 16, 340, hemY - 16, 284, hemY);
+    cairo_curve_to(cr, 292, 470, 318, 540, 340, 600);
     cairo_line_to(cr, 332, 743);
     cairo_close_path(cr);
 }
@@ -892,27 +910,28 @@ Area garmentArea(Garment kind) {
 void garment(cairo_t* cr, Garment kind, int n) {
     switch (kind) {
         case Garment::Top:
-            topPath(cr);
+            widened(cr, [&] { topPath(cr); });
             fillOutlined(cr, kTop[n], kClothLine);
             decorate(cr, n, 379, 655, 34, kTop[n]);
             break;
         case Garment::Skirt: {
-            double flare = n == 6 ? 40 : 14 + n * 3;
-            skirtPath(cr, n == 3 ? 430 : 440, flare);
+            // Down to just above her knees, as a young girl's skirt is.
+            const double flare = n == 6 ? 36 : 12 + n * 3;
+            widened(cr, [&] { skirtPath(cr, n == 3 ? 394 : 402, flare); });
             fillOutlined(cr, kSkirt[n], kClothLine);
-            roundedRectPath(cr, 342, 590, 74, 18, 8);
+            widened(cr, [&] { roundedRectPath(cr, 342, 590, 74, 18, 8); });
             fillOutlined(cr, darker(kSkirt[n], 0.12), kClothLine);
             decorate(cr, n, 379, 500, 30, kSkirt[n]);
             break;
         }
         case Garment::Dress:
-            dressPath(cr);
+            widened(cr, [&] { dressPath(cr, 388); });
             fillOutlined(cr, kDress[n], kClothLine);
-            roundedRectPath(cr, 338, 592, 82, 16, 8);
+            widened(cr, [&] { roundedRectPath(cr, 338, 592, 82, 16, 8); });
             fillOutlined(cr, lighter(kDress[n], 0.5), kClothLine);
             decorate(cr, n, 379, 670, 30, kDress[n]);
-            decorate(cr, n, 330, 450, 24, kDress[n]);
-            decorate(cr, n, 428, 450, 24, kDress[n]);
+            decorate(cr, n, 324, 430, 24, kDress[n]);
+            decorate(cr, n, 434, 430, 24, kDress[n]);
             break;
         case Garment::Socks:
             for (int side = 0; side < 2; ++side) {
@@ -936,7 +955,7 @@ void garment(cairo_t* cr, Garment kind, int n) {
                 });
                 // The turned-down cuff.
                 const double cuffX = legKnots(side)[3].x;
-                roundedRectPath(cr, cuffX - 17, 286, 34, 14, 5);
+                roundedRectPath(cr, cuffX - 21, 286, 42, 14, 5);
                 fillOutlined(cr, darker(kSocks[n], 0.12), kClothLine);
             }
             break;
@@ -1033,6 +1052,19 @@ void makeupToDressup(cairo_t* cr) {
     cairo_translate(cr, -407, -407);
 }
 
+// Her torso, as the cream slip she wears under her clothes shows it.
+void slipPath(cairo_t* cr) {
+    cairo_move_to(cr, 338, 736);
+    cairo_curve_to(cr, 362, 728, 396, 728, 420, 736);
+    cairo_curve_to(cr, 422, 700, 418, 680, 415, 640);
+    cairo_curve_to(cr, 413, 610, 420, 580, 420, 548);
+    cairo_curve_to(cr, 405, 544, 392, 538, 379, 532);
+    cairo_curve_to(cr, 366, 538, 353, 544, 338, 548);
+    cairo_curve_to(cr, 338, 580, 345, 610, 343, 640);
+    cairo_curve_to(cr, 340, 680, 336, 700, 338, 736);
+    cairo_close_path(cr);
+}
+
 void dressupBody(cairo_t* cr) {
     // Legs and feet, arms and hands, the neck, then the torso in a cream slip.
     for (int side = 0; side < 2; ++side) {
@@ -1046,22 +1078,11 @@ void dressupBody(cairo_t* cr) {
         const std::vector<Knot> arm = armKnots(side);
         shadedTube(cr, arm);
         const Knot& wrist = arm.back();
-        mirrored(cr, side, {wrist.x, wrist.y + 2}, 0.12, [&] {
-            cairo_scale(cr, 1.15, 1.15);
-            hand(cr);
-        });
+        mirrored(cr, side, {wrist.x, wrist.y + 2}, 0.12, [&] { hand(cr, 1.25); });
     }
-    shadedTube(cr, {{379, 776, 10}, {379, 724, 10.5}});
+    shadedTube(cr, {{379, 776, 11}, {379, 724, 11.5}});
     // The slip's shoulders stay under every top's and dress's shoulder line.
-    cairo_move_to(cr, 338, 736);
-    cairo_curve_to(cr, 362, 728, 396, 728, 420, 736);
-    cairo_curve_to(cr, 422, 700, 418, 680, 415, 640);
-    cairo_curve_to(cr, 413, 610, 420, 580, 420, 548);
-    cairo_curve_to(cr, 405, 544, 392, 538, 379, 532);
-    cairo_curve_to(cr, 366, 538, 353, 544, 338, 548);
-    cairo_curve_to(cr, 338, 580, 345, 610, 343, 640);
-    cairo_curve_to(cr, 340, 680, 336, 700, 338, 736);
-    cairo_close_path(cr);
+    widened(cr, [&] { slipPath(cr); });
     fillOutlined(cr, pal::cream, kClothLine);
 }
 
