@@ -665,19 +665,37 @@ constexpr double kClothLine = 1.5;
 // She stands on the stage with her weight on both feet, the right a little behind the left.
 constexpr Point kAnkles[2] = {{350, 206}, {410, 213}};
 
+// Where her top meets her skirt's band: low on her, as on a young girl, whose legs are short.
+constexpr double kWaist = 572;
+
 // A young girl's build, not a doll's: her torso and every garment over it are drawn this much
 // wider about her middle (x 379) than their paths below say.
 constexpr double kBuild = 1.15;
 
-// Lays the path `draw` makes in the widened space; what is stroked after keeps a round pen.
+// Lays the path `draw` makes scaled by (sx, sy) about `about`; what is stroked after it keeps a
+// round pen of its own width.
 template <typename Fn>
-void widened(cairo_t* cr, Fn draw) {
+void scaledPath(cairo_t* cr, Point about, double sx, double sy, Fn draw) {
     cairo_save(cr);
-    cairo_translate(cr, 379, 0);
-    cairo_scale(cr, kBuild, 1);
-    cairo_translate(cr, -379, 0);
+    cairo_translate(cr, about.x, about.y);
+    cairo_scale(cr, sx, sy);
+    cairo_translate(cr, -about.x, -about.y);
     draw();
     cairo_restore(cr);
+}
+
+template <typename Fn>
+void widened(cairo_t* cr, Fn draw) {
+    scaledPath(cr, {379, 0}, kBuild, 1, draw);
+}
+
+// Her feet are a child's, short and plump: foot paths are drawn this much wider and longer from
+// the ankle.
+constexpr double kFootX = 1.2, kFootY = 1.08;
+
+template <typename Fn>
+void onFoot(cairo_t* cr, Fn draw) {
+    scaledPath(cr, {0, 0}, kFootX, kFootY, draw);
 }
 
 // A point of a limb's middle line and the limb's half width there.
@@ -799,16 +817,18 @@ void hand(cairo_t* cr, double size) {
     cairo_stroke(cr);
 }
 
-// A foot from the ankle at the origin, toes out.
+// A foot from the ankle at the origin, toes out, its top as wide as her ankle.
 void footPath(cairo_t* cr, double grow = 0) {
     const double g = grow;
-    cairo_move_to(cr, -8 - g, 4 + g);
-    cairo_line_to(cr, -9 - g, -10);
-    cairo_curve_to(cr, -10 - g, -17 - g, -6, -20 - g, 0, -20 - g);
-    cairo_line_to(cr, 14, -20 - g);
-    cairo_curve_to(cr, 24 + g * 1.5, -20 - g, 27 + g * 1.5, -13, 22 + g, -8 + g * 0.3);
-    cairo_curve_to(cr, 17 + g, -4 + g, 10 + g, -3 + g, 8 + g, 4 + g);
-    cairo_close_path(cr);
+    onFoot(cr, [&] {
+        cairo_move_to(cr, -10 - g, 4 + g);
+        cairo_line_to(cr, -10 - g, -10);
+        cairo_curve_to(cr, -10.5 - g, -17 - g, -6, -20 - g, 0, -20 - g);
+        cairo_line_to(cr, 14, -20 - g);
+        cairo_curve_to(cr, 24 + g * 1.5, -20 - g, 27 + g * 1.5, -13, 22 + g, -8 + g * 0.3);
+        cairo_curve_to(cr, 17 + g, -4 + g, 11 + g, -2 + g, 10 + g, 4 + g);
+        cairo_close_path(cr);
+    });
 }
 
 // Draws `draw` in the local space of side `side` at `at`: x away from her middle, y up.
@@ -827,8 +847,8 @@ void topPath(cairo_t* cr) {
     cairo_curve_to(cr, 370, 735, 388, 735, 398, 748);
     cairo_curve_to(cr, 410, 746, 418, 744, 424, 740);
     cairo_curve_to(cr, 446, 732, 456, 712, 458, 690);
-    linesTo(cr, {{417, 682}, {418, 588}});
-    cairo_curve_to(cr, 392, 584, 366, 584, 340, 588);
+    linesTo(cr, {{417, 682}, {418, kWaist - 2}});
+    cairo_curve_to(cr, 392, kWaist - 6, 366, kWaist - 6, 340, kWaist - 2);
     linesTo(cr, {{341, 682}, {300, 690}});
     cairo_curve_to(cr, 302, 712, 312, 732, 334, 740);
     cairo_curve_to(cr, 340, 744, 348, 746, 360, 748);
@@ -836,8 +856,8 @@ void topPath(cairo_t* cr) {
 }
 
 void skirtPath(cairo_t* cr, double hemY, double flare) {
-    cairo_move_to(cr, 344, 604);
-    cairo_line_to(cr, 414, 604);
+    cairo_move_to(cr, 344, kWaist + 14);
+    cairo_line_to(cr, 414, kWaist + 14);
     cairo_curve_to(cr, 430 + flare * 0.3, 540, 440 + flare, 480, 446 + flare, hemY);
     // Six scallops across the hem, from its right end to its left, centred on the girl (x 379).
     const double scallop = (134 + 2 * flare) / 6;
@@ -845,7 +865,7 @@ void skirtPath(cairo_t* cr, double hemY, double flare) {
         double x0 = 446 + flare - i * scallop, x1 = x0 - scallop;
         cairo_curve_to(cr, x0 - 4, hemY - 10, x1 + 4, hemY - 10, x1, hemY);
     }
-    cairo_curve_to(cr, 318 - flare, 480, 328 - flare * 0.3, 540, 344, 604);
+    cairo_curve_to(cr, 318 - flare, 480, 328 - flare * 0.3, 540, 344, kWaist + 14);
     cairo_close_path(cr);
 }
 
@@ -853,10 +873,10 @@ void dressPath(cairo_t* cr, double hemY) {
     cairo_move_to(cr, 352, 750);
     cairo_curve_to(cr, 366, 734, 392, 734, 406, 750);
     cairo_line_to(cr, 426, 743);
-    cairo_line_to(cr, 418, 600);
+    cairo_line_to(cr, 418, kWaist + 10);
     cairo_curve_to(cr, 440, 540, 466, 470, 474, hemY);
     cairo_curve_to(cr, 420, hemY - 16, 340, hemY - 16, 284, hemY);
-    cairo_curve_to(cr, 292, 470, 318, 540, 340, 600);
+    cairo_curve_to(cr, 292, 470, 318, 540, 340, kWaist + 10);
     cairo_line_to(cr, 332, 743);
     cairo_close_path(cr);
 }
@@ -912,14 +932,14 @@ void garment(cairo_t* cr, Garment kind, int n) {
         case Garment::Top:
             widened(cr, [&] { topPath(cr); });
             fillOutlined(cr, kTop[n], kClothLine);
-            decorate(cr, n, 379, 655, 34, kTop[n]);
+            decorate(cr, n, 379, 650, 34, kTop[n]);
             break;
         case Garment::Skirt: {
             // Down to just above her knees, as a young girl's skirt is.
             const double flare = n == 6 ? 36 : 12 + n * 3;
             widened(cr, [&] { skirtPath(cr, n == 3 ? 394 : 402, flare); });
             fillOutlined(cr, kSkirt[n], kClothLine);
-            widened(cr, [&] { roundedRectPath(cr, 342, 590, 74, 18, 8); });
+            widened(cr, [&] { roundedRectPath(cr, 342, kWaist, 74, 18, 8); });
             fillOutlined(cr, darker(kSkirt[n], 0.12), kClothLine);
             decorate(cr, n, 379, 500, 30, kSkirt[n]);
             break;
@@ -927,7 +947,7 @@ void garment(cairo_t* cr, Garment kind, int n) {
         case Garment::Dress:
             widened(cr, [&] { dressPath(cr, 388); });
             fillOutlined(cr, kDress[n], kClothLine);
-            widened(cr, [&] { roundedRectPath(cr, 338, 592, 82, 16, 8); });
+            widened(cr, [&] { roundedRectPath(cr, 338, kWaist + 2, 82, 16, 8); });
             fillOutlined(cr, lighter(kDress[n], 0.5), kClothLine);
             decorate(cr, n, 379, 670, 30, kDress[n]);
             decorate(cr, n, 324, 430, 24, kDress[n]);
@@ -965,36 +985,42 @@ void garment(cairo_t* cr, Garment kind, int n) {
                 mirrored(cr, side, kAnkles[side], 0, [&] {
                     const Color c = kShoes[n], line = darker(c, 0.4);
                     if (n == 3) {
-                        roundedRectPath(cr, -12, -12, 24, 52, 8);
+                        roundedRectPath(cr, -15, -12, 30, 52, 8);
                         fillOutlined(cr, c, kClothLine);
                     }
                     footPath(cr, 3.5);
                     fillOutlined(cr, c, kClothLine);
                     // The sole.
-                    cairo_move_to(cr, -12, -19);
-                    cairo_line_to(cr, 25, -19);
+                    onFoot(cr, [&] {
+                        cairo_move_to(cr, -12, -19);
+                        cairo_line_to(cr, 25, -19);
+                    });
                     setColor(cr, line);
                     cairo_set_line_width(cr, 2.5);
                     cairo_stroke(cr);
                     if (n == 1 || n == 5) {  // a strap over the instep
-                        cairo_move_to(cr, -10, -2);
-                        cairo_line_to(cr, 12, -4);
+                        onFoot(cr, [&] {
+                            cairo_move_to(cr, -10, -2);
+                            cairo_line_to(cr, 12, -4);
+                        });
                         setColor(cr, line);
                         cairo_set_line_width(cr, 3);
                         cairo_stroke(cr);
-                        cairo_arc(cr, 10, -4, 2, 0, 2 * M_PI);
+                        cairo_arc(cr, 10 * kFootX, -4 * kFootY, 2, 0, 2 * M_PI);
                         fillFlat(cr, pal::white);
                     }
                     if (n == 2) {  // laces
-                        for (int k = 0; k < 3; ++k) {
-                            cairo_move_to(cr, -2 + k * 5, -6 - k * 3.5);
-                            cairo_line_to(cr, 7 + k * 5, -6 - k * 3.5);
-                        }
+                        onFoot(cr, [&] {
+                            for (int k = 0; k < 3; ++k) {
+                                cairo_move_to(cr, -2 + k * 5, -6 - k * 3.5);
+                                cairo_line_to(cr, 7 + k * 5, -6 - k * 3.5);
+                            }
+                        });
                         setColor(cr, pal::white);
                         cairo_set_line_width(cr, 2);
                         cairo_stroke(cr);
                     }
-                    if (n == 6 || n == 4) heartUp(cr, 14, -12, 10, pal::white);
+                    if (n == 6 || n == 4) heartUp(cr, 14 * kFootX, -12 * kFootY, 11, pal::white);
                 });
             break;
         case Garment::Necklace: {
