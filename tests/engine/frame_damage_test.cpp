@@ -114,7 +114,7 @@ class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Ca
     void change() {
         eng::Node* node =
             nodes.empty() ? nullptr : nodes[std::size_t(below(int(nodes.size())))].get();
-        switch (below(9)) {
+        switch (below(13)) {
             case 0:
                 addSprite(below(4) == 0 && node ? *node : static_cast<eng::Node&>(*layer));
                 break;
@@ -141,6 +141,20 @@ class FrameDamageTest : public EngineTest, public testing::WithParamInterface<Ca
             case 7:
                 if (auto* sprite = dynamic_cast<eng::Sprite*>(node))
                     sprite->setTexture(pictures[std::size_t(below(int(pictures.size())))]);
+                break;
+            case 8:
+                if (node) node->setScale(between(0.3f, 2.5f), between(0.3f, 2.5f));
+                break;
+            case 9:
+                if (auto* sprite = dynamic_cast<eng::Sprite*>(node))
+                    sprite->setColor({std::uint8_t(below(256)), std::uint8_t(below(256)),
+                                      std::uint8_t(below(256))});
+                break;
+            case 10:
+                if (node) node->setFlipX(!node->flipX());
+                break;
+            case 11:
+                if (node) node->setAnchorPoint({between(0, 1), between(0, 1)});
                 break;
             default:
                 break;  // a frame without a change
