@@ -842,15 +842,18 @@ void mirrored(cairo_t* cr, int side, Point at, double turn, Fn draw) {
     cairo_restore(cr);
 }
 
+// A top with puffed sleeves gathered round the arm and a body that flares a little to its hem.
 void topPath(cairo_t* cr) {
     cairo_move_to(cr, 360, 748);
     cairo_curve_to(cr, 370, 735, 388, 735, 398, 748);
     cairo_curve_to(cr, 410, 746, 418, 744, 424, 740);
-    cairo_curve_to(cr, 446, 732, 456, 712, 458, 690);
-    linesTo(cr, {{417, 682}, {418, kWaist - 2}});
-    cairo_curve_to(cr, 392, kWaist - 6, 366, kWaist - 6, 340, kWaist - 2);
-    linesTo(cr, {{341, 682}, {300, 690}});
-    cairo_curve_to(cr, 302, 712, 312, 732, 334, 740);
+    cairo_curve_to(cr, 448, 734, 460, 712, 458, 692);
+    cairo_curve_to(cr, 452, 678, 430, 674, 418, 684);
+    cairo_curve_to(cr, 418, 650, 421, 610, 422, kWaist - 2);
+    cairo_curve_to(cr, 394, kWaist - 7, 364, kWaist - 7, 336, kWaist - 2);
+    cairo_curve_to(cr, 337, 610, 340, 650, 340, 684);
+    cairo_curve_to(cr, 328, 674, 306, 678, 300, 692);
+    cairo_curve_to(cr, 298, 712, 310, 734, 334, 740);
     cairo_curve_to(cr, 340, 744, 348, 746, 360, 748);
     cairo_close_path(cr);
 }
