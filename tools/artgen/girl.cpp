@@ -748,16 +748,20 @@ void limbPath(cairo_t* cr, const std::vector<Knot>& knots, double share = 1) {
 
 // A limb shaded as the face is: outlined, then bands from the shade at its edges to the light
 // along its middle.
-void shadedTube(cairo_t* cr, const std::vector<Knot>& knots) {
-    limbPath(cr, knots);
-    setColor(cr, kSkinLine);
-    cairo_set_line_width(cr, 2 * kBodyLine);
-    cairo_stroke(cr);
+void tubeBands(cairo_t* cr, const std::vector<Knot>& knots) {
     for (int band = 0; band < kSkinBands; ++band) {
         limbPath(cr, knots, 1 - 0.7 * band / kSkinBands);
         setColor(cr, skinBand(band));
         cairo_fill(cr);
     }
+}
+
+void shadedTube(cairo_t* cr, const std::vector<Knot>& knots) {
+    limbPath(cr, knots);
+    setColor(cr, kSkinLine);
+    cairo_set_line_width(cr, 2 * kBodyLine);
+    cairo_stroke(cr);
+    tubeBands(cr, knots);
 }
 
 // Leg `side` (0 left, 1 right) from the hip to the ankle: a full thigh, a small knee, a rounded
@@ -1102,6 +1106,12 @@ void dressupBody(cairo_t* cr) {
             footPath(cr);
             litSkin(cr, 6, -10, 20);
         });
+        // The leg's skin runs on over the top of the foot, so no line crosses her ankle.
+        cairo_save(cr);
+        cairo_rectangle(cr, kAnkles[side].x - 20, kAnkles[side].y - 2, 40, 10);
+        cairo_clip(cr);
+        tubeBands(cr, legKnots(side));
+        cairo_restore(cr);
     }
     for (int side = 0; side < 2; ++side) {
         const std::vector<Knot> arm = armKnots(side);
