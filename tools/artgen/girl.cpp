@@ -800,11 +800,11 @@ void litSkin(cairo_t* cr, double cx, double cy, double r, double line = kBodyLin
 void hand(cairo_t* cr, double size) {
     cairo_scale(cr, size, size);
     const double line = kBodyLine / size;
-    cairo_move_to(cr, -7, 2);
-    cairo_line_to(cr, -8.5, -11);
-    cairo_curve_to(cr, -9, -21, -6, -28, 0, -28.5);
+    cairo_move_to(cr, -8.5, 2);
+    cairo_line_to(cr, -9, -11);
+    cairo_curve_to(cr, -9.5, -21, -6, -28, 0, -28.5);
     cairo_curve_to(cr, 6, -28.5, 9.5, -21, 9, -11);
-    cairo_line_to(cr, 7, 2);
+    cairo_line_to(cr, 8.5, 2);
     cairo_close_path(cr);
     litSkin(cr, 0, -13, 16, line);
     cairo_move_to(cr, -7, -6);
@@ -1117,7 +1117,14 @@ void dressupBody(cairo_t* cr) {
         const std::vector<Knot> arm = armKnots(side);
         shadedTube(cr, arm);
         const Knot& wrist = arm.back();
-        mirrored(cr, side, {wrist.x, wrist.y + 2}, 0.12, [&] { hand(cr, 1.25); });
+        const Point handAt{wrist.x, wrist.y + 2};
+        mirrored(cr, side, handAt, 0.12, [&] { hand(cr, 1.25); });
+        // The arm's skin runs on over the top of the hand, so no line crosses her wrist.
+        cairo_save(cr);
+        mirrored(cr, side, handAt, 0.12, [&] { cairo_rectangle(cr, -9, -3, 18, 9); });
+        cairo_clip(cr);
+        tubeBands(cr, arm);
+        cairo_restore(cr);
     }
     shadedTube(cr, {{379, 776, 11}, {379, 724, 11.5}});
     // The slip's shoulders stay under every top's and dress's shoulder line.
