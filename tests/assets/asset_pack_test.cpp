@@ -788,6 +788,36 @@ TEST(AssetPack, TheDressupGirlHasAChildsProportionsAndFineClothes) {
     }
 }
 
+// A side-panel garment shows whole in its tile: along the edges of the box it is drawn in (tile
+// points (9, 8) to (107, 88), the tile at 0.92 in the lower middle of its 116 x 104 frame), every
+// pixel is still the tile's cream, as it is beside the box's corner on the same row or column.
+TEST(AssetPack, SidePanelGarmentsShowWhole) {
+    const auto px = [](double tileX) { return int(2 * (116 * 0.04 + 0.92 * tileX)); };
+    const auto py = [](double tileY) { return int(2 * (104 - 96 * 0.92 + 0.92 * tileY)); };
+    const auto apart = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+        int most = 0;
+        for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(a[c] - b[c]));
+        return most;
+    };
+    for (const char* kind : {"Top", "Skirt", "dress", "soacks", "shoes"})
+        for (int n = 1; n <= 6; ++n) {
+            const std::string name =
+                "2x/sidepanel_" + std::string(kind) + "_" + std::to_string(n) + ".png";
+            auto img = readPng(pack(name));
+            ASSERT_TRUE(img) << name;
+            int worst = 0;
+            for (double edgeY : {8.6, 87.4}) {
+                const std::array<int, 4> cream = img->at(px(20), py(edgeY));
+                for (int x = px(30); x <= px(86); ++x)
+                    worst = std::max(worst, apart(img->at(x, py(edgeY)), cream));
+            }
+            for (auto [edgeX, besideX] : {std::pair{9.6, 8.0}, std::pair{106.4, 108.0}})
+                for (int y = py(28); y <= py(68); ++y)
+                    worst = std::max(worst, apart(img->at(px(edgeX), y), img->at(px(besideX), y)));
+            EXPECT_LE(worst, 24) << name << " runs over the edge of its box";
+        }
+}
+
 // The scarf's seven tassels hang below its body (which ends 494 points down its 420 x 556 frame)
 // in plain yarn: across any row of the fringe they show one colour, whatever the pattern.
 TEST(AssetPack, TheScarfsFringeIsPlainYarn) {

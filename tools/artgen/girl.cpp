@@ -928,9 +928,9 @@ void decorate(cairo_t* cr, int motif, double x, double y, double s, Color base) 
 }  // namespace
 
 Area garmentArea(Garment kind) {
-    // In the order of Garment.
-    constexpr Area kAreas[] = {{290, 575, 180, 175}, {280, 400, 200, 210}, {270, 395, 220, 355},
-                               {300, 100, 170, 175}, {300, 80, 170, 90},   {340, 680, 80, 75}};
+    // In the order of Garment: each garment of its kind drawn whole, with its outline.
+    constexpr Area kAreas[] = {{282, 558, 194, 196}, {256, 380, 246, 214}, {264, 362, 230, 398},
+                               {304, 174, 154, 132}, {304, 174, 154, 84},  {340, 680, 80, 75}};
     return kAreas[static_cast<int>(kind)];
 }
 
