@@ -21,6 +21,17 @@ bool processorHasAvx2() {
 
 }  // namespace
 
+Layering layeringOf(const BlendFactors& factors) {
+    const std::optional<Blend> plain = plainBlend(factors);
+    if (plain == Blend::Normal) return Layering::Over;
+    if (plain == Blend::Additive) return Layering::Add;
+    return Layering::Factors;
+}
+
+const Diagonals* diagonalsOf(const Source& source) {
+    return source.diagonals ? &*source.diagonals : nullptr;
+}
+
 void drawSse2(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
               const pixman_transform_t& targetToSource, const Paint& paint) {
     drawLoop(target, targetWidth, box, source, targetToSource, paint);

@@ -71,6 +71,12 @@ void drawSse2(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
               const pixman_transform_t& targetToSource, const Paint& paint);
 void drawAvx2(std::uint32_t* target, int targetWidth, const PixelRect& box, const Source& source,
               const pixman_transform_t& targetToSource, const Paint& paint);
+// What the loop asks of a draw before it starts, answered by the SSE2 build's file, so that the
+// AVX2 build uses no std::optional (whose members it would otherwise compile for AVX2 and share):
+// how the paint's factors lay the sample, and the source's diagonal bounds, null where it has none.
+enum class Layering : std::uint8_t { Over, Add, Factors };
+[[nodiscard]] Layering layeringOf(const BlendFactors& factors);
+[[nodiscard]] const Diagonals* diagonalsOf(const Source& source);
 
 // Moves a target-to-picture mapping to an image whose pixel (0, 0) is the picture's pixel
 // (x, y). Whole pixels in fixed point, so every sample keeps its place between pixels and its

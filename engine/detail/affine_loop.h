@@ -1,12 +1,14 @@
 // The affine loop itself, shared by the files that build it for each instruction set: included
 // (and so compiled) once with SSE2 alone and once with AVX2, where the inner loop also takes four
 // pixels a step. Everything here has internal linkage, so that neither build's code can stand in
-// for the other's. The loop, one target pixel at a time: the four source pixels around the mapped
-// centre are blended vertically then horizontally with 7-bit weights (which equals pixman's
-// bilinear interpolation exactly), scaled per channel and laid on the target with pixman's
-// rounding. Each row is first narrowed to the steps whose samples can reach the picture's opaque
-// bounds (and its diagonal bounds, where the source has them), so the transparent corners of a
-// rotated box cost nothing.
+// for the other's, and it calls no inline or template function of a library header (std::min,
+// std::optional's members...): in an unoptimised build each would be compiled here for AVX2 and
+// shared with the whole program, which may keep that copy. The loop, one target pixel at a time:
+// the four source pixels around the mapped centre are blended vertically then horizontally with
+// 7-bit weights (which equals pixman's bilinear interpolation exactly), scaled per channel and laid
+// on the target with pixman's rounding. Each row is first narrowed to the steps whose samples can
+// reach the picture's opaque bounds (and its diagonal bounds, where the source has them), so the
+// transparent corners of a rotated box cost nothing.
 #pragma once
 
 #include <emmintrin.h>
@@ -14,12 +16,8 @@
 #include <immintrin.h>
 #endif
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <optional>
-#include <utility>
+#include <cstdint>
 
 #include "engine/detail/affine_draw.h"
 
@@ -34,6 +32,21 @@ struct Step {
     double perStep;
     explicit Step(std::int64_t s) : step(s), perStep(s == 0 ? 0 : 1.0 / double(s)) {}
 };
+
+// The smaller and larger of two values, a value held within [low, high] and a magnitude, written
+// as the standard library writes them so that they compile to the same code.
+template <class T>
+constexpr const T& smaller(const T& a, const T& b) {
+    return b < a ? b : a;
+}
+template <class T>
+constexpr const T& larger(const T& a, const T& b) {
+    return a < b ? b : a;
+}
+constexpr double clamped(double v, double low, double high) {
+    return smaller(larger(v, low), high);
+}
+inline double magnitude(double v) { return __builtin_fabs(v); }
 
 // floor and ceil of values already within int's range, without a library call.
 [[gnu::always_inline]] inline int floorOf(double v) {
@@ -54,10 +67,14 @@ struct Step {
         return;
     }
     double a = double(low - start) * s.perStep, b = double(high - start) * s.perStep;
-    if (a > b) std::swap(a, b);
+    if (a > b) {
+        const double swapped = a;
+        a = b;
+        b = swapped;
+    }
     constexpr double kFar = 1e9;
-    first = std::max(first, floorOf(std::clamp(a, -kFar, kFar)) - 1);
-    last = std::min(last, ceilOf(std::clamp(b, -kFar, kFar)) + 1);
+    first = larger(first, floorOf(clamped(a, -kFar, kFar)) - 1);
+    last = smaller(last, ceilOf(clamped(b, -kFar, kFar)) + 1);
 }
 
 // Narrows [first, last) to exactly the steps i at which start + i * step lies in [low, high).
@@ -276,6 +293,12 @@ ShuffledTerms shufflesOf(const FactorTerms& t) {
 }
 #endif
 
+// The two factors of a blend, as lanes.
+template <class V>
+struct FactorPair {
+    V source, target;
+};
+
 // Any factor pair, chosen once per draw: source x sourceFactor + target x targetFactor per
 // channel, rounded and capped at full, the colours then capped at the alpha. Where the scaled
 // sample is fully transparent the target stays as it was.
@@ -296,7 +319,7 @@ struct FactorLayer {
 
     // Both factors for the sample `s` over the target `d`.
     template <class V>
-    [[nodiscard]] std::pair<V, V> factorsOf(V s, V d) const {
+    [[nodiscard]] FactorPair<V> factorsOf(V s, V d) const {
 #if defined(__AVX2__)
         if constexpr (sizeof(V) == sizeof(__m256i)) {
             const auto one = [&](const ShuffledTerms& shuffles, const FactorTerms& t) {
@@ -315,10 +338,10 @@ struct FactorLayer {
     [[nodiscard]] __m128i operator()(V colour, __m128i underPixels) const {
         const V under = unpacked<V>(underPixels);
         colour = multiply(colour, widened<V>(factors));
-        const auto [fs, fd] = factorsOf(colour, under);
+        const FactorPair<V> f = factorsOf(colour, under);
         // Each product fits 16 bits; their sum saturates, which only touches sums past full.
-        const V sum =
-            addSaturated16(addSaturated16(low16(colour, fs), low16(under, fd)), splat16<V>(127));
+        const V sum = addSaturated16(
+            addSaturated16(low16(colour, f.source), low16(under, f.target)), splat16<V>(127));
         // sum / 255, exact for every sum below 255 * 256.
         V blended = shiftRight16<7>(high16(sum, splat16<V>(short(0x8081))));
         blended = min16(blended, splat16<V>(0xff));
@@ -439,6 +462,12 @@ bool allClear(__m128i a, __m128i b) {
            0xffff;
 }
 
+// A target pixel's centre mapped into the source, where pixman could map it.
+struct MappedCentre {
+    bool mapped;
+    pixman_vector_t centre;
+};
+
 // The box is walked line by line: along its rows, or down its columns (see drawWith below). The
 // order changes no pixel: each depends only on its own sample and the pixel beneath.
 template <bool Rows, class Lay>
@@ -461,13 +490,14 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
                                 pixman_int_to_fixed(box.y + (Rows ? line : 0)) + pixman_fixed_1 / 2,
                                 pixman_fixed_1}};
         const bool mapped = pixman_transform_point_3d(&targetToSource, &centre);
-        return std::pair{mapped, centre};
+        return MappedCentre{mapped, centre};
     };
-    const auto [firstMapped, firstCentre] = lineStart(0);
-    const bool stepLines = firstMapped && lineStart(lines - 1).first;
+    const MappedCentre firstStart = lineStart(0);
+    const pixman_vector_t& firstCentre = firstStart.centre;
+    const bool stepLines = firstStart.mapped && lineStart(lines - 1).mapped;
     const std::ptrdiff_t stride = std::ptrdiff_t(source.width) + 2 * std::ptrdiff_t(source.margin);
     const bool framed = source.margin > 0;
-    const std::optional<Diagonals>& diagonals = source.diagonals;
+    const Diagonals* diagonals = diagonalsOf(source);
     const Step stepSum(ux + uy), stepDifference(ux - uy);
 #if defined(__AVX2__)
     const FourSteps fourSteps(ux, uy);
@@ -482,10 +512,10 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             startX = std::int64_t(firstCentre.vector[0]) + vx * line - kOne / 2;
             startY = std::int64_t(firstCentre.vector[1]) + vy * line - kOne / 2;
         } else {
-            const auto [mapped, centre] = lineStart(line);
-            if (!mapped) continue;
-            startX = std::int64_t(centre.vector[0]) - kOne / 2;
-            startY = std::int64_t(centre.vector[1]) - kOne / 2;
+            const MappedCentre start = lineStart(line);
+            if (!start.mapped) continue;
+            startX = std::int64_t(start.centre.vector[0]) - kOne / 2;
+            startY = std::int64_t(start.centre.vector[1]) - kOne / 2;
         }
         int first = 0, last = length;
         narrow(startX, stepX, lowX, highX, first, last);
@@ -561,7 +591,7 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
             if (!allClear(t, b)) layOne(layer, pixels + i * pixelStride, sample(t, b, fx, fy));
         }
-        for (int e = std::max(inLast, first); e < last; ++e) edgeSample(e);
+        for (int e = larger(inLast, first); e < last; ++e) edgeSample(e);
     }
 }
 
@@ -576,8 +606,8 @@ void drawWith(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
     const double sourceRow = double(source.width + 2 * source.margin) * 4;
     const double targetRow = double(targetWidth) * 4;
     const auto jump = [&](int column, double targetBytes) {
-        const double across = std::abs(double(targetToSource.matrix[0][column]));
-        const double down = std::abs(double(targetToSource.matrix[1][column]));
+        const double across = magnitude(double(targetToSource.matrix[0][column]));
+        const double down = magnitude(double(targetToSource.matrix[1][column]));
         return (across * 4 + down * sourceRow) / double(kOne) + targetBytes;
     };
     if (jump(1, targetRow) < jump(0, 4))
@@ -591,14 +621,14 @@ void drawLoop(std::uint32_t* target, int targetWidth, const PixelRect& box, cons
               const pixman_transform_t& targetToSource, const Paint& paint) {
     const __m128i factors = _mm_set_epi16(paint.alpha, paint.red, paint.green, paint.blue,
                                           paint.alpha, paint.red, paint.green, paint.blue);
-    const std::optional<Blend> plain = plainBlend(paint.factors);
-    if (plain != Blend::Normal && plain != Blend::Additive) {
+    const Layering layering = layeringOf(paint.factors);
+    if (layering == Layering::Factors) {
         const FactorLayer layer{factors, termsOf(paint.factors.source, true),
                                 termsOf(paint.factors.destination, false)};
         drawWith(target, targetWidth, box, source, targetToSource, layer);
         return;
     }
-    const bool additive = plain == Blend::Additive;
+    const bool additive = layering == Layering::Add;
     const bool scaled =
         paint.alpha != 255 || paint.red != 255 || paint.green != 255 || paint.blue != 255;
     if (scaled && additive)
