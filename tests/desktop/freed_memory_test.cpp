@@ -17,6 +17,9 @@ namespace {
 void used(void* block) { asm volatile("" : : "g"(block) : "memory"); }
 
 TEST(FreedMemory, AFrameSizedBufferHasItsOwnMappingAfterALargerOneWasFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator stands in for glibc's, which has the threshold";
+#endif
     vn::desktop::returnFreedBlocksToTheSystem();
     constexpr std::size_t kFrame = std::size_t(1536) * 2048 * 4;
     // A freed picture larger than a frame would raise glibc's own threshold past a frame's size.
