@@ -508,7 +508,9 @@ TEST_F(Render, StampsIntoASurfaceSayWhereTheyChangedIt) {
                             {c, -s, s, c, float(13 + i * 6), 13}, 255, Blend::Normal, false, {});
         const std::optional<eng::PixelRect> changed = target.changedSince(before);
         ASSERT_TRUE(changed.has_value()) << degrees << " degrees";
-        if (degrees == 0) EXPECT_EQ(*changed, (eng::PixelRect{10, 24, 72, 6}));
+        if (degrees == 0) {
+            EXPECT_EQ(*changed, (eng::PixelRect{10, 24, 72, 6}));
+        }
     }
 }
 
