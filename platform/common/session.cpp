@@ -41,7 +41,7 @@ GameSession::GameSession(const SessionSetup& setup) {
     eng::DirectorOptions director;
     director.visibleSize = o.visible;
     director.pixelsPerPoint = float(std::max(1, o.density));
-    director.pictureDensity = o.density;
+    director.pictureDensity = setup.packFollowsTheFrame ? 0 : o.density;
     director.finishSavesEachFrame = setup.repeatableSaves;
     eng::director().reset(director);
     eng::director().setObserver({

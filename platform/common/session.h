@@ -26,6 +26,9 @@ struct SessionSetup {
     bool repeatableSaves = false;
     // Log lines also go to standard error.
     bool echoLog = true;
+    // The pictures come from the pack that suits the frame's pixel scale as it changes (a window
+    // may move to a screen of more pixels a point), not from the pack of the options' density.
+    bool packFollowsTheFrame = false;
 };
 
 // Why no game can be played from this asset folder, in one line: it is not there (a mistyped

@@ -92,11 +92,16 @@ int WindowRunner::open() {
     // Unless forced, the frame has as many pixels a point as the window shows, so that a HiDPI
     // window gets a sharp frame drawn from the 2x pack.
     platform::RunOptions session = options_;
-    if (session.density == 0) {
+    const bool densityOfTheWindow = session.density == 0;
+    if (densityOfTheWindow) {
         session.density = platform::densityForWindow(WindowPixels::size(window_), session.visible);
     }
-    session_ = std::make_unique<platform::GameSession>(platform::SessionSetup{
-        .options = session, .audio = audio_, .host = host_, .trace = trace_});
+    session_ = std::make_unique<platform::GameSession>(
+        platform::SessionSetup{.options = session,
+                               .audio = audio_,
+                               .host = host_,
+                               .trace = trace_,
+                               .packFollowsTheFrame = densityOfTheWindow});
     // Opened once the session's log is in place, so that a missing sound device is traced too.
     (void)mixer_.open();
     if (!session_->launch()) {

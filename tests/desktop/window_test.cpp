@@ -227,6 +227,16 @@ TEST_F(Window, TheFrameHasTheWindowsPixelsAPointUnlessTheDensityIsForced) {
     EXPECT_EQ(eng::textures::pixelsPerPoint(), 2);
 }
 
+// A window that grows to twice the design's pixels (as when it moves to a HiDPI screen) draws its
+// frame at 2 pixels a point from the 2x pack, as a window opened there does.
+TEST_F(Window, AWindowThatGrowsToTwiceThePixelsTakesTheTwoXPack) {
+    EXPECT_EQ(eng::textures::pixelsPerPoint(), 1);
+    SDL_SetWindowSize(runner->window(), 1536, 2048);
+    for (SDL_Event e; SDL_PollEvent(&e);) runner->handle(e);
+    EXPECT_EQ(eng::director().frameWidth(), 1536);
+    EXPECT_EQ(eng::textures::pixelsPerPoint(), 2);
+}
+
 TEST_F(Window, ClosingOrLeavingThroughTheHostEndsTheLoop) {
     EXPECT_TRUE(runner->running());
     vn::host().exitByBackKey();
