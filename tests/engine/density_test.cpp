@@ -2,10 +2,9 @@
 // (size, box, hit test), draws the same picture over the same pixels, and a picture missing from
 // the 2x pack stands in from the 1x pack with one log line; a frame that changes its pixel scale
 // while running takes its pictures again from the pack that suits it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,11 +35,12 @@ class DensityTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Named by the process: ctest runs these tests in processes of their own side by side,
-        // where the fixture's address alone can repeat.
-        pack = std::filesystem::temp_directory_path() /
-               ("vn-density-" + std::to_string(::getpid()) + "-" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // A folder of its own, made exclusively: ctest runs these tests side by side in processes
+        // whose fixtures can sit at the same address and, in the browser build, share a process id.
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "vn-density-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        pack = folder;
         writeHalves(pack / "halves.png", 60, 40);
         writeHalves(pack / "2x" / "halves.png", 120, 80);
         writeHalves(pack / "only1x.png", 60, 40);
