@@ -50,17 +50,17 @@ struct ActionStep {
 constexpr std::size_t kQueuedInputBound = 4096;
 constexpr std::size_t kMovesKeptPerTouch = 64;
 
-void collectTree(Node& node, std::vector<Ref<Node>>& out) {
-    out.emplace_back(&node);
-    for (const Ref<Node>& child : node.children()) collectTree(*child, out);
-}
-
-// The same order, keeping only the nodes `wanted` says: the timer and action passes hold just the
-// few nodes that have some, not a counted reference to every node of a large scene each frame.
+// The nodes of a tree, each before its children, that `wanted` says: the timer and action passes
+// hold just the few nodes that have some, not a counted reference to every node of a large scene
+// each frame.
 template <class Wanted>
 void collectTreeWhere(Node& node, std::vector<Ref<Node>>& out, const Wanted& wanted) {
     if (wanted(node)) out.emplace_back(&node);
     for (const Ref<Node>& child : node.children()) collectTreeWhere(*child, out, wanted);
+}
+
+void collectTree(Node& node, std::vector<Ref<Node>>& out) {
+    collectTreeWhere(node, out, [](const Node&) { return true; });
 }
 
 // Drawing order: children below zero, the node, then the others.
